@@ -1,0 +1,99 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.hpp"
+#include "app/options.hpp"
+#include "platform/backend/headless/script_runner.hpp"
+#include "platform/backend/sdl/desktop_loop.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/render/frame_renderer.hpp"
+#include "platform/services/services.hpp"
+
+namespace {
+
+std::filesystem::path defaultDataFolder() {
+    char* folder = SDL_GetPrefPath("tilepaint", "tilepaint");
+    if (folder == nullptr) {
+        return std::filesystem::current_path() / "tilepaint-data";
+    }
+    std::filesystem::path path(folder);
+    SDL_free(folder);
+    return path;
+}
+
+int runHeadless(const Options& options, platform::Engine& engine) {
+    auto renderer = platform::FrameRenderer::offscreen(engine, options.assetsFolder);
+    platform::ScriptRunner runner(engine, *renderer, addGameState, options.frameSeconds);
+    if (*options.script == "-") {
+        return runner.run(std::cin, std::cerr);
+    }
+    std::ifstream script(*options.script);
+    if (!script) {
+        std::cerr << "tilepaint: cannot read the script " << *options.script << "\n";
+        return 2;
+    }
+    return runner.run(script, std::cerr);
+}
+
+int run(const Options& options) {
+    if (!std::filesystem::is_directory(options.assetsFolder / "Resources")) {
+        std::cerr << "tilepaint: no assets folder at " << options.assetsFolder
+                  << " (it must hold Resources/); give one with --assets DIR\n";
+        return 2;
+    }
+    const std::filesystem::path dataFolder = options.dataFolder.value_or(defaultDataFolder());
+    auto services = options.headless
+                        ? platform::Services::forHeadless(dataFolder, options.assetsFolder,
+                                                          options.editor)
+                        : platform::Services::forDesktop(dataFolder, options.assetsFolder,
+                                                         options.editor);
+    platform::Engine engine(*services);
+    engine.setScreenSize(options.screenWidth, options.screenHeight);
+    setUpGame(engine, options.openPicture);
+    if (options.headless) {
+        return runHeadless(options, engine);
+    }
+    platform::DesktopOptions desktop;
+    desktop.assetsFolder = options.assetsFolder;
+    desktop.mouseAsTouch = options.mouseAsTouch;
+    desktop.width = options.screenWidth;
+    desktop.height = options.screenHeight;
+    return platform::runDesktop(engine, *services, desktop);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = parseOptions(std::vector<std::string>(argv + 1, argv + argc),
+                               TILEPAINT_DEFAULT_ASSETS);
+    } catch (const UsageError& error) {
+        std::cerr << "tilepaint: " << error.what() << "\n" << kUsage;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    try {
+        return run(options);
+    } catch (const GameSetupError& error) {
+        std::cerr << "tilepaint: " << error.what() << "\n";
+        return 2;
+    } catch (const platform::MissingResourceError& error) {
+        std::cerr << "tilepaint: missing resource: " << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "tilepaint: " << error.what() << "\n";
+        return 1;
+    }
+}

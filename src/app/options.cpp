@@ -1,0 +1,89 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <cmath>
+
+const char* const kUsage =
+    "usage: tilepaint [options]\n"
+    "  --headless            run without a window (needs --script)\n"
+    "  --script FILE         automation script for --headless; - reads standard input\n"
+    "  --screen WxH          screen size in pixels (default 540x960)\n"
+    "  --dt SECONDS          frame duration of a headless run (default 1/60)\n"
+    "  --data-dir DIR        the game's data folder (default: the per-user data folder)\n"
+    "  --assets DIR          the assets folder\n"
+    "  --open C/N            open picture N of category C (1 to 4) directly\n"
+    "  --no-mouse-touch      the mouse does not act as a touch\n"
+    "  --editor              run as inside the editing environment\n"
+    "  --help                this text\n";
+
+namespace {
+
+int positiveInt(const std::string& text, const std::string& what) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0) {
+        throw UsageError(what + " must be a positive whole number, not '" + text + "'");
+    }
+    return value;
+}
+
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& arguments,
+                     const std::filesystem::path& defaultAssets) {
+    Options options;
+    options.assetsFolder = defaultAssets;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size()) {
+                throw UsageError(option + " needs a value");
+            }
+            return arguments[++i];
+        };
+        if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--editor") {
+            options.editor = true;
+        } else if (option == "--no-mouse-touch") {
+            options.mouseAsTouch = false;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--script") {
+            options.script = value();
+        } else if (option == "--open") {
+            options.openPicture = value();
+        } else if (option == "--data-dir") {
+            options.dataFolder = std::filesystem::path(value());
+        } else if (option == "--assets") {
+            options.assetsFolder = value();
+        } else if (option == "--screen") {
+            const std::string& size = value();
+            const auto x = size.find('x');
+            if (x == std::string::npos) {
+                throw UsageError("--screen takes WIDTHxHEIGHT, not '" + size + "'");
+            }
+            options.screenWidth = positiveInt(size.substr(0, x), "the screen width");
+            options.screenHeight = positiveInt(size.substr(x + 1), "the screen height");
+        } else if (option == "--dt") {
+            const std::string& text = value();
+            double seconds = 0;
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), seconds);
+            if (error != std::errc() || end != text.data() + text.size() ||
+                !std::isfinite(seconds) || seconds <= 0 || seconds > 1) {
+                throw UsageError("--dt takes seconds above 0 and at most 1, not '" + text + "'");
+            }
+            options.frameSeconds = seconds;
+        } else {
+            throw UsageError("unknown option '" + option + "'");
+        }
+    }
+    if (options.headless && !options.script) {
+        throw UsageError("--headless needs --script FILE");
+    }
+    if (options.script && !options.headless) {
+        throw UsageError("--script works with --headless");
+    }
+    return options;
+}

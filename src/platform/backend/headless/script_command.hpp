@@ -1,0 +1,44 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+#include "platform/core/vec.hpp"
+
+namespace platform {
+
+// One line of an automation script.
+namespace script {
+struct Frames { long long count; };
+struct Seconds { double seconds; };
+struct TouchDown { int id; Vec2 position; };
+struct TouchMove { int id; Vec2 position; };
+struct TouchUp { int id; };
+struct Pointer { Vec2 position; };
+struct BackKey { bool down; };
+struct Pause { bool paused; };
+struct Click { std::string path; };
+struct TapTile { Vec2 world; };
+struct Dump { std::string file; };
+struct Screenshot { std::string file; };
+struct Nothing {};  // a blank line or a comment
+}  // namespace script
+
+using ScriptCommand =
+    std::variant<script::Nothing, script::Frames, script::Seconds, script::TouchDown,
+                 script::TouchMove, script::TouchUp, script::Pointer, script::BackKey,
+                 script::Pause, script::Click, script::TapTile, script::Dump,
+                 script::Screenshot>;
+
+// A line that is not a command, with the line number it came from.
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& message)
+        : std::runtime_error("script line " + std::to_string(line) + ": " + message) {}
+};
+
+// Parses one line; `#` starts a comment. Throws ScriptError for anything malformed.
+ScriptCommand parseScriptLine(const std::string& line, int lineNumber);
+
+}  // namespace platform

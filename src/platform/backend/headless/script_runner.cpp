@@ -1,0 +1,158 @@
+#include "platform/backend/headless/script_runner.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <system_error>
+
+#include "platform/backend/headless/snapshot.hpp"
+#include "platform/core/camera.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/image/png_codec.hpp"
+#include "platform/render/frame_renderer.hpp"
+#include "platform/services/services.hpp"
+#include "platform/ui/ui_system.hpp"
+
+namespace platform {
+
+namespace {
+
+// Taps made by `click` and `tile` use a finger of their own, apart from the script's touches.
+constexpr int kTapFinger = 9999;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine& engine, FrameRenderer& renderer, GameState gameState,
+                           double frameSeconds)
+    : engine_(engine),
+      renderer_(renderer),
+      gameState_(std::move(gameState)),
+      frameSeconds_(frameSeconds) {}
+
+bool ScriptRunner::quitting() const { return engine_.services().system().quitRequested(); }
+
+InputEvents& ScriptRunner::eventsIn(std::size_t ahead) {
+    while (queued_.size() <= ahead) {
+        queued_.emplace_back();
+    }
+    return queued_[ahead];
+}
+
+void ScriptRunner::runFrames(long long count) {
+    for (long long i = 0; i < count && !quitting(); ++i) {
+        InputEvents events;
+        if (!queued_.empty()) {
+            events = std::move(queued_.front());
+            queued_.pop_front();
+        }
+        engine_.runFrame(events, frameSeconds_);
+    }
+}
+
+void ScriptRunner::tapAt(Vec2 screen) {
+    eventsIn(0).touches.push_back({InputEvents::TouchKind::Down, kTapFinger, screen});
+    eventsIn(1).touches.push_back({InputEvents::TouchKind::Up, kTapFinger, screen});
+}
+
+void ScriptRunner::writeFile(const std::string& path, const std::string& bytes,
+                             int lineNumber) const {
+    // Written beside its final name, then renamed, so a reader never sees half a file.
+    const std::filesystem::path target(path);
+    const std::filesystem::path temporary = target.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            throw ScriptError(lineNumber, "cannot write " + path);
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        throw ScriptError(lineNumber, "cannot write " + path + ": " + error.message());
+    }
+}
+
+void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
+    std::visit(
+        Overloaded{
+            [](const script::Nothing&) {},
+            [&](const script::Frames& c) { runFrames(c.count); },
+            [&](const script::Seconds& c) {
+                const double until = engine_.time() + c.seconds - 1e-9;
+                while (engine_.time() < until && !quitting()) {
+                    runFrames(1);
+                }
+            },
+            [&](const script::TouchDown& c) {
+                eventsIn(0).touches.push_back({InputEvents::TouchKind::Down, c.id, c.position});
+            },
+            [&](const script::TouchMove& c) {
+                eventsIn(0).touches.push_back({InputEvents::TouchKind::Move, c.id, c.position});
+            },
+            [&](const script::TouchUp& c) {
+                eventsIn(0).touches.push_back({InputEvents::TouchKind::Up, c.id, {}});
+            },
+            [&](const script::Pointer& c) {
+                eventsIn(0).pointerMoved = true;
+                eventsIn(0).pointer = c.position;
+            },
+            [&](const script::BackKey& c) { eventsIn(0).backKey = c.down ? 1 : -1; },
+            [&](const script::Pause& c) { eventsIn(0).pauses.push_back(c.paused); },
+            [&](const script::Click& c) {
+                const ObjectRef button = engine_.findByPath(c.path);
+                const auto rect = button ? screenRectOf(engine_, button) : std::nullopt;
+                if (!rect) {
+                    throw ScriptError(lineNumber, "no button at '" + c.path + "'");
+                }
+                tapAt({rect->x + rect->width / 2, rect->y + rect->height / 2});
+            },
+            [&](const script::TapTile& c) {
+                Ref<Camera> camera = Camera::main();
+                if (!camera) {
+                    throw ScriptError(lineNumber, "tile needs a main camera");
+                }
+                const Vec3 screen = camera->worldToScreen({c.world.x, c.world.y, 0});
+                tapAt({screen.x, screen.y});
+            },
+            [&](const script::Dump& c) {
+                nlohmann::json state = engineSnapshot(engine_);
+                gameState_(state);
+                writeFile(c.file, state.dump(2) + "\n", lineNumber);
+            },
+            [&](const script::Screenshot& c) {
+                const std::vector<std::uint8_t> png = encodePng(renderer_.lastFrame());
+                writeFile(c.file, std::string(png.begin(), png.end()), lineNumber);
+            },
+        },
+        command);
+}
+
+int ScriptRunner::run(std::istream& script, std::ostream& errors) {
+    std::string line;
+    int lineNumber = 0;
+    while (!quitting() && std::getline(script, line)) {
+        ++lineNumber;
+        try {
+            execute(parseScriptLine(line, lineNumber), lineNumber);
+        } catch (const ScriptError& error) {
+            errors << error.what() << std::endl;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/handle.hpp"
+#include "platform/core/routine.hpp"
+
+namespace platform {
+
+class Engine;
+class SceneObject;
+
+// Something that lives on a scene object and receives the engine's callbacks. The callbacks are
+// private virtuals: game classes override them privately and only the engine calls them.
+class Component {
+public:
+    Component() = default;
+    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    SceneObject& sceneObject() const;
+    ObjectRef object() const { return object_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Runs the routine up to its first wait; the engine resumes it afterwards. It ends with this
+    // component.
+    void startRoutine(Routine routine);
+
+    // A deep copy for template instantiation.
+    virtual std::unique_ptr<Component> clone() const = 0;
+    // The class name, for log lines.
+    std::string typeName() const;
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onPressBegin() {}   // a press began on this object's hit area
+    virtual void onPointerOver() {}  // the pointer is over this object's hit area this frame
+    virtual void onGui() {}          // immediate-mode GUI pass
+
+    ObjectRef object_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
+};
+
+// Gives a component class its copy and its type name. Use as `class Tile : public
+// platform::ComponentOf<Tile>`; a derived engine class passes its own base as Base.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace platform

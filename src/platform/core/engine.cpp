@@ -1,0 +1,564 @@
+#include "platform/core/engine.hpp"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/core/errors.hpp"
+#include "platform/core/hit_area.hpp"
+#include "platform/services/log.hpp"
+#include "platform/services/services.hpp"
+
+namespace platform {
+
+namespace {
+
+Engine* currentEngine = nullptr;
+// Ids are unique across every engine of the process, so a handle kept from an earlier engine
+// (a test's, say) never resolves to an object of a later one.
+std::uint64_t nextObjectId = 1;
+
+}  // namespace
+
+Engine::Engine(Services& services) : services_(&services), previous_(currentEngine) {
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    routines_.clear();
+    for (Slot& slot : slots_) {
+        if (slot.object && !slot.object->parent_) {
+            callDestroyCallbacks(*slot.object);
+        }
+    }
+    slots_.clear();
+    currentEngine = previous_;
+}
+
+Engine& Engine::current() {
+    if (currentEngine == nullptr) {
+        throw MissingReferenceError("no engine is running");
+    }
+    return *currentEngine;
+}
+
+Engine* Engine::currentOrNull() { return currentEngine; }
+
+Log& Engine::log() const { return services_->log(); }
+
+void logLine(const std::string& line) { Engine::current().log().write(line); }
+
+SceneObject* Engine::resolve(const ObjectRef& ref) const {
+    if (ref.slot() >= slots_.size()) {
+        return nullptr;
+    }
+    const Slot& slot = slots_[ref.slot()];
+    return slot.id == ref.id() ? slot.object.get() : nullptr;
+}
+
+ObjectRef Engine::allocate(std::string name) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.id = nextObjectId++;
+    slot.object.reset(new SceneObject(*this, std::move(name)));
+    slot.object->self_ = ObjectRef(index, slot.id);
+    return slot.object->self_;
+}
+
+ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
+    ObjectRef made = allocate(std::move(name));
+    if (parent) {
+        made->setParent(parent, false);
+    }
+    if (made->activeInHierarchy() && !made->isTemplate()) {
+        awaken(*made);
+    }
+    return made;
+}
+
+ObjectRef Engine::createTemplate(std::string name) {
+    ObjectRef made = allocate(std::move(name));
+    made->template_ = true;
+    return made;
+}
+
+ObjectRef Engine::copyTree(const SceneObject& original, ObjectRef parent) {
+    ObjectRef copy = allocate(original.name_);
+    SceneObject& object = *copy;
+    object.tag_ = original.tag_;
+    object.active_ = original.active_;
+    object.localPosition_ = original.localPosition_;
+    object.localScale_ = original.localScale_;
+    if (parent) {
+        object.parent_ = parent;
+        parent->children_.push_back(copy);
+    }
+    for (const auto& component : original.components_) {
+        std::unique_ptr<Component> clone = component->clone();
+        clone->object_ = copy;
+        object.components_.push_back(std::move(clone));
+    }
+    // The original's children list can grow while we copy (copying an object into itself).
+    const std::vector<ObjectRef> children = original.children_;
+    for (const ObjectRef& child : children) {
+        if (const SceneObject* source = child.get()) {
+            copyTree(*source, copy);
+        }
+    }
+    return copy;
+}
+
+ObjectRef Engine::instantiate(ObjectRef original, Vec3 position, ObjectRef parent) {
+    ObjectRef copy = copyTree(*original, nullptr);
+    if (parent) {
+        copy->setParent(parent, false);
+    }
+    copy->setPosition(position);
+    if (copy->activeInHierarchy()) {
+        awakenTree(*copy);
+    }
+    return copy;
+}
+
+ObjectRef Engine::instantiate(ObjectRef original) {
+    return instantiate(original, original->position(), nullptr);
+}
+
+void Engine::awaken(SceneObject& object) {
+    // By index: a callback may add components.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (!component.awoken_) {
+            component.awoken_ = true;
+            guarded(component, "awake", [&] { component.awake(); });
+        }
+        if (i < object.components_.size() && component.enabled_ && !component.enableCalled_ &&
+            object.activeInHierarchy()) {
+            component.enableCalled_ = true;
+            guarded(component, "onEnable", [&] { component.onEnable(); });
+        }
+    }
+}
+
+void Engine::awakenTree(SceneObject& object) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    awaken(object);
+    const std::vector<ObjectRef> children = object.children_;
+    for (const ObjectRef& child : children) {
+        if (SceneObject* target = child.get()) {
+            awakenTree(*target);
+        }
+    }
+}
+
+void Engine::disableTree(SceneObject& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (component.enableCalled_) {
+            component.enableCalled_ = false;
+            guarded(component, "onDisable", [&] { component.onDisable(); });
+        }
+    }
+    const std::vector<ObjectRef> children = object.children_;
+    for (const ObjectRef& child : children) {
+        if (SceneObject* target = child.get()) {
+            disableTree(*target);
+        }
+    }
+}
+
+void Engine::notifyActiveChanged(SceneObject& object, bool wasActive) {
+    if (object.isTemplate()) {
+        return;
+    }
+    const bool nowActive = object.activeInHierarchy();
+    if (wasActive && !nowActive) {
+        disableTree(object);
+    } else if (!wasActive && nowActive) {
+        awakenTree(object);
+    }
+}
+
+void Engine::notifyEnabledChanged(Component& component) {
+    SceneObject& object = component.sceneObject();
+    if (object.isTemplate() || !object.activeInHierarchy()) {
+        return;
+    }
+    if (component.enabled_ && !component.enableCalled_) {
+        awaken(object);
+    } else if (!component.enabled_ && component.enableCalled_) {
+        component.enableCalled_ = false;
+        guarded(component, "onDisable", [&] { component.onDisable(); });
+    }
+}
+
+void Engine::destroy(ObjectRef object) {
+    SceneObject* target = object.get();
+    if (target == nullptr || target->destroyRequested_) {
+        return;
+    }
+    target->destroyRequested_ = true;
+    pendingDestroy_.push_back(object);
+}
+
+void Engine::keepThroughLoads(ObjectRef object) {
+    SceneObject* root = &*object;
+    while (SceneObject* parent = root->parent_.get()) {
+        root = parent;
+    }
+    root->survivesLoads_ = true;
+}
+
+void Engine::callDestroyCallbacks(SceneObject& object) {
+    if (!object.isTemplate()) {
+        disableTree(object);
+    }
+    const std::vector<ObjectRef> children = object.children_;
+    for (const ObjectRef& child : children) {
+        if (SceneObject* target = child.get()) {
+            callDestroyCallbacks(*target);
+        }
+    }
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (component.awoken_) {
+            guarded(component, "onDestroy", [&] { component.onDestroy(); });
+        }
+    }
+}
+
+void Engine::dropRoutinesOf(const SceneObject& object) {
+    for (auto& running : routines_) {
+        if (running && running->owner.object() == object.self_) {
+            running.reset();
+        }
+    }
+}
+
+void Engine::releaseTree(SceneObject& object) {
+    const std::vector<ObjectRef> children = object.children_;
+    for (const ObjectRef& child : children) {
+        if (SceneObject* target = child.get()) {
+            releaseTree(*target);
+        }
+    }
+    dropRoutinesOf(object);
+    const std::uint32_t index = object.self_.slot();
+    slots_[index].id = 0;
+    slots_[index].object.reset();
+    freeSlots_.push_back(index);
+}
+
+void Engine::destroyNow(SceneObject& object) {
+    callDestroyCallbacks(object);
+    if (SceneObject* parent = object.parent_.get()) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object.self_),
+                       siblings.end());
+    }
+    releaseTree(object);
+}
+
+std::vector<ObjectRef> Engine::findWithTag(const std::string& tag) const {
+    std::vector<ObjectRef> found;
+    for (const Slot& slot : slots_) {
+        const SceneObject* object = slot.object.get();
+        if (object != nullptr && object->tag_ == tag && !object->isTemplate() &&
+            object->activeInHierarchy()) {
+            found.push_back(object->self_);
+        }
+    }
+    return found;
+}
+
+std::vector<ObjectRef> Engine::roots() const {
+    std::vector<ObjectRef> found;
+    for (const Slot& slot : slots_) {
+        const SceneObject* object = slot.object.get();
+        if (object != nullptr && !object->parent_ && !object->template_) {
+            found.push_back(object->self_);
+        }
+    }
+    return found;
+}
+
+ObjectRef Engine::findByPath(const std::string& path) const {
+    std::istringstream parts(path);
+    std::string name;
+    ObjectRef current;
+    bool first = true;
+    while (std::getline(parts, name, '/')) {
+        const std::vector<ObjectRef> candidates = first ? roots() : current->children();
+        first = false;
+        current = nullptr;
+        for (const ObjectRef& candidate : candidates) {
+            if (candidate && candidate->name() == name) {
+                current = candidate;
+                break;
+            }
+        }
+        if (!current) {
+            return nullptr;
+        }
+    }
+    return current;
+}
+
+std::size_t Engine::objectCount() const { return slots_.size() - freeSlots_.size(); }
+
+void Engine::setBuildList(std::vector<SceneSetup> scenes) { buildList_ = std::move(scenes); }
+
+void Engine::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        throw IndexOutOfRangeError("scene " + std::to_string(buildIndex) +
+                                   " is not in the build list");
+    }
+    requestedScene_ = buildIndex;
+}
+
+void Engine::carryOutSceneLoad() {
+    if (requestedScene_ < 0) {
+        return;
+    }
+    const int index = requestedScene_;
+    requestedScene_ = -1;
+    std::vector<ObjectRef> doomed;
+    for (const Slot& slot : slots_) {
+        const SceneObject* object = slot.object.get();
+        if (object != nullptr && !object->parent_ && !object->survivesLoads_) {
+            doomed.push_back(object->self_);
+        }
+    }
+    for (const ObjectRef& root : doomed) {
+        if (SceneObject* object = root.get()) {
+            destroyNow(*object);
+        }
+    }
+    activeScene_ = index;
+    try {
+        buildList_[static_cast<std::size_t>(index)](*this);
+    } catch (const std::exception& error) {
+        log().write(describeException(error) + " (setting up scene " + std::to_string(index) +
+                    ")");
+    }
+}
+
+void Engine::setScreenSize(int width, int height) {
+    screenWidth_ = std::max(1, width);
+    screenHeight_ = std::max(1, height);
+}
+
+void Engine::addPointerLayer(int order, std::function<bool(Engine&)> layer) {
+    pointerLayers_.push_back({order, std::move(layer), nullptr});
+    std::stable_sort(pointerLayers_.begin(), pointerLayers_.end(),
+                     [](const OrderedHook& a, const OrderedHook& b) { return a.order < b.order; });
+}
+
+void Engine::addDrawPass(int order, std::function<void(Engine&)> pass) {
+    drawPasses_.push_back({order, nullptr, std::move(pass)});
+    std::stable_sort(drawPasses_.begin(), drawPasses_.end(),
+                     [](const OrderedHook& a, const OrderedHook& b) { return a.order < b.order; });
+}
+
+void Engine::reportException(const Component& component, const char* callback,
+                             const std::exception& error) {
+    log().write(describeException(error) + " (in " + component.typeName() + "." + callback +
+                ")");
+}
+
+void Engine::collectActive(std::vector<Ref<Component>>& out) const {
+    out.clear();
+    for (const Slot& slot : slots_) {
+        const SceneObject* object = slot.object.get();
+        if (object == nullptr || !object->activeInHierarchy() || object->isTemplate()) {
+            continue;
+        }
+        for (const auto& component : object->components_) {
+            if (component->enabled_) {
+                out.emplace_back(object->self_, component.get());
+            }
+        }
+    }
+}
+
+void Engine::runGuiPass() {
+    std::vector<Ref<Component>> active;
+    collectActive(active);
+    for (const Ref<Component>& ref : active) {
+        if (Component* component = ref.get(); component != nullptr && component->started_ &&
+                                              component->isActiveAndEnabled()) {
+            guarded(*component, "onGui", [&] { component->onGui(); });
+        }
+    }
+}
+
+void Engine::runStarts() {
+    collectActive(scratch_);
+    const std::vector<Ref<Component>> pending = scratch_;
+    for (const Ref<Component>& ref : pending) {
+        Component* component = ref.get();
+        if (component != nullptr && !component->started_ && component->isActiveAndEnabled()) {
+            component->started_ = true;
+            guarded(*component, "start", [&] { component->start(); });
+        }
+    }
+}
+
+void Engine::dispatchPointer() {
+    for (const OrderedHook& layer : pointerLayers_) {
+        if (layer.pointer(*this)) {
+            return;
+        }
+    }
+    Ref<HitArea> hit = HitArea::topmostUnderPointer(*this);
+    if (!hit) {
+        return;
+    }
+    // Callbacks cannot remove components, so the list stays valid; it may grow.
+    SceneObject& object = hit->sceneObject();
+    const std::size_t count = object.components_.size();
+    if (input_.primaryPressedThisFrame()) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Component& component = *object.components_[i];
+            if (component.isActiveAndEnabled()) {
+                guarded(component, "onPressBegin", [&] { component.onPressBegin(); });
+            }
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& component = *object.components_[i];
+        if (component.isActiveAndEnabled()) {
+            guarded(component, "onPointerOver", [&] { component.onPointerOver(); });
+        }
+    }
+}
+
+void Engine::runUpdates() {
+    collectActive(scratch_);
+    const std::vector<Ref<Component>> active = scratch_;
+    for (const Ref<Component>& ref : active) {
+        Component* component = ref.get();
+        if (component != nullptr && component->started_ && component->isActiveAndEnabled()) {
+            guarded(*component, "update", [&] { component->update(); });
+        }
+    }
+}
+
+void Engine::startRoutine(Component& owner, Routine routine) {
+    if (routine.done()) {
+        return;
+    }
+    auto running = std::make_unique<RunningRoutine>();
+    running->owner = Ref<Component>(owner.object(), &owner);
+    running->routine = std::move(routine);
+    resumeOne(*running, "routine start");
+    if (!running->routine.done()) {
+        routines_.push_back(std::move(running));
+    }
+}
+
+void Engine::resumeOne(RunningRoutine& running, const char* where) {
+    Routine::Handle handle = running.routine.handle();
+    handle.promise().wait = WaitKind::None;
+    handle.resume();
+    if (handle.promise().error) {
+        try {
+            std::rethrow_exception(handle.promise().error);
+        } catch (const std::exception& error) {
+            if (Component* owner = running.owner.get()) {
+                reportException(*owner, where, error);
+            } else {
+                log().write(describeException(error) + " (in a routine)");
+            }
+        }
+        running.routine = Routine();
+    }
+}
+
+void Engine::resumeRoutines(bool endOfFrame) {
+    // Routines started while this pass runs wait for the next one.
+    const std::size_t count = routines_.size();
+    std::vector<RunningRoutine*> ready;
+    for (std::size_t i = 0; i < count; ++i) {
+        RunningRoutine* running = routines_[i].get();
+        if (running == nullptr || running->routine.done()) {
+            continue;
+        }
+        const auto& promise = running->routine.handle().promise();
+        const bool waitsForEnd = promise.wait == WaitKind::EndOfFrame;
+        if (waitsForEnd != endOfFrame || frame_ < promise.earliestFrame) {
+            continue;
+        }
+        if (promise.wait == WaitKind::Seconds && time_ < promise.wakeTime) {
+            continue;
+        }
+        ready.push_back(running);
+    }
+    for (RunningRoutine* running : ready) {
+        // An earlier routine of this pass may have ended this one's owner.
+        if (running->owner.get() == nullptr) {
+            running->routine = Routine();
+            continue;
+        }
+        resumeOne(*running, "routine");
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<RunningRoutine>& running) {
+        return !running || running->routine.done() || running->owner.get() == nullptr;
+    });
+}
+
+void Engine::flushDestroyed() {
+    // Destruction callbacks may ask for more destruction; carry that out too.
+    while (!pendingDestroy_.empty()) {
+        const std::vector<ObjectRef> batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (const ObjectRef& ref : batch) {
+            if (SceneObject* object = ref.get()) {
+                destroyNow(*object);
+            }
+        }
+    }
+}
+
+void Engine::runFrame(const InputEvents& events, double frameSeconds) {
+    deltaTime_ = static_cast<float>(frameSeconds);
+    smoothDeltaTime_ = frame_ == 0 ? deltaTime_ : 0.8f * smoothDeltaTime_ + 0.2f * deltaTime_;
+
+    // 1. Input and app notifications.
+    input_.advance(events);
+    for (const bool paused : events.pauses) {
+        collectActive(scratch_);
+        const std::vector<Ref<Component>> active = scratch_;
+        for (const Ref<Component>& ref : active) {
+            if (Component* component = ref.get()) {
+                guarded(*component, "onApplicationPause",
+                        [&] { component->onApplicationPause(paused); });
+            }
+        }
+    }
+    // 2-6.
+    carryOutSceneLoad();
+    runStarts();
+    dispatchPointer();
+    runUpdates();
+    resumeRoutines(false);
+    // 7. Draw.
+    for (const OrderedHook& pass : drawPasses_) {
+        pass.draw(*this);
+    }
+    // 8-9.
+    resumeRoutines(true);
+    flushDestroyed();
+    time_ += frameSeconds;
+    ++frame_;
+}
+
+}  // namespace platform

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/handle.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/routine.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/core/vec.hpp"
+
+namespace platform {
+
+class Log;
+class Services;
+
+// Sets up one scene: makes its objects, templates and bindings.
+using SceneSetup = std::function<void(Engine&)>;
+
+// Owns every scene object and runs the frame. One engine is current at a time; handles resolve
+// through it.
+class Engine {
+public:
+    explicit Engine(Services& services);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& current();  // throws MissingReferenceError when there is no engine
+    static Engine* currentOrNull();
+
+    Services& services() const { return *services_; }
+    Log& log() const;
+
+    // Objects.
+    ObjectRef createObject(std::string name, ObjectRef parent = nullptr);
+    ObjectRef createTemplate(std::string name);  // kept outside the scene, copied with instantiate
+    // A deep copy of the object, its children and their components, placed at the world
+    // position. The copy is a scene object even when the original is a template.
+    ObjectRef instantiate(ObjectRef original, Vec3 position, ObjectRef parent = nullptr);
+    ObjectRef instantiate(ObjectRef original);
+    // Marks the object and its children for destruction at the end of this frame.
+    void destroy(ObjectRef object);
+    // Keeps a root object (and its children) through scene loads.
+    void keepThroughLoads(ObjectRef object);
+    // Active scene objects with this tag.
+    std::vector<ObjectRef> findWithTag(const std::string& tag) const;
+    // A root object of the loaded scenes by name, then a path of child names joined by "/".
+    ObjectRef findByPath(const std::string& path) const;
+    std::vector<ObjectRef> roots() const;
+    std::size_t objectCount() const;
+    // Calls f(T&) for every enabled component of type T on an active scene object. f must not
+    // create or destroy objects.
+    template <class T, class F>
+    void forEachActive(F&& f) const {
+        for (const Slot& slot : slots_) {
+            const SceneObject* object = slot.object.get();
+            if (object == nullptr || !object->activeInHierarchy() || object->isTemplate()) {
+                continue;
+            }
+            for (const auto& component : object->components()) {
+                if (auto* typed = dynamic_cast<T*>(component.get()); typed && typed->enabled()) {
+                    f(*typed);
+                }
+            }
+        }
+    }
+
+    // Scenes by build index. A load is carried out at step 2 of the next frame.
+    void setBuildList(std::vector<SceneSetup> scenes);
+    void loadScene(int buildIndex);
+    int activeSceneIndex() const { return activeScene_; }
+
+    // Time.
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    float smoothDeltaTime() const { return smoothDeltaTime_; }
+    long long frameCount() const { return frame_; }
+
+    const Input& input() const { return input_; }
+
+    // Screen size in pixels.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int width, int height);
+
+    // Hooks of the drawing and UI layers. Pointer layers run in order at step 4; one that
+    // returns true has taken the pointer and the world's hit areas see nothing this frame.
+    // Draw passes run in order at step 7.
+    void addPointerLayer(int order, std::function<bool(Engine&)> layer);
+    void addDrawPass(int order, std::function<void(Engine&)> pass);
+    // Calls every active component's GUI callback (from the immediate-mode GUI's draw pass).
+    void runGuiPass();
+
+    // One frame, in the fixed order: input, scene load, start, pointer, update, routines, draw,
+    // end-of-frame routines, destruction and time.
+    void runFrame(const InputEvents& events, double frameSeconds);
+
+    // Runs a callback of a component so that an exception ends only that callback, with one
+    // log line.
+    template <class F>
+    void guarded(const Component& component, const char* callback, F&& body) {
+        try {
+            body();
+        } catch (const std::exception& error) {
+            reportException(component, callback, error);
+        }
+    }
+    void reportException(const Component& component, const char* callback,
+                         const std::exception& error);
+
+    // Used by SceneObject and Component.
+    SceneObject* resolve(const ObjectRef& ref) const;
+    void startRoutine(Component& owner, Routine routine);
+    void notifyActiveChanged(SceneObject& object, bool wasActive);
+    void notifyEnabledChanged(Component& component);
+    void awaken(SceneObject& object);
+
+private:
+    struct Slot {
+        std::unique_ptr<SceneObject> object;
+        std::uint64_t id = 0;
+    };
+    struct RunningRoutine {
+        Ref<Component> owner;
+        Routine routine;
+    };
+    struct OrderedHook {
+        int order;
+        std::function<bool(Engine&)> pointer;
+        std::function<void(Engine&)> draw;
+    };
+
+    ObjectRef allocate(std::string name);
+    ObjectRef copyTree(const SceneObject& original, ObjectRef parent);
+    void awakenTree(SceneObject& object);
+    void disableTree(SceneObject& object);
+    void callDestroyCallbacks(SceneObject& object);
+    void releaseTree(SceneObject& object);
+    void carryOutSceneLoad();
+    void runStarts();
+    void dispatchPointer();
+    void runUpdates();
+    void resumeRoutines(bool endOfFrame);
+    void flushDestroyed();
+    void destroyNow(SceneObject& object);
+    void dropRoutinesOf(const SceneObject& object);
+    void collectActive(std::vector<Ref<Component>>& out) const;
+    void resumeOne(RunningRoutine& running, const char* where);
+
+    Services* services_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<ObjectRef> pendingDestroy_;
+    std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    std::vector<OrderedHook> pointerLayers_;
+    std::vector<OrderedHook> drawPasses_;
+    std::vector<SceneSetup> buildList_;
+    int activeScene_ = -1;
+    int requestedScene_ = -1;
+    double time_ = 0;
+    float deltaTime_ = 1.0f / 60;
+    float smoothDeltaTime_ = 1.0f / 60;
+    long long frame_ = 0;
+    int screenWidth_ = 540;
+    int screenHeight_ = 960;
+    Input input_;
+    Engine* previous_;
+    std::vector<Ref<Component>> scratch_;
+};
+
+// The current engine's log, for code that has no engine at hand.
+void logLine(const std::string& line);
+
+}  // namespace platform

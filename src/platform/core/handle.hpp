@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+class SceneObject;
+
+// A handle to a scene object: a slot in the engine's object table plus the unique id of the
+// object that lived there when the handle was made. Destroying the object retires the id, so
+// every old handle stops resolving instead of dangling.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(std::nullptr_t) {}
+    ObjectRef(std::uint32_t slot, std::uint64_t id) : slot_(slot), id_(id) {}
+
+    // The object, or nullptr once it has been destroyed.
+    SceneObject* get() const;
+    // The object; throws MissingReferenceError once it has been destroyed.
+    SceneObject& operator*() const;
+    SceneObject* operator->() const { return &**this; }
+
+    explicit operator bool() const { return get() != nullptr; }
+    friend bool operator==(const ObjectRef& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.get() == b.get(); }
+
+    std::uint32_t slot() const { return slot_; }
+    std::uint64_t id() const { return id_; }
+
+private:
+    std::uint32_t slot_ = 0;
+    std::uint64_t id_ = 0;  // 0 never names an object
+};
+
+// A handle to a component of type T. It lives as long as the object that carries the
+// component: components are never removed from a living object.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(ObjectRef object, T* component) : object_(object), component_(component) {}
+    template <class U>
+    Ref(const Ref<U>& other) : object_(other.object()), component_(other.rawUnchecked()) {}
+
+    T* get() const { return object_.get() != nullptr ? component_ : nullptr; }
+    T& operator*() const;
+    T* operator->() const { return &**this; }
+
+    explicit operator bool() const { return get() != nullptr; }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+
+    ObjectRef object() const { return object_; }
+    T* rawUnchecked() const { return component_; }
+
+private:
+    ObjectRef object_;
+    T* component_ = nullptr;
+};
+
+[[noreturn]] void throwMissingReference(const char* what);
+
+template <class T>
+T& Ref<T>::operator*() const {
+    T* target = get();
+    if (target == nullptr) {
+        throwMissingReference("component");
+    }
+    return *target;
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#include "platform/core/input.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/errors.hpp"
+
+namespace platform {
+
+const Touch& Input::touch(std::size_t index) const {
+    if (index >= touches_.size()) {
+        throw IndexOutOfRangeError("touch " + std::to_string(index) + " of " +
+                                   std::to_string(touches_.size()));
+    }
+    return touches_[index];
+}
+
+Touch* Input::find(int id) {
+    for (Touch& touch : touches_) {
+        if (touch.id == id && touch.phase != TouchPhase::Ended) {
+            return &touch;
+        }
+    }
+    return nullptr;
+}
+
+void Input::advance(const InputEvents& events) {
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (Touch& touch : touches_) {
+        touch.phase = TouchPhase::Stationary;
+        touch.deltaPosition = {};
+    }
+    primaryPressed_ = false;
+    primaryReleased_ = false;
+
+    for (const auto& event : events.touches) {
+        Touch* touch = find(event.id);
+        switch (event.kind) {
+            case InputEvents::TouchKind::Down:
+                if (touch == nullptr) {
+                    const bool first = std::none_of(touches_.begin(), touches_.end(),
+                                                    [](const Touch& t) {
+                                                        return t.phase != TouchPhase::Ended;
+                                                    });
+                    touches_.push_back({event.id, event.position, {}, TouchPhase::Began});
+                    if (first) {
+                        primaryId_ = event.id;
+                        primaryPressed_ = true;
+                    }
+                    break;
+                }
+                [[fallthrough]];  // a second down of a held touch is a move
+            case InputEvents::TouchKind::Move:
+                if (touch != nullptr) {
+                    touch->deltaPosition = touch->deltaPosition + (event.position - touch->position);
+                    touch->position = event.position;
+                    if (touch->phase == TouchPhase::Stationary) {
+                        touch->phase = TouchPhase::Moved;
+                    }
+                }
+                break;
+            case InputEvents::TouchKind::Up:
+                if (touch != nullptr) {
+                    touch->phase = TouchPhase::Ended;
+                    if (touch->id == primaryId_) {
+                        primaryId_ = -1;
+                        primaryReleased_ = true;
+                        pointer_ = touch->position;
+                    }
+                }
+                break;
+        }
+        if (event.id == primaryId_) {
+            pointer_ = event.position;
+        }
+    }
+    if (events.pointerMoved) {
+        pointer_ = events.pointer;
+    }
+    if (events.backKey != 0) {
+        backHeld_ = events.backKey > 0;
+    }
+    wheel_ = events.wheel;
+}
+
+}  // namespace platform

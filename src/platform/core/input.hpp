@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/vec.hpp"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int id = 0;
+    Vec2 position;       // screen pixels, origin at the lower-left corner
+    Vec2 deltaPosition;  // movement since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// What a backend gathered for the next frame, in the order it happened.
+struct InputEvents {
+    enum class TouchKind { Down, Move, Up };
+    struct TouchEvent {
+        TouchKind kind;
+        int id;
+        Vec2 position;
+    };
+    std::vector<TouchEvent> touches;
+    bool pointerMoved = false;  // set with pointer: the pointer moved without a touch
+    Vec2 pointer;
+    int backKey = 0;            // +1 pressed, -1 released, 0 unchanged
+    std::vector<bool> pauses;   // app notifications: true paused, false resumed
+    float wheel = 0;            // scroll steps, positive away from the player
+};
+
+// The input state of the current frame. The primary pointer is the touch that began while no
+// other touch was down; the pointer position follows it.
+class Input {
+public:
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(std::size_t index) const;  // throws IndexOutOfRangeError
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    Vec3 pointerPosition() const { return {pointer_.x, pointer_.y, 0}; }
+    bool primaryPressedThisFrame() const { return primaryPressed_; }
+    bool primaryReleasedThisFrame() const { return primaryReleased_; }
+    bool primaryHeld() const { return primaryId_ >= 0; }
+    bool backKeyHeld() const { return backHeld_; }
+    float wheel() const { return wheel_; }
+
+    // Moves to the next frame's state: ended touches leave, events apply in order.
+    void advance(const InputEvents& events);
+
+private:
+    Touch* find(int id);
+
+    std::vector<Touch> touches_;
+    Vec2 pointer_;
+    int primaryId_ = -1;
+    bool primaryPressed_ = false;
+    bool primaryReleased_ = false;
+    bool backHeld_ = false;
+    float wheel_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#include "platform/core/scene_object.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/errors.hpp"
+
+namespace platform {
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    if (!active_) {
+        return false;
+    }
+    const SceneObject* parent = parent_.get();
+    return parent == nullptr || parent->activeInHierarchy();
+}
+
+bool SceneObject::isTemplate() const {
+    const SceneObject* parent = parent_.get();
+    return template_ || (parent != nullptr && parent->isTemplate());
+}
+
+void SceneObject::setActive(bool active) {
+    if (active_ == active) {
+        return;
+    }
+    const bool wasActive = activeInHierarchy();
+    active_ = active;
+    engine_->notifyActiveChanged(*this, wasActive);
+}
+
+void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
+    const Vec3 worldPosition = position();
+    const Vec3 worldScale = lossyScale();
+    const bool wasActive = activeInHierarchy();
+
+    if (SceneObject* old = parent_.get()) {
+        auto& siblings = old->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), self_), siblings.end());
+    }
+    SceneObject* target = parent.get();
+    parent_ = target != nullptr ? target->self_ : ObjectRef();
+    if (target != nullptr) {
+        target->children_.push_back(self_);
+    }
+    if (keepWorldPosition) {
+        const Vec3 parentScale = target != nullptr ? target->lossyScale() : Vec3{1, 1, 1};
+        localScale_ = divided(worldScale, parentScale);
+        setPosition(worldPosition);
+    }
+    if (wasActive != activeInHierarchy()) {
+        engine_->notifyActiveChanged(*this, wasActive);
+    }
+}
+
+ObjectRef SceneObject::child(std::size_t index) const {
+    if (index >= children_.size()) {
+        throw IndexOutOfRangeError("child index " + std::to_string(index) + " of '" + name_ +
+                                   "', which has " + std::to_string(children_.size()) +
+                                   " children");
+    }
+    return children_[index];
+}
+
+ObjectRef SceneObject::findChild(const std::string& name) const {
+    for (const ObjectRef& child : children_) {
+        if (SceneObject* object = child.get()) {
+            if (object->name_ == name) {
+                return child;
+            }
+        }
+    }
+    for (const ObjectRef& child : children_) {
+        if (SceneObject* object = child.get()) {
+            if (ObjectRef found = object->findChild(name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Vec3 SceneObject::position() const {
+    const SceneObject* parent = parent_.get();
+    if (parent == nullptr) {
+        return localPosition_;
+    }
+    return parent->position() + scaled(parent->lossyScale(), localPosition_);
+}
+
+void SceneObject::setPosition(Vec3 world) {
+    const SceneObject* parent = parent_.get();
+    if (parent == nullptr) {
+        localPosition_ = world;
+        return;
+    }
+    localPosition_ = divided(world - parent->position(), parent->lossyScale());
+}
+
+Vec3 SceneObject::lossyScale() const {
+    const SceneObject* parent = parent_.get();
+    return parent == nullptr ? localScale_ : scaled(parent->lossyScale(), localScale_);
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    component->object_ = self_;
+    components_.push_back(std::move(component));
+    if (!isTemplate() && activeInHierarchy()) {
+        engine_->awaken(*this);
+    }
+}
+
+void SceneObject::throwMissingComponent(const char* type) {
+    throw MissingReferenceError("no component of type " + demangle(type) + " on the object");
+}
+
+}  // namespace platform
+

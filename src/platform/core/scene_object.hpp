@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <typeinfo>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/core/vec.hpp"
+
+namespace platform {
+
+class Engine;
+
+// An object of a scene: a name, a tag, an active flag, a place in the hierarchy, a position and
+// scale, and the components it carries. Made and destroyed only through the Engine.
+class SceneObject {
+public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    ObjectRef ref() const { return self_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // Template objects live outside every scene: they are never updated, drawn or found.
+    bool isTemplate() const;
+
+    // Hierarchy. Re-parenting keeps the world position and scale unless told otherwise.
+    ObjectRef parent() const { return parent_; }
+    void setParent(ObjectRef parent, bool keepWorldPosition = true);
+    std::size_t childCount() const { return children_.size(); }
+    ObjectRef child(std::size_t index) const;  // throws IndexOutOfRangeError
+    const std::vector<ObjectRef>& children() const { return children_; }
+    // The first descendant with this name, searching children in order (depth first).
+    ObjectRef findChild(const std::string& name) const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 position) { localPosition_ = position; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 scale) { localScale_ = scale; }
+    Vec3 position() const;  // world
+    void setPosition(Vec3 world);
+    Vec3 lossyScale() const;  // world scale
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& component = *owned;
+        attach(std::move(owned));
+        return component;
+    }
+    // The first component of type T (or derived from it), or none.
+    template <class T>
+    Ref<T> getComponent() const {
+        for (const auto& component : components_) {
+            if (auto* typed = dynamic_cast<T*>(component.get())) {
+                return Ref<T>(self_, typed);
+            }
+        }
+        return nullptr;
+    }
+    // As getComponent, but throws MissingReferenceError when there is none.
+    template <class T>
+    T& component() const {
+        Ref<T> found = getComponent<T>();
+        if (!found) {
+            throwMissingComponent(typeid(T).name());
+        }
+        return *found;
+    }
+    // This object first, then its descendants depth first; inactive ones too.
+    template <class T>
+    Ref<T> getComponentInChildren() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    Engine& engine() const { return *engine_; }
+
+private:
+    friend class Engine;
+    SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+    void attach(std::unique_ptr<Component> component);
+    [[noreturn]] static void throwMissingComponent(const char* type);
+
+    Engine* engine_;
+    ObjectRef self_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool active_ = true;
+    bool template_ = false;
+    bool survivesLoads_ = false;
+    bool destroyRequested_ = false;
+    ObjectRef parent_;
+    std::vector<ObjectRef> children_;
+    Vec3 localPosition_;
+    Vec3 localScale_{1, 1, 1};
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+Ref<T> SceneObject::getComponentInChildren() const {
+    if (Ref<T> own = getComponent<T>()) {
+        return own;
+    }
+    for (const ObjectRef& child : children_) {
+        if (SceneObject* object = child.get()) {
+            if (Ref<T> found = object->getComponentInChildren<T>()) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/component.hpp"
+#include "platform/image/color.hpp"
+
+namespace platform {
+
+class Sprite;
+
+// Draws a sprite in the world at its object's position and scale, multiplied by a tint.
+// Farther objects (greater z) are drawn first; equal z by sorting order.
+class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+public:
+    std::shared_ptr<Sprite> sprite;
+    Color color = Color::white();
+    int sortingOrder = 0;
+};
+
+}  // namespace platform

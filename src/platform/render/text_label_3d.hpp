@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.hpp"
+#include "platform/image/color.hpp"
+
+namespace platform {
+
+enum class TextAlignment { Left, Center, Right };
+
+// Text drawn in the world at its object's position: characterSize is the height of a line in
+// world units before the object's scale.
+class TextLabel3D : public ComponentOf<TextLabel3D> {
+public:
+    std::string text;
+    float characterSize = 1;
+    Color color = Color::black();
+    TextAlignment alignment = TextAlignment::Center;
+    bool bold = true;
+    int sortingOrder = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/services/android_bridge.hpp"
+#include "platform/services/files.hpp"
+#include "platform/services/log.hpp"
+#include "platform/services/stored_settings.hpp"
+#include "platform/services/system.hpp"
+#include "platform/services/vibration.hpp"
+
+namespace platform {
+
+// The system services one run of the game uses, assembled by the app (or a test) and handed to
+// the engine.
+class Services {
+public:
+    // Real services on the desktop: data in dataFolder, URLs and shares through xdg-open.
+    static std::unique_ptr<Services> forDesktop(const std::filesystem::path& dataFolder,
+                                                bool editor);
+    // For tests: data in dataFolder, log kept quiet, recording fakes for URLs, vibration and
+    // the Android bridge.
+    static std::unique_ptr<Services> forTests(const std::filesystem::path& dataFolder);
+
+    Log& log() { return *log_; }
+    Files& files() { return *files_; }
+    StoredSettings& settings() { return *settings_; }
+    System& system() { return *system_; }
+    Vibration& vibration() { return *vibration_; }
+    AndroidBridge& android() { return *android_; }
+
+private:
+    Services() = default;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<Files> files_;
+    std::unique_ptr<StoredSettings> settings_;
+    std::unique_ptr<System> system_;
+    std::unique_ptr<Vibration> vibration_;
+    std::unique_ptr<AndroidBridge> android_;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/component.hpp"
+#include "platform/image/color.hpp"
+
+namespace platform {
+
+class Sprite;
+
+enum class FillMethod { None, Horizontal, Radial360 };
+
+// A UI image: its sprite (or a plain rectangle without one) filling the element's rectangle,
+// tinted. fillAmount (0..1) shows part of it, from the left or clockwise from the top.
+class UiImage : public ComponentOf<UiImage> {
+public:
+    std::shared_ptr<Sprite> sprite;
+    Color color = Color::white();
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;
+    bool rounded = false;   // draws a rounded rectangle (no sprite)
+    bool takesPointer = true;
+};
+
+}  // namespace platform

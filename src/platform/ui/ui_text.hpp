@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.hpp"
+#include "platform/image/color.hpp"
+#include "platform/render/text_label_3d.hpp"
+
+namespace platform {
+
+enum class UiFont { Regular, Bold, Icons };
+
+// UI text inside the element's rectangle; fontSize in canvas units.
+class UiText : public ComponentOf<UiText> {
+public:
+    std::string text;
+    UiFont font = UiFont::Regular;
+    float fontSize = 28;
+    Color color = Color::black();
+    TextAlignment alignment = TextAlignment::Center;
+};
+
+}  // namespace platform

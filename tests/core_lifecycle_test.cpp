@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/errors.hpp"
+#include "support/engine_fixture.hpp"
+
+using platform::InputEvents;
+using platform::ObjectRef;
+using platform::Vec3;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every callback it receives into the journal.
+class Recorder : public platform::ComponentOf<Recorder> {
+public:
+    std::string label = "r";
+    bool throwInUpdate = false;
+
+private:
+    void note(const char* what) { journal.push_back(label + "." + what); }
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void update() override {
+        note("update");
+        if (throwInUpdate) {
+            throw std::runtime_error("boom");
+        }
+    }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+    void onApplicationPause(bool paused) override { note(paused ? "pause" : "resume"); }
+};
+
+class LifecycleTest : public EngineFixture {
+protected:
+    LifecycleTest() { journal.clear(); }
+
+    Recorder& addRecorder(const std::string& label, ObjectRef parent = nullptr) {
+        ObjectRef object = engine->createObject(label, parent);
+        Recorder& recorder = object->addComponent<Recorder>();
+        recorder.label = label;
+        return recorder;
+    }
+};
+
+TEST_F(LifecycleTest, CallbacksFollowTheFrameOrder) {
+    Recorder& recorder = addRecorder("a");
+    frames(2);
+    recorder.sceneObject().setActive(false);
+    recorder.sceneObject().setActive(true);
+    engine->destroy(recorder.object());
+    EXPECT_TRUE(recorder.object()) << "destruction waits for the end of the frame";
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update",
+                                                 "a.update", "a.disable", "a.enable", "a.update",
+                                                 "a.disable", "a.destroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveParentHoldsBackAwakeUntilActivated) {
+    ObjectRef parent = engine->createObject("parent");
+    parent->setActive(false);
+    Recorder& child = addRecorder("child", parent);
+    frames(1);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(child.sceneObject().activeInHierarchy());
+    parent->setActive(true);
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.awake", "child.enable", "child.start",
+                                                 "child.update"}));
+}
+
+TEST_F(LifecycleTest, AnExceptionEndsOnlyThatCallbackWithOneLogLine) {
+    Recorder& failing = addRecorder("bad");
+    failing.throwInUpdate = true;
+    addRecorder("good");
+    frames(2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "good.update"), 2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "bad.update"), 2);
+    ASSERT_EQ(logLines().size(), 2u);
+    EXPECT_NE(logLines()[0].find("runtime_error: boom"), std::string::npos) << logLines()[0];
+    EXPECT_NE(logLines()[0].find("Recorder.update"), std::string::npos) << logLines()[0];
+}
+
+TEST_F(LifecycleTest, PauseAndResumeReachActiveComponents) {
+    addRecorder("a");
+    frames(1);
+    journal.clear();
+    InputEvents events;
+    events.pauses = {true, false};
+    frame(events);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.pause", "a.resume", "a.update"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectsHandlesTurnToNone) {
+    ObjectRef parent = engine->createObject("parent");
+    ObjectRef child = engine->createObject("child", parent);
+    platform::Ref<Recorder> component(child, &child->addComponent<Recorder>());
+    engine->destroy(parent);
+    frames(1);
+    EXPECT_TRUE(parent == nullptr);
+    EXPECT_TRUE(child == nullptr);
+    EXPECT_TRUE(component == nullptr);
+    EXPECT_THROW(child->name(), platform::MissingReferenceError);
+    EXPECT_THROW((void)component->label, platform::MissingReferenceError);
+    // The slot is reused, but the old handle still names nothing.
+    ObjectRef reused = engine->createObject("new");
+    EXPECT_EQ(reused.slot() == parent.slot() || reused.slot() == child.slot(), true);
+    EXPECT_TRUE(parent == nullptr && child == nullptr);
+}
+
+TEST_F(LifecycleTest, HierarchyKeepsWorldPositionOnReparentAndChecksChildIndex) {
+    ObjectRef a = engine->createObject("a");
+    a->setPosition({10, 0, 0});
+    a->setLocalScale({2, 2, 1});
+    ObjectRef b = engine->createObject("b");
+    b->setPosition({14, 6, 0});
+    b->setParent(a);
+    EXPECT_EQ(b->localPosition(), (Vec3{2, 3, 0}));
+    EXPECT_EQ(b->position(), (Vec3{14, 6, 0}));
+    EXPECT_EQ(b->lossyScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(a->child(0), b);
+    EXPECT_THROW(a->child(1), platform::IndexOutOfRangeError);
+    a->setPosition({0, 0, 0});
+    EXPECT_EQ(b->position(), (Vec3{4, 6, 0}));
+}
+
+TEST_F(LifecycleTest, TemplatesCopyDeeplyAndStayOutOfTheScene) {
+    ObjectRef prefab = engine->createTemplate("tile");
+    prefab->setTag("7");
+    prefab->addComponent<Recorder>().label = "copy";
+    ObjectRef label = engine->createObject("label", prefab);
+    label->setLocalPosition({0, 0.5f, 0});
+    frames(1);
+    EXPECT_TRUE(journal.empty()) << "a template receives no callbacks";
+    EXPECT_TRUE(engine->findWithTag("7").empty());
+
+    ObjectRef copy = engine->instantiate(prefab, {3, 4, 0});
+    EXPECT_EQ(copy->position(), (Vec3{3, 4, 0}));
+    ASSERT_EQ(copy->childCount(), 1u);
+    EXPECT_EQ(copy->child(0)->name(), "label");
+    EXPECT_EQ(copy->child(0)->position(), (Vec3{3, 4.5f, 0}));
+    EXPECT_NE(copy->child(0), label);
+    EXPECT_EQ(engine->findWithTag("7"), (std::vector<ObjectRef>{copy}));
+    EXPECT_EQ(copy->component<Recorder>().label, "copy");
+    EXPECT_EQ(journal, (std::vector<std::string>{"copy.awake", "copy.enable"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {
+    int builds = 0;
+    engine->setBuildList({[&](platform::Engine& e) {
+                              ++builds;
+                              e.createObject("menu thing");
+                          },
+                          [&](platform::Engine& e) { e.createObject("colouring thing"); }});
+    engine->loadScene(0);
+    EXPECT_EQ(engine->activeSceneIndex(), -1) << "a load waits for the next frame";
+    frames(1);
+    EXPECT_EQ(engine->activeSceneIndex(), 0);
+    ObjectRef kept = engine->createObject("kept");
+    engine->createObject("kept child", kept);
+    engine->keepThroughLoads(kept);
+    ObjectRef doomed = engine->findByPath("menu thing");
+    ASSERT_TRUE(doomed);
+    engine->loadScene(1);
+    frames(1);
+    EXPECT_EQ(engine->activeSceneIndex(), 1);
+    EXPECT_TRUE(doomed == nullptr);
+    EXPECT_TRUE(engine->findByPath("kept/kept child"));
+    EXPECT_TRUE(engine->findByPath("colouring thing"));
+    EXPECT_THROW(engine->loadScene(2), platform::IndexOutOfRangeError);
+    EXPECT_EQ(builds, 1);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The real program run as a separate process, with a pipe to its standard input and its
+// standard error kept in a file.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::vector<std::string>& arguments);
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    void write(const std::string& text);
+    void closeInput();
+    // Waits for the process to end; its exit code, or -1 when a signal ended it.
+    int wait();
+    std::string errors() const;
+
+private:
+    int pid_ = -1;
+    int input_ = -1;
+    std::filesystem::path errorFile_;
+    bool ended_ = false;
+    int exitCode_ = -1;
+};
+
+// Runs the program to its end with the given standard input; returns the exit code.
+int runToEnd(const std::vector<std::string>& arguments, const std::string& input,
+             std::string* errors = nullptr);
+
+// Waits up to `seconds` for a file to appear; true when it did.
+bool waitForFile(const std::filesystem::path& file, double seconds);
