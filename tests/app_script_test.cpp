@@ -74,8 +74,7 @@ TEST_F(ScriptRunTest, StandardInputIsCarriedOutLineByLine) {
 
     const auto second = folder / "second.json";
     const auto picture = folder / "shot.png";
-    game.write("seconds 0.5\nscreenshot " + picture.string() + "\ndump " + second.string() +
-               "\n");
+    game.write("seconds 0.5\nscreenshot " + picture.string() + "\ndump " + second.string() + "\n");
     ASSERT_TRUE(waitForFile(second, 60)) << game.errors();
     EXPECT_EQ(readJson(second)["frame"], 33);
     EXPECT_GT(std::filesystem::file_size(picture), 100u);
@@ -93,7 +92,8 @@ TEST_F(ScriptRunTest, BadInputStopsWithExitCodeTwo) {
         {{"--bogus"}, "", "unknown option '--bogus'"},
         {{"--headless"}, "", "--headless needs --script"},
         {{"--screen", "wide", "--headless", "--script", "-"}, "", "WIDTHxHEIGHT"},
-        {{"--assets", "/nonexistent-assets", "--headless", "--script", "-"}, "",
+        {{"--assets", "/nonexistent-assets", "--headless", "--script", "-"},
+         "",
          "no assets folder"},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/errors.hpp"
 #include "platform/core/hit_area.hpp"
 #include "support/engine_fixture.hpp"
 

@@ -18,7 +18,8 @@ std::vector<std::string> journal;
 // Writes every callback it receives into the journal.
 class Recorder : public platform::ComponentOf<Recorder> {
 public:
-    std::string label = "r";
+    explicit Recorder(std::string name = "r") : label(std::move(name)) {}
+    std::string label;
     bool throwInUpdate = false;
 
 private:
@@ -43,9 +44,7 @@ protected:
 
     Recorder& addRecorder(const std::string& label, ObjectRef parent = nullptr) {
         ObjectRef object = engine->createObject(label, parent);
-        Recorder& recorder = object->addComponent<Recorder>();
-        recorder.label = label;
-        return recorder;
+        return object->addComponent<Recorder>(label);
     }
 };
 
@@ -100,7 +99,7 @@ TEST_F(LifecycleTest, PauseAndResumeReachActiveComponents) {
 TEST_F(LifecycleTest, DestroyedObjectsHandlesTurnToNone) {
     ObjectRef parent = engine->createObject("parent");
     ObjectRef child = engine->createObject("child", parent);
-    platform::Ref<Recorder> component(child, &child->addComponent<Recorder>());
+    platform::Ref<Recorder> component(child, &child->addComponent<Recorder>("child"));
     engine->destroy(parent);
     frames(1);
     EXPECT_TRUE(parent == nullptr);
@@ -133,7 +132,7 @@ TEST_F(LifecycleTest, HierarchyKeepsWorldPositionOnReparentAndChecksChildIndex) 
 TEST_F(LifecycleTest, TemplatesCopyDeeplyAndStayOutOfTheScene) {
     ObjectRef prefab = engine->createTemplate("tile");
     prefab->setTag("7");
-    prefab->addComponent<Recorder>().label = "copy";
+    prefab->addComponent<Recorder>("copy");
     ObjectRef label = engine->createObject("label", prefab);
     label->setLocalPosition({0, 0.5f, 0});
     frames(1);

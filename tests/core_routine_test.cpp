@@ -14,6 +14,7 @@ using platform::WaitForSeconds;
 namespace {
 
 std::vector<std::string> steps;
+bool drawn = false;
 
 class Runner : public platform::ComponentOf<Runner> {
 public:
@@ -32,7 +33,6 @@ public:
         co_await NextFrame{};
         throw std::runtime_error("broken step");
     }
-    bool drawn = false;
 
 private:
     static std::string frameText() {
@@ -46,7 +46,8 @@ protected:
     RoutineTest() {
         steps.clear();
         runner = &engine->createObject("runner")->addComponent<Runner>();
-        engine->addDrawPass(0, [this](platform::Engine&) { runner->drawn = true; });
+        drawn = false;
+        engine->addDrawPass(0, [](platform::Engine&) { drawn = true; });
     }
     Runner* runner;
 };

@@ -50,11 +50,10 @@ int run(const Options& options) {
         return 2;
     }
     const std::filesystem::path dataFolder = options.dataFolder.value_or(defaultDataFolder());
-    auto services = options.headless
-                        ? platform::Services::forHeadless(dataFolder, options.assetsFolder,
-                                                          options.editor)
-                        : platform::Services::forDesktop(dataFolder, options.assetsFolder,
-                                                         options.editor);
+    auto services =
+        options.headless
+            ? platform::Services::forHeadless(dataFolder, options.assetsFolder, options.editor)
+            : platform::Services::forDesktop(dataFolder, options.assetsFolder, options.editor);
     platform::Engine engine(*services);
     engine.setScreenSize(options.screenWidth, options.screenHeight);
     setUpGame(engine, options.openPicture);
@@ -74,8 +73,8 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     try {
-        options = parseOptions(std::vector<std::string>(argv + 1, argv + argc),
-                               TILEPAINT_DEFAULT_ASSETS);
+        options =
+            parseOptions(std::vector<std::string>(argv + 1, argv + argc), TILEPAINT_DEFAULT_ASSETS);
     } catch (const UsageError& error) {
         std::cerr << "tilepaint: " << error.what() << "\n" << kUsage;
         return 2;

@@ -15,7 +15,7 @@ struct Options {
     std::filesystem::path assetsFolder;
     double frameSeconds = 1.0 / 60;
     bool editor = false;
-    std::optional<std::string> script;  // "-" is standard input
+    std::optional<std::string> script;       // "-" is standard input
     std::optional<std::string> openPicture;  // "C/N"
     bool mouseAsTouch = true;
     bool help = false;

@@ -16,9 +16,9 @@ extern char** environ;
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments) {
     static int counter = 0;
-    errorFile_ = std::filesystem::temp_directory_path() /
-                 ("tilepaint-child-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(counter++) + ".err");
+    errorFile_ =
+        std::filesystem::temp_directory_path() / ("tilepaint-child-" + std::to_string(::getpid()) +
+                                                  "-" + std::to_string(counter++) + ".err");
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
         throw std::runtime_error("pipe failed");
@@ -37,8 +37,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments) {
         pointers.push_back(argument.data());
     }
     pointers.push_back(nullptr);
-    const int failed = posix_spawn(&pid_, TILEPAINT_EXE, &actions, nullptr, pointers.data(),
-                                   environ);
+    const int failed =
+        posix_spawn(&pid_, TILEPAINT_EXE, &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[0]);
     if (failed != 0) {

@@ -6,9 +6,9 @@
 
 std::filesystem::path makeTempFolder(const std::string& prefix) {
     static std::atomic<int> counter{0};
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   (prefix + "-" + std::to_string(::getpid()) + "-" +
-                                    std::to_string(counter++));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -31,4 +31,6 @@ void EngineFixture::frames(int count) {
     }
 }
 
-void EngineFixture::frame(const platform::InputEvents& events) { engine->runFrame(events, kFrame); }
+void EngineFixture::frame(const platform::InputEvents& events) {
+    engine->runFrame(events, kFrame);
+}

@@ -8,27 +8,33 @@
 
 namespace platform {
 
-SceneObject& Component::sceneObject() const { return *object_; }
+SceneObject& Component::sceneObject() const {
+    if (owner_ == nullptr) {
+        throwMissingReference("component's object");
+    }
+    return *owner_;
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) {
         return;
     }
     enabled_ = enabled;
-    if (SceneObject* object = object_.get()) {
-        object->engine().notifyEnabledChanged(*this);
+    if (owner_ != nullptr) {
+        owner_->engine().notifyEnabledChanged(*this);
     }
 }
 
 bool Component::isActiveAndEnabled() const {
-    const SceneObject* object = object_.get();
-    return enabled_ && object != nullptr && object->activeInHierarchy();
+    return enabled_ && owner_ != nullptr && owner_->activeInHierarchy();
 }
 
 void Component::startRoutine(Routine routine) {
     sceneObject().engine().startRoutine(*this, std::move(routine));
 }
 
-std::string Component::typeName() const { return demangle(typeid(*this).name()); }
+std::string Component::typeName() const {
+    return demangle(typeid(*this).name());
+}
 
 }  // namespace platform

@@ -16,11 +16,11 @@ class SceneObject;
 class Component {
 public:
     Component() = default;
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const Component& other) : enabled_(other.enabled_), perFrame_(other.perFrame_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    SceneObject& sceneObject() const;
+    SceneObject& sceneObject() const;  // a component never outlives its object
     ObjectRef object() const { return object_; }
 
     bool enabled() const { return enabled_; }
@@ -39,6 +39,8 @@ public:
 private:
     friend class Engine;
     friend class SceneObject;
+    template <class, class>
+    friend class ComponentOf;
 
     virtual void awake() {}
     virtual void onEnable() {}
@@ -52,7 +54,9 @@ private:
     virtual void onGui() {}          // immediate-mode GUI pass
 
     ObjectRef object_;
+    SceneObject* owner_ = nullptr;
     bool enabled_ = true;
+    bool perFrame_ = true;  // takes part in the per-frame step
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
@@ -60,10 +64,20 @@ private:
 
 // Gives a component class its copy and its type name. Use as `class Tile : public
 // platform::ComponentOf<Tile>`; a derived engine class passes its own base as Base.
+// A class that declares `static constexpr bool kPerFrame = false;` has no per-frame step and is
+// left out of the per-frame pass (pure data such as renderers and hit areas).
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
-    using Base::Base;
+    ComponentOf() { this->perFrame_ = perFrame(); }
+    ComponentOf(const ComponentOf&) = default;
+    static constexpr bool perFrame() {
+        if constexpr (requires { Derived::kPerFrame; }) {
+            return Derived::kPerFrame;
+        } else {
+            return true;
+        }
+    }
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

@@ -41,11 +41,17 @@ Engine& Engine::current() {
     return *currentEngine;
 }
 
-Engine* Engine::currentOrNull() { return currentEngine; }
+Engine* Engine::currentOrNull() {
+    return currentEngine;
+}
 
-Log& Engine::log() const { return services_->log(); }
+Log& Engine::log() const {
+    return services_->log();
+}
 
-void logLine(const std::string& line) { Engine::current().log().write(line); }
+void logLine(const std::string& line) {
+    Engine::current().log().write(line);
+}
 
 SceneObject* Engine::resolve(const ObjectRef& ref) const {
     if (ref.slot() >= slots_.size()) {
@@ -96,12 +102,13 @@ ObjectRef Engine::copyTree(const SceneObject& original, ObjectRef parent) {
     object.localPosition_ = original.localPosition_;
     object.localScale_ = original.localScale_;
     if (parent) {
-        object.parent_ = parent;
+        object.parent_ = &*parent;
         parent->children_.push_back(copy);
     }
     for (const auto& component : original.components_) {
         std::unique_ptr<Component> clone = component->clone();
         clone->object_ = copy;
+        clone->owner_ = &object;
         object.components_.push_back(std::move(clone));
     }
     // The original's children list can grow while we copy (copying an object into itself).
@@ -136,6 +143,7 @@ void Engine::awaken(SceneObject& object) {
         Component& component = *object.components_[i];
         if (!component.awoken_) {
             component.awoken_ = true;
+            unstarted_.emplace_back(object.self_, &component);
             guarded(component, "awake", [&] { component.awake(); });
         }
         if (i < object.components_.size() && component.enabled_ && !component.enableCalled_ &&
@@ -211,7 +219,7 @@ void Engine::destroy(ObjectRef object) {
 
 void Engine::keepThroughLoads(ObjectRef object) {
     SceneObject* root = &*object;
-    while (SceneObject* parent = root->parent_.get()) {
+    while (SceneObject* parent = root->parent_) {
         root = parent;
     }
     root->survivesLoads_ = true;
@@ -259,12 +267,16 @@ void Engine::releaseTree(SceneObject& object) {
 
 void Engine::destroyNow(SceneObject& object) {
     callDestroyCallbacks(object);
-    if (SceneObject* parent = object.parent_.get()) {
-        auto& siblings = parent->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), object.self_),
-                       siblings.end());
-    }
+    const ObjectRef parent = object.parent();
     releaseTree(object);
+    pruneChildren(parent);
+}
+
+void Engine::pruneChildren(ObjectRef parent) {
+    if (SceneObject* target = parent.get()) {
+        std::erase_if(target->children_,
+                      [this](const ObjectRef& child) { return resolve(child) == nullptr; });
+    }
 }
 
 std::vector<ObjectRef> Engine::findWithTag(const std::string& tag) const {
@@ -312,9 +324,13 @@ ObjectRef Engine::findByPath(const std::string& path) const {
     return current;
 }
 
-std::size_t Engine::objectCount() const { return slots_.size() - freeSlots_.size(); }
+std::size_t Engine::objectCount() const {
+    return slots_.size() - freeSlots_.size();
+}
 
-void Engine::setBuildList(std::vector<SceneSetup> scenes) { buildList_ = std::move(scenes); }
+void Engine::setBuildList(std::vector<SceneSetup> scenes) {
+    buildList_ = std::move(scenes);
+}
 
 void Engine::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
@@ -346,8 +362,7 @@ void Engine::carryOutSceneLoad() {
     try {
         buildList_[static_cast<std::size_t>(index)](*this);
     } catch (const std::exception& error) {
-        log().write(describeException(error) + " (setting up scene " + std::to_string(index) +
-                    ")");
+        log().write(describeException(error) + " (setting up scene " + std::to_string(index) + ")");
     }
 }
 
@@ -370,8 +385,7 @@ void Engine::addDrawPass(int order, std::function<void(Engine&)> pass) {
 
 void Engine::reportException(const Component& component, const char* callback,
                              const std::exception& error) {
-    log().write(describeException(error) + " (in " + component.typeName() + "." + callback +
-                ")");
+    log().write(describeException(error) + " (in " + component.typeName() + "." + callback + ")");
 }
 
 void Engine::collectActive(std::vector<Ref<Component>>& out) const {
@@ -393,22 +407,28 @@ void Engine::runGuiPass() {
     std::vector<Ref<Component>> active;
     collectActive(active);
     for (const Ref<Component>& ref : active) {
-        if (Component* component = ref.get(); component != nullptr && component->started_ &&
-                                              component->isActiveAndEnabled()) {
+        if (Component* component = ref.get();
+            component != nullptr && component->started_ && component->isActiveAndEnabled()) {
             guarded(*component, "onGui", [&] { component->onGui(); });
         }
     }
 }
 
 void Engine::runStarts() {
-    collectActive(scratch_);
-    const std::vector<Ref<Component>> pending = scratch_;
+    // Components woken during these starts wait for the next frame's start step.
+    std::vector<Ref<Component>> pending;
+    pending.swap(unstarted_);
     for (const Ref<Component>& ref : pending) {
         Component* component = ref.get();
-        if (component != nullptr && !component->started_ && component->isActiveAndEnabled()) {
-            component->started_ = true;
-            guarded(*component, "start", [&] { component->start(); });
+        if (component == nullptr || component->started_) {
+            continue;
         }
+        if (!component->isActiveAndEnabled()) {
+            unstarted_.push_back(ref);
+            continue;
+        }
+        component->started_ = true;
+        guarded(*component, "start", [&] { component->start(); });
     }
 }
 
@@ -442,12 +462,19 @@ void Engine::dispatchPointer() {
 }
 
 void Engine::runUpdates() {
-    collectActive(scratch_);
-    const std::vector<Ref<Component>> active = scratch_;
-    for (const Ref<Component>& ref : active) {
-        Component* component = ref.get();
-        if (component != nullptr && component->started_ && component->isActiveAndEnabled()) {
-            guarded(*component, "update", [&] { component->update(); });
+    // Straight over the object table: destruction waits for the end of the frame, and objects
+    // made during this pass have not started yet, so nothing here can dangle or run early.
+    const std::size_t count = slots_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        SceneObject* object = slots_[i].object.get();
+        if (object == nullptr || !object->activeInHierarchy() || object->template_) {
+            continue;
+        }
+        for (std::size_t k = 0; k < object->components_.size(); ++k) {
+            Component& component = *object->components_[k];
+            if (component.perFrame_ && component.started_ && component.isActiveAndEnabled()) {
+                guarded(component, "update", [&] { component.update(); });
+            }
         }
     }
 }
@@ -516,14 +543,28 @@ void Engine::resumeRoutines(bool endOfFrame) {
 }
 
 void Engine::flushDestroyed() {
-    // Destruction callbacks may ask for more destruction; carry that out too.
+    // Destruction callbacks may ask for more destruction; carry that out too. Parents drop
+    // their dead children once per batch, not once per child.
     while (!pendingDestroy_.empty()) {
         const std::vector<ObjectRef> batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();
         for (const ObjectRef& ref : batch) {
             if (SceneObject* object = ref.get()) {
-                destroyNow(*object);
+                callDestroyCallbacks(*object);
             }
+        }
+        std::vector<ObjectRef> parents;
+        for (const ObjectRef& ref : batch) {
+            if (SceneObject* object = ref.get()) {
+                const ObjectRef parent = object->parent();
+                if (parent && (parents.empty() || parents.back().id() != parent.id())) {
+                    parents.push_back(parent);
+                }
+                releaseTree(*object);
+            }
+        }
+        for (const ObjectRef& parent : parents) {
+            pruneChildren(parent);
         }
     }
 }

@@ -147,6 +147,7 @@ private:
     void resumeRoutines(bool endOfFrame);
     void flushDestroyed();
     void destroyNow(SceneObject& object);
+    void pruneChildren(ObjectRef parent);
     void dropRoutinesOf(const SceneObject& object);
     void collectActive(std::vector<Ref<Component>>& out) const;
     void resumeOne(RunningRoutine& running, const char* where);
@@ -170,6 +171,7 @@ private:
     Input input_;
     Engine* previous_;
     std::vector<Ref<Component>> scratch_;
+    std::vector<Ref<Component>> unstarted_;
 };
 
 // The current engine's log, for code that has no engine at hand.

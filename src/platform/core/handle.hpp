@@ -24,7 +24,13 @@ public:
 
     explicit operator bool() const { return get() != nullptr; }
     friend bool operator==(const ObjectRef& a, std::nullptr_t) { return a.get() == nullptr; }
-    friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.get() == b.get(); }
+    // Two handles are equal when they name the same object, or when neither names any.
+    friend bool operator==(const ObjectRef& a, const ObjectRef& b) {
+        if (a.id_ == b.id_) {
+            return true;
+        }
+        return a.get() == nullptr && b.get() == nullptr;
+    }
 
     std::uint32_t slot() const { return slot_; }
     std::uint64_t id() const { return id_; }

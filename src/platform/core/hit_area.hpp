@@ -12,6 +12,7 @@ class Engine;
 // components receive the press-begins and pointer-over callbacks.
 class HitArea : public ComponentOf<HitArea> {
 public:
+    static constexpr bool kPerFrame = false;
     Vec2 center;
     Vec2 size{1, 1};
 

@@ -38,10 +38,9 @@ void Input::advance(const InputEvents& events) {
         switch (event.kind) {
             case InputEvents::TouchKind::Down:
                 if (touch == nullptr) {
-                    const bool first = std::none_of(touches_.begin(), touches_.end(),
-                                                    [](const Touch& t) {
-                                                        return t.phase != TouchPhase::Ended;
-                                                    });
+                    const bool first =
+                        std::none_of(touches_.begin(), touches_.end(),
+                                     [](const Touch& t) { return t.phase != TouchPhase::Ended; });
                     touches_.push_back({event.id, event.position, {}, TouchPhase::Began});
                     if (first) {
                         primaryId_ = event.id;
@@ -52,7 +51,8 @@ void Input::advance(const InputEvents& events) {
                 [[fallthrough]];  // a second down of a held touch is a move
             case InputEvents::TouchKind::Move:
                 if (touch != nullptr) {
-                    touch->deltaPosition = touch->deltaPosition + (event.position - touch->position);
+                    touch->deltaPosition =
+                        touch->deltaPosition + (event.position - touch->position);
                     touch->position = event.position;
                     if (touch->phase == TouchPhase::Stationary) {
                         touch->phase = TouchPhase::Moved;

@@ -27,9 +27,9 @@ struct InputEvents {
     std::vector<TouchEvent> touches;
     bool pointerMoved = false;  // set with pointer: the pointer moved without a touch
     Vec2 pointer;
-    int backKey = 0;            // +1 pressed, -1 released, 0 unchanged
-    std::vector<bool> pauses;   // app notifications: true paused, false resumed
-    float wheel = 0;            // scroll steps, positive away from the player
+    int backKey = 0;           // +1 pressed, -1 released, 0 unchanged
+    std::vector<bool> pauses;  // app notifications: true paused, false resumed
+    float wheel = 0;           // scroll steps, positive away from the player
 };
 
 // The input state of the current frame. The primary pointer is the touch that began while no

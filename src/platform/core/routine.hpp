@@ -16,8 +16,8 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double wakeTime = 0;            // for Seconds: the game time at which it may go on
-        long long earliestFrame = 0;    // never resumed before this frame number
+        double wakeTime = 0;          // for Seconds: the game time at which it may go on
+        long long earliestFrame = 0;  // never resumed before this frame number
         std::exception_ptr error;
 
         Routine get_return_object() {

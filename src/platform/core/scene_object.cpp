@@ -14,12 +14,12 @@ bool SceneObject::activeInHierarchy() const {
     if (!active_) {
         return false;
     }
-    const SceneObject* parent = parent_.get();
+    const SceneObject* parent = parent_;
     return parent == nullptr || parent->activeInHierarchy();
 }
 
 bool SceneObject::isTemplate() const {
-    const SceneObject* parent = parent_.get();
+    const SceneObject* parent = parent_;
     return template_ || (parent != nullptr && parent->isTemplate());
 }
 
@@ -37,12 +37,12 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
     const Vec3 worldScale = lossyScale();
     const bool wasActive = activeInHierarchy();
 
-    if (SceneObject* old = parent_.get()) {
+    if (SceneObject* old = parent_) {
         auto& siblings = old->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self_), siblings.end());
     }
     SceneObject* target = parent.get();
-    parent_ = target != nullptr ? target->self_ : ObjectRef();
+    parent_ = target;
     if (target != nullptr) {
         target->children_.push_back(self_);
     }
@@ -84,7 +84,7 @@ ObjectRef SceneObject::findChild(const std::string& name) const {
 }
 
 Vec3 SceneObject::position() const {
-    const SceneObject* parent = parent_.get();
+    const SceneObject* parent = parent_;
     if (parent == nullptr) {
         return localPosition_;
     }
@@ -92,7 +92,7 @@ Vec3 SceneObject::position() const {
 }
 
 void SceneObject::setPosition(Vec3 world) {
-    const SceneObject* parent = parent_.get();
+    const SceneObject* parent = parent_;
     if (parent == nullptr) {
         localPosition_ = world;
         return;
@@ -101,12 +101,13 @@ void SceneObject::setPosition(Vec3 world) {
 }
 
 Vec3 SceneObject::lossyScale() const {
-    const SceneObject* parent = parent_.get();
+    const SceneObject* parent = parent_;
     return parent == nullptr ? localScale_ : scaled(parent->lossyScale(), localScale_);
 }
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
     component->object_ = self_;
+    component->owner_ = this;
     components_.push_back(std::move(component));
     if (!isTemplate() && activeInHierarchy()) {
         engine_->awaken(*this);
@@ -118,4 +119,3 @@ void SceneObject::throwMissingComponent(const char* type) {
 }
 
 }  // namespace platform
-

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <memory>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -38,7 +38,7 @@ public:
     bool isTemplate() const;
 
     // Hierarchy. Re-parenting keeps the world position and scale unless told otherwise.
-    ObjectRef parent() const { return parent_; }
+    ObjectRef parent() const { return parent_ != nullptr ? parent_->self_ : ObjectRef(); }
     void setParent(ObjectRef parent, bool keepWorldPosition = true);
     std::size_t childCount() const { return children_.size(); }
     ObjectRef child(std::size_t index) const;  // throws IndexOutOfRangeError
@@ -101,7 +101,8 @@ private:
     bool template_ = false;
     bool survivesLoads_ = false;
     bool destroyRequested_ = false;
-    ObjectRef parent_;
+    // Children die with their parent, so a living object's parent pointer never dangles.
+    SceneObject* parent_ = nullptr;
     std::vector<ObjectRef> children_;
     Vec3 localPosition_;
     Vec3 localScale_{1, 1, 1};

@@ -29,13 +29,21 @@ struct Vec3 {
 };
 
 // Component-wise product and quotient: how scales compose through the hierarchy.
-inline Vec3 scaled(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+inline Vec3 scaled(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 inline Vec3 divided(Vec3 a, Vec3 b) {
     auto safe = [](float n, float d) { return d == 0.0f ? 0.0f : n / d; };
     return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
 }
-inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline float length(Vec3 a) { return std::sqrt(dot(a, a)); }
-inline float distance(Vec3 a, Vec3 b) { return length(a - b); }
+inline float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline float length(Vec3 a) {
+    return std::sqrt(dot(a, a));
+}
+inline float distance(Vec3 a, Vec3 b) {
+    return length(a - b);
+}
 
 }  // namespace platform

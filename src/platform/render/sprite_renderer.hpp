@@ -13,6 +13,7 @@ class Sprite;
 // Farther objects (greater z) are drawn first; equal z by sorting order.
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
 public:
+    static constexpr bool kPerFrame = false;
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     int sortingOrder = 0;

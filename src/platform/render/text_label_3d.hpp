@@ -13,6 +13,7 @@ enum class TextAlignment { Left, Center, Right };
 // world units before the object's scale.
 class TextLabel3D : public ComponentOf<TextLabel3D> {
 public:
+    static constexpr bool kPerFrame = false;
     std::string text;
     float characterSize = 1;
     Color color = Color::black();

@@ -10,26 +10,51 @@ namespace platform {
 
 // One line of an automation script.
 namespace script {
-struct Frames { long long count; };
-struct Seconds { double seconds; };
-struct TouchDown { int id; Vec2 position; };
-struct TouchMove { int id; Vec2 position; };
-struct TouchUp { int id; };
-struct Pointer { Vec2 position; };
-struct BackKey { bool down; };
-struct Pause { bool paused; };
-struct Click { std::string path; };
-struct TapTile { Vec2 world; };
-struct Dump { std::string file; };
-struct Screenshot { std::string file; };
+struct Frames {
+    long long count;
+};
+struct Seconds {
+    double seconds;
+};
+struct TouchDown {
+    int id;
+    Vec2 position;
+};
+struct TouchMove {
+    int id;
+    Vec2 position;
+};
+struct TouchUp {
+    int id;
+};
+struct Pointer {
+    Vec2 position;
+};
+struct BackKey {
+    bool down;
+};
+struct Pause {
+    bool paused;
+};
+struct Click {
+    std::string path;
+};
+struct TapTile {
+    Vec2 world;
+};
+struct Dump {
+    std::string file;
+};
+struct Screenshot {
+    std::string file;
+};
 struct Nothing {};  // a blank line or a comment
 }  // namespace script
 
 using ScriptCommand =
     std::variant<script::Nothing, script::Frames, script::Seconds, script::TouchDown,
                  script::TouchMove, script::TouchUp, script::Pointer, script::BackKey,
-                 script::Pause, script::Click, script::TapTile, script::Dump,
-                 script::Screenshot>;
+                 script::Pause, script::Click, script::TapTile, script::Dump, script::Screenshot>;
 
 // A line that is not a command, with the line number it came from.
 class ScriptError : public std::runtime_error {

@@ -38,7 +38,9 @@ ScriptRunner::ScriptRunner(Engine& engine, FrameRenderer& renderer, GameState ga
       gameState_(std::move(gameState)),
       frameSeconds_(frameSeconds) {}
 
-bool ScriptRunner::quitting() const { return engine_.services().system().quitRequested(); }
+bool ScriptRunner::quitting() const {
+    return engine_.services().system().quitRequested();
+}
 
 InputEvents& ScriptRunner::eventsIn(std::size_t ahead) {
     while (queued_.size() <= ahead) {

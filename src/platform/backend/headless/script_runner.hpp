@@ -21,8 +21,7 @@ public:
     // Adds the game's own keys to a snapshot.
     using GameState = std::function<void(nlohmann::json&)>;
 
-    ScriptRunner(Engine& engine, FrameRenderer& renderer, GameState gameState,
-                 double frameSeconds);
+    ScriptRunner(Engine& engine, FrameRenderer& renderer, GameState gameState, double frameSeconds);
 
     // Reads commands one line at a time and carries each out as soon as it is read, so a
     // driver on a pipe can wait for a dump before it writes the next line. Returns the exit

@@ -26,10 +26,10 @@ nlohmann::json cameraState() {
 nlohmann::json buttonStates(const Engine& engine) {
     nlohmann::json list = nlohmann::json::array();
     for (const ButtonState& button : listButtons(engine)) {
-        list.push_back({{"path", button.path},
-                        {"active", button.active},
-                        {"rect", {button.rect.x, button.rect.y, button.rect.width,
-                                  button.rect.height}}});
+        list.push_back(
+            {{"path", button.path},
+             {"active", button.active},
+             {"rect", {button.rect.x, button.rect.y, button.rect.width, button.rect.height}}});
     }
     return list;
 }

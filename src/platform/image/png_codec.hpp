@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace platform {
+
+// Pixels as a PNG file holds them: rows top to bottom, 8 bits a channel, 3 (RGB) or 4 (RGBA).
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    int channels = 4;
+    std::vector<std::uint8_t> bytes;
+};
+
+// PNG bytes that do not decode, or pixels that cannot be encoded.
+class PngError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Largest width or height, and largest decoded size, that decodePng accepts: far beyond any
+// picture of the game, small enough that a forged header cannot exhaust memory.
+inline constexpr std::uint32_t kMaxPngSide = 16384;
+inline constexpr std::size_t kMaxPngDecodedBytes = std::size_t{256} << 20;
+
+// Decodes any PNG (palette, grey, 16-bit, with or without alpha, tRNS) to 3 or 4 channels.
+// Throws PngError with libspng's reason for anything that does not decode; never returns
+// undefined pixels.
+PixelBuffer decodePng(std::span<const std::uint8_t> png, int channels);
+
+// Encodes RGB or RGBA as a truecolour PNG.
+std::vector<std::uint8_t> encodePng(const PixelBuffer& pixels);
+
+}  // namespace platform

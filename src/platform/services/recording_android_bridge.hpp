@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services/android_bridge.hpp"
+
+namespace platform {
+
+// One call into the bridge. className is the class called, or the object's class for Call;
+// member is the field or method, empty for CreateObject; object is set for Call only.
+struct AndroidCall {
+    enum class Kind { CreateObject, GetStatic, CallStatic, Call };
+
+    Kind kind = Kind::Call;
+    std::string className;
+    std::string member;
+    std::vector<JavaValue> args;
+    std::optional<JavaObject> object;
+
+    friend bool operator==(const AndroidCall&, const AndroidCall&) = default;
+};
+
+// Keeps every call in order and answers plausibly: new objects of the class asked for, Intent's
+// string constants with Android's values, an activity object for UnityPlayer.currentActivity,
+// null for any other field, a new object of the class for a static method, and the object
+// itself for a method (as Intent's setters return the intent).
+class RecordingAndroidBridge : public AndroidBridge {
+public:
+    JavaObject createObject(const std::string& className,
+                            const std::vector<JavaValue>& args) override;
+    JavaValue getStatic(const std::string& className, const std::string& field) override;
+    JavaValue callStatic(const std::string& className, const std::string& method,
+                         const std::vector<JavaValue>& args) override;
+    JavaValue call(const JavaObject& object, const std::string& method,
+                   const std::vector<JavaValue>& args) override;
+
+    std::vector<AndroidCall> calls;
+
+private:
+    int nextId_ = 1;
+};
+
+}  // namespace platform

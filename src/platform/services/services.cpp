@@ -1,0 +1,61 @@
+#include "platform/services/services.hpp"
+
+#include "platform/services/desktop_android_bridge.hpp"
+#include "platform/services/process_launcher.hpp"
+#include "platform/services/recording_android_bridge.hpp"
+
+namespace platform {
+
+std::unique_ptr<Services> Services::withCommonServices(
+    const std::filesystem::path& dataFolder, const std::filesystem::path& assetsFolder,
+    bool echoLog, std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor) {
+    std::unique_ptr<Services> services(new Services);
+    services->log_ = std::make_unique<Log>(echoLog);
+    services->files_ = std::make_unique<Files>(dataFolder, *services->log_);
+    services->settings_ = std::make_unique<StoredSettings>(*services->files_, *services->log_);
+    services->system_ =
+        std::make_unique<System>(*services->log_, makeLauncher(*services->log_), editor);
+    services->resources_ = std::make_unique<Resources>(assetsFolder);
+    return services;
+}
+
+std::unique_ptr<Services> Services::forDesktop(const std::filesystem::path& dataFolder,
+                                               const std::filesystem::path& assetsFolder,
+                                               bool editor) {
+    auto services = withCommonServices(
+        dataFolder, assetsFolder, true,
+        [](Log&) -> std::unique_ptr<ProcessLauncher> { return std::make_unique<SpawnLauncher>(); },
+        editor);
+    services->vibration_ = std::make_unique<DesktopVibration>();
+    services->android_ = std::make_unique<DesktopAndroidBridge>(services->system_->launcher());
+    return services;
+}
+
+std::unique_ptr<Services> Services::forHeadless(const std::filesystem::path& dataFolder,
+                                                const std::filesystem::path& assetsFolder,
+                                                bool editor) {
+    auto services = withCommonServices(
+        dataFolder, assetsFolder, true,
+        [](Log& log) -> std::unique_ptr<ProcessLauncher> {
+            return std::make_unique<LoggingLauncher>(log);
+        },
+        editor);
+    services->vibration_ = std::make_unique<DesktopVibration>();
+    services->android_ = std::make_unique<DesktopAndroidBridge>(services->system_->launcher());
+    return services;
+}
+
+std::unique_ptr<Services> Services::forTests(const std::filesystem::path& dataFolder,
+                                             const std::filesystem::path& assetsFolder) {
+    auto services = withCommonServices(
+        dataFolder, assetsFolder, false,
+        [](Log&) -> std::unique_ptr<ProcessLauncher> {
+            return std::make_unique<RecordingLauncher>();
+        },
+        false);
+    services->vibration_ = std::make_unique<RecordingVibration>();
+    services->android_ = std::make_unique<RecordingAndroidBridge>();
+    return services;
+}
+
+}  // namespace platform

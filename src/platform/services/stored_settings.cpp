@@ -1,0 +1,97 @@
+#include "platform/services/stored_settings.hpp"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+// Not a parse error but a file that parsed into the wrong shape.
+class BadSettings : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool fitsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>() <=
+               static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        return number >= std::numeric_limits<int>::min() &&
+               number <= std::numeric_limits<int>::max();
+    }
+    return false;
+}
+
+std::map<std::string, int> parseSettings(const std::vector<std::uint8_t>& bytes) {
+    const nlohmann::json document = nlohmann::json::parse(bytes);
+    if (!document.is_object()) {
+        throw BadSettings(std::string("it holds a JSON ") + document.type_name() +
+                          ", not an object");
+    }
+    std::map<std::string, int> values;
+    for (const auto& [key, value] : document.items()) {
+        if (!fitsInt(value)) {
+            throw BadSettings("the value of \"" + key + "\" is " + value.dump() +
+                              ", not an integer that fits an int");
+        }
+        values.emplace(key, value.get<int>());
+    }
+    return values;
+}
+
+}  // namespace
+
+StoredSettings::StoredSettings(Files& files, Log& log)
+    : files_(files), log_(log), path_(Files::join(files.dataFolder(), kFileName)) {
+    load();
+}
+
+int StoredSettings::getInt(const std::string& key, int defaultValue) const {
+    const auto found = values_.find(key);
+    return found == values_.end() ? defaultValue : found->second;
+}
+
+void StoredSettings::setInt(const std::string& key, int value) {
+    values_[key] = value;
+    save();
+}
+
+bool StoredSettings::hasKey(const std::string& key) const {
+    return values_.contains(key);
+}
+
+void StoredSettings::deleteAll() {
+    values_.clear();
+    save();
+}
+
+void StoredSettings::load() {
+    if (!files_.exists(path_)) {
+        return;
+    }
+    try {
+        values_ = parseSettings(files_.readAllBytes(path_));
+    } catch (const std::exception& error) {
+        values_.clear();
+        log_.write("settings file " + path_.string() + " is unreadable (" + error.what() +
+                   "); starting with no settings");
+    }
+}
+
+void StoredSettings::save() {
+    const nlohmann::json document(values_);
+    const std::string text = document.dump(2) + "\n";
+    try {
+        files_.writeAllBytes(
+            path_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    } catch (const FileError& error) {
+        log_.write(std::string("settings not saved, kept in memory: ") + error.what());
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/errors.hpp"
+#include "platform/image/png_codec.hpp"
+#include "platform/image/resources.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    ResourcesTest() : assets(makeTempFolder("tilepaint-resources")), resources(assets) {
+        std::filesystem::create_directories(assets / "Resources" / "Topcoloredimages");
+    }
+    ~ResourcesTest() override { std::filesystem::remove_all(assets); }
+
+    void put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(assets / "Resources" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::filesystem::path assets;
+    platform::Resources resources;
+};
+
+template <typename Error>
+std::string messageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "(nothing thrown)";
+}
+
+}  // namespace
+
+TEST_F(ResourcesTest, LoadsAWholeImageAsACentredRgbaSprite) {
+    // 3 x 2, top row red, bottom row blue, as a PNG holds rows top to bottom.
+    put("Topcoloredimages/17.png",
+        platform::encodePng(
+            {3, 2, 3, {255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255}}));
+    const platform::SpritePtr sprite = resources.loadSprite("Topcoloredimages/17");
+    const auto& texture = *sprite->texture();
+    EXPECT_EQ(texture.format(), platform::TextureFormat::RGBA32);
+    EXPECT_EQ(texture.width(), 3);
+    EXPECT_EQ(texture.height(), 2);
+    EXPECT_EQ(texture.getPixel(0, 0), (platform::Color{0, 0, 1, 1}));
+    EXPECT_EQ(texture.getPixel(2, 1), (platform::Color{1, 0, 0, 1}));
+    EXPECT_EQ(sprite->rect(), (platform::Rect{0, 0, 3, 2}));
+    EXPECT_EQ(sprite->pivot(), (platform::Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(sprite->pixelsPerUnit(), 100);
+}
+
+TEST_F(ResourcesTest, MissingAndBrokenImagesNameTheirPath) {
+    const std::string missing = messageOf<platform::MissingResourceError>(
+        [&] { resources.loadSprite("Topcoloredimages/99"); });
+    EXPECT_NE(missing.find("Topcoloredimages/99"), std::string::npos) << missing;
+
+    put("Topcoloredimages/5.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+    const std::string broken =
+        messageOf<platform::PngError>([&] { resources.loadSprite("Topcoloredimages/5"); });
+    EXPECT_NE(broken.find("Topcoloredimages/5"), std::string::npos) << broken;
+
+    // A folder where an image should be is missing too, not a read error.
+    std::filesystem::create_directories(assets / "Resources" / "Topcoloredimages" / "6.png");
+    EXPECT_THROW(resources.loadSprite("Topcoloredimages/6"), platform::MissingResourceError);
+}
+
+TEST_F(ResourcesTest, RefusesPathsThatLeaveTheResourceFolder) {
+    put("../outside.png", platform::encodePng({1, 1, 3, {1, 2, 3}}));
+    for (const char* path : {"../outside", "Topcoloredimages/../../outside", "/etc/passwd", ""}) {
+        EXPECT_THROW(resources.loadSprite(path), std::invalid_argument) << path;
+    }
+}

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/services/files.hpp"
+#include "platform/services/log.hpp"
+#include "platform/services/stored_settings.hpp"
+#include "support/engine_fixture.hpp"
+
+using platform::StoredSettings;
+using Values = std::map<std::string, int>;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    SettingsTest() : folder(makeTempFolder("tilepaint-settings")), file(folder / "settings.json") {}
+    ~SettingsTest() override { std::filesystem::remove_all(folder); }
+
+    void writeFile(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    std::string readFile() const {
+        std::ifstream stream(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), {});
+    }
+    Values valuesOnDisk() const { return nlohmann::json::parse(readFile()).get<Values>(); }
+
+    std::filesystem::path folder;
+    std::filesystem::path file;
+    platform::Log log{false};
+    platform::Files files{folder, log};
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, EveryChangeIsOnDiskAtOnce) {
+    StoredSettings settings(files, log);
+    EXPECT_EQ(settings.getInt("rateus", -1), -1);
+    EXPECT_FALSE(settings.hasKey("rateus"));
+
+    settings.setInt("rateus", 1);
+    settings.setInt("Images", 4);
+    EXPECT_EQ(valuesOnDisk(), (Values{{"Images", 4}, {"rateus", 1}}));
+    EXPECT_EQ(StoredSettings(files, log).all(), (Values{{"Images", 4}, {"rateus", 1}}));
+
+    settings.deleteAll();
+    EXPECT_TRUE(settings.all().empty());
+    EXPECT_TRUE(valuesOnDisk().empty());
+    EXPECT_EQ(StoredSettings(files, log).getInt("Images", 0), 0);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SettingsTest, ReadsTheWholeIntRange) {
+    writeFile(R"({"low": -2147483648, "high": 2147483647, "zero": 0})");
+    StoredSettings settings(files, log);
+    EXPECT_EQ(settings.all(),
+              (Values{{"high", 2147483647}, {"low", -2147483647 - 1}, {"zero", 0}}));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SettingsTest, CorruptFileReadsAsEmptyWithOneLogLineUntilTheNextChange) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"garbage", "not json {"},
+        {"empty file", ""},
+        {"cut short", R"({"instruction": 1, )"},
+        {"array", "[1, 2, 3]"},
+        {"string value", R"({"instruction": "1"})"},
+        {"fraction", R"({"instruction": 1.5})"},
+        {"nested object", R"({"instruction": {"value": 1}})"},
+        {"above int", R"({"instruction": 2147483648})"},
+        {"below int", R"({"instruction": -2147483649})"},
+        {"huge number", R"({"instruction": 1e400})"},
+        {"beyond 64 bits", R"({"instruction": 18446744073709551616})"},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.text);
+        platform::Log caseLog(false);
+        StoredSettings settings(files, caseLog);
+        EXPECT_TRUE(settings.all().empty()) << c.name;
+        ASSERT_EQ(caseLog.lines().size(), 1u) << c.name;
+        EXPECT_NE(caseLog.lines()[0].find(file.string()), std::string::npos) << caseLog.lines()[0];
+        EXPECT_EQ(readFile(), c.text) << c.name << ": the bad file was changed before a change";
+
+        settings.setInt("rateus", 1);
+        EXPECT_EQ(valuesOnDisk(), (Values{{"rateus", 1}})) << c.name;
+        EXPECT_EQ(caseLog.lines().size(), 1u) << c.name;
+    }
+}
+
+TEST_F(SettingsTest, FailedWriteKeepsTheValuesInMemoryWithOneLogLine) {
+    // A folder where the file belongs: nothing to read, and no file can be renamed over it.
+    std::filesystem::create_directory(file);
+    StoredSettings settings(files, log);
+    EXPECT_TRUE(log.lines().empty());
+
+    settings.setInt("instruction", 1);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(settings.getInt("instruction", 0), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+}
