@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "colouring/coloring_type.hpp"
+#include "platform/core/camera.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/core/vec.hpp"
+#include "platform/image/color.hpp"
+#include "platform/render/sprite_renderer.hpp"
+
+class ReadImage;
+class Tile;
+
+// The colouring scene's controller: the palette and its counters, the selected colour, the
+// press mode and the long-press watch. The scene sets up the public fields; ReadImage fills the
+// palette and the tiles.
+class GameUi : public platform::ComponentOf<GameUi> {
+public:
+    platform::ObjectRef gamePlayPanel;  // the control panel
+    platform::ObjectRef screenShotPanel;
+    platform::ObjectRef screenShot;
+    platform::ObjectRef rateUsPanel;
+    platform::ObjectRef loading;      // visible until the grid is built
+    platform::ObjectRef instruction;  // shown on the first picture ever opened
+    platform::Ref<ReadImage> readImage;
+    std::vector<platform::ObjectRef> colorButtons;  // entry i belongs to colour number i + 1
+    std::vector<platform::Color> colors;            // the palette: colour number n is entry n - 1
+    int selectedColor = 0;                          // 0: none
+    int numOfColorsCompletelyFilled = 0;
+    std::vector<int> totalTilesOfEachColor;
+    std::vector<int> tilesFilledOfEachColor;
+    ColoringType coloringType = ColoringType::click;
+    std::vector<platform::Ref<Tile>> tiles;  // in scan order
+    bool isMouseDown = false;                // a press on a tile is watched for a long press
+    float mouseDownTime = 0;                 // seconds since start
+    platform::Vec3 mouseDownPosition;        // screen pixels
+    platform::ObjectRef selected;            // the tile object of that press
+    platform::ObjectRef linedTiles;          // parent of the border tiles
+    platform::ObjectRef tilesParent;
+    platform::ObjectRef numberParent;
+    platform::ObjectRef image;  // the whole picture, shown when zoomed far out
+    platform::Ref<platform::SpriteRenderer> FadingAnimation;
+    platform::Ref<platform::Camera> cam;
+
+    static platform::Ref<GameUi> o;
+
+    // Selects colour number n: its uncoloured tiles turn grey and its button shrinks.
+    void Select(int n);
+    // Clears the selection, undoing what Select did.
+    void UnSelect();
+    // Opens the game's store page and stops the rate prompt from coming back.
+    void RateUs();
+
+private:
+    void start() override;
+    void update() override;
+    void tintUncolouredTiles(int colorNumber, platform::Color tint) const;
+};

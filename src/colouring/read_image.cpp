@@ -1,0 +1,141 @@
+#include "colouring/read_image.hpp"
+
+#include <string>
+
+#include "colouring/colour_button.hpp"
+#include "colouring/game_ui.hpp"
+#include "colouring/manager.hpp"
+#include "colouring/palette.hpp"
+#include "colouring/tile.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/services/services.hpp"
+#include "store/settings_keys.hpp"
+
+void ReadImage::start() {
+    pos_ = {0, 0, 0};
+    colorcount = 0;
+}
+
+platform::Routine ReadImage::Read() {
+    co_await platform::WaitForSeconds{0};
+    placePicture();
+    const platform::Texture& coloured = Manager::o->coloredTexture();
+    for (int x = 0; x < coloured.width(); ++x) {
+        for (int y = 0; y < coloured.height(); ++y) {
+            AddColor(x, y);
+            pos_.y += 1;
+        }
+        pos_.y = 0;
+        pos_.x += 1;
+    }
+    markCompletedColours();
+    GameUi::o->loading->setActive(false);
+    showInstructionOnce();
+}
+
+void ReadImage::placePicture() const {
+    const Manager& manager = *Manager::o;
+    const platform::Texture& progress = manager.progressTexture();
+    const auto width = static_cast<float>(progress.width());
+    const auto height = static_cast<float>(progress.height());
+    // Centred on the tile grid and spanning it exactly: tile (x, y) covers x ± 0.5, y ± 0.5.
+    const platform::Sprite& sprite = *manager.grayScaleImage;
+    const float unitsWide = sprite.rect().width / sprite.pixelsPerUnit();
+    const float unitsHigh = sprite.rect().height / sprite.pixelsPerUnit();
+    platform::SceneObject& picture = *GameUi::o->image;
+    picture.setPosition({(width - 1) / 2, (height - 1) / 2, 0});
+    picture.setLocalScale({width / unitsWide, height / unitsHigh, 1});
+    picture.component<platform::SpriteRenderer>().sprite = manager.grayScaleImage;
+}
+
+void ReadImage::AddColor(int x, int y) {
+    GameUi& ui = *GameUi::o;
+    const Manager& manager = *Manager::o;
+    const platform::Color c = manager.coloredTexture().getPixel(x, y);
+    const platform::Color p = manager.progressTexture().getPixel(x, y);
+    if (!isTilePixel(c)) {
+        return;
+    }
+    int index = paletteEntryOf(c);
+    if (index >= 0) {
+        ++ui.totalTilesOfEachColor.at(static_cast<std::size_t>(index));
+    } else {
+        ui.totalTilesOfEachColor.push_back(1);
+        ui.tilesFilledOfEachColor.push_back(0);
+        ui.colors.push_back(c);
+        index = static_cast<int>(ui.colors.size()) - 1;
+        showColourOnButton(ui.colorButtons.at(static_cast<std::size_t>(index)), c);
+    }
+    const auto entry = static_cast<std::size_t>(index);
+    const int n = index + 1;
+    const std::string number = std::to_string(n);
+
+    platform::Engine& engine = sceneObject().engine();
+    const platform::ObjectRef label = engine.instantiate(text, pos_, ui.numberParent);
+    const platform::ObjectRef tileObject = engine.instantiate(tile, pos_, ui.tilesParent);
+    const platform::ObjectRef border = engine.instantiate(tile1, pos_, ui.linedTiles);
+    tileObject->setTag(number);
+
+    Tile& made = tileObject->component<Tile>();
+    made.text = label->getComponent<platform::TextLabel3D>();
+    made.Bodr = border;
+    made.x = x;
+    made.y = y;
+    made.colorNumber = n;
+    made.rend = tileObject->getComponent<platform::SpriteRenderer>();
+    made.text->text = number;
+
+    const platform::Color q = ui.colors.at(entry);
+    if (matchesWithinTolerance(p, q)) {
+        made.rend->color = q;
+        made.text->text.clear();
+        made.isColored = true;
+        ++ui.tilesFilledOfEachColor.at(entry);
+        border->setActive(false);
+    } else {
+        made.isColored = false;
+    }
+    ui.tiles.emplace_back(tileObject, &made);
+}
+
+int ReadImage::paletteEntryOf(platform::Color c) {
+    const GameUi& ui = *GameUi::o;
+    const int match = matchPaletteEntry(ui.colors, c);
+    if (match >= 0 || ui.colors.size() < ui.colorButtons.size() || ui.colors.empty()) {
+        return match;
+    }
+    // More colours than the colour bar has buttons: each extra one joins its nearest entry, so
+    // the picture stays playable with the colours it can show.
+    if (!overflowReported_) {
+        overflowReported_ = true;
+        sceneObject().engine().log().write(
+            "the picture has more colours than the " + std::to_string(ui.colorButtons.size()) +
+            " colour buttons; the extra ones join their nearest colour");
+    }
+    int nearest = 0;
+    for (std::size_t i = 1; i < ui.colors.size(); ++i) {
+        if (paletteDistance(ui.colors[i], c) <
+            paletteDistance(ui.colors[static_cast<std::size_t>(nearest)], c)) {
+            nearest = static_cast<int>(i);
+        }
+    }
+    return nearest;
+}
+
+void ReadImage::markCompletedColours() const {
+    GameUi& ui = *GameUi::o;
+    for (std::size_t i = 0; i < ui.colors.size(); ++i) {
+        if (ui.totalTilesOfEachColor.at(i) == ui.tilesFilledOfEachColor.at(i)) {
+            ui.colorButtons.at(i)->child(1)->setActive(true);
+            ++ui.numOfColorsCompletelyFilled;
+        }
+    }
+}
+
+void ReadImage::showInstructionOnce() const {
+    platform::StoredSettings& settings = sceneObject().engine().services().settings();
+    if (settings.getInt(kInstructionSetting, 0) != 1) {
+        GameUi::o->instruction->setActive(true);
+        settings.setInt(kInstructionSetting, 1);
+    }
+}

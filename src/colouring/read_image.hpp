@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/core/routine.hpp"
+#include "platform/core/vec.hpp"
+#include "platform/image/color.hpp"
+
+// Turns the chosen picture into the tile grid: one tile, number label and border tile for every
+// pixel that is not white, the palette in the order the scan meets its colours, the counters,
+// the colour buttons, and the tiles already coloured in the progress image.
+class ReadImage : public platform::ComponentOf<ReadImage> {
+private:
+    platform::Vec3 pos_;  // world position of the next tile
+
+public:
+    platform::ObjectRef tile;   // template: Tile, sprite renderer and hit area
+    platform::ObjectRef tile1;  // template of the border tile
+    platform::ObjectRef text;   // template of the number label
+    int colorcount = 0;
+
+    // Builds the grid one frame after it is started, all within that frame.
+    platform::Routine Read();
+    // Decodes pixel (x, y) into a tile at the scan position.
+    void AddColor(int x, int y);
+
+private:
+    void start() override;
+    void placePicture() const;
+    void markCompletedColours() const;
+    void showInstructionOnce() const;
+    // The palette entry pixel colour c belongs to; -1 when it starts a new one.
+    int paletteEntryOf(platform::Color c);
+
+    bool overflowReported_ = false;
+};

@@ -1,0 +1,59 @@
+#include "colouring/tile.hpp"
+
+#include "colouring/game_ui.hpp"
+#include "colouring/manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/services/services.hpp"
+#include "store/settings_keys.hpp"
+
+void Tile::Coloring() {
+    if (isColored) {
+        return;
+    }
+    GameUi& ui = *GameUi::o;
+    if (ui.selectedColor != colorNumber) {
+        return;
+    }
+    const auto entry = static_cast<std::size_t>(colorNumber - 1);
+    const platform::Color colour = ui.colors.at(entry);
+    rend->color = colour;
+    text->text.clear();
+    Bodr->setActive(false);
+    isColored = true;
+
+    const int filled = ++ui.tilesFilledOfEachColor.at(entry);
+    if (filled == ui.totalTilesOfEachColor.at(entry)) {
+        ui.colorButtons.at(entry)->child(1)->setActive(true);
+        ++ui.numOfColorsCompletelyFilled;
+        const platform::StoredSettings& settings = sceneObject().engine().services().settings();
+        if (ui.numOfColorsCompletelyFilled == static_cast<int>(ui.colors.size()) &&
+            settings.getInt(kRateUsSetting, 0) != 1) {
+            ui.rateUsPanel->setActive(true);
+        }
+    }
+    // Only the pixel data: the whole-picture view and the save file pick it up later.
+    Manager::o->progressTexture().setPixel(x, y, colour);
+}
+
+void Tile::onPressBegin() {
+    const platform::Engine& engine = sceneObject().engine();
+    if (engine.input().touchCount() != 1) {
+        return;
+    }
+    Coloring();
+    GameUi& ui = *GameUi::o;
+    if (ui.coloringType != ColoringType::click) {
+        return;
+    }
+    ui.isMouseDown = true;
+    ui.mouseDownPosition = engine.input().pointerPosition();
+    ui.mouseDownTime = static_cast<float>(engine.time());
+    ui.selected = object();
+}
+
+void Tile::onPointerOver() {
+    if (sceneObject().engine().input().touchCount() == 1 &&
+        GameUi::o->coloringType == ColoringType::swipe) {
+        Coloring();
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/render/text_label_3d.hpp"
+
+// One tile of the grid: the pixel it stands for, its colour number, and whether the player has
+// coloured it. Filled in by ReadImage when the grid is built.
+class Tile : public platform::ComponentOf<Tile> {
+public:
+    int x = 0;  // pixel column, also world x
+    int y = 0;  // pixel row from the bottom, also world y
+    int colorNumber = 0;
+    bool isColored = false;
+    platform::Ref<platform::SpriteRenderer> rend;
+    platform::Ref<platform::TextLabel3D> text;  // the number label
+    platform::ObjectRef Bodr;                   // the border tile
+
+    // Colours the tile when it is uncoloured and its colour is the selected one.
+    void Coloring();
+
+private:
+    void onPressBegin() override;
+    void onPointerOver() override;
+};

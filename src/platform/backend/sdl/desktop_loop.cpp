@@ -1,0 +1,136 @@
+#include "platform/backend/sdl/desktop_loop.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "platform/backend/sdl/sdl_input.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/frame_renderer.hpp"
+#include "platform/render/sdl_ptr.hpp"
+#include "platform/services/services.hpp"
+#include "platform/ui/ui_system.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+
+// Stops SDL's video when the loop ends, however it ends.
+struct VideoSession {
+    VideoSession() : started(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+    ~VideoSession() {
+        if (started) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    }
+    bool started;
+};
+
+int noDisplay(const char* what) {
+    std::cerr << "tilepaint: cannot open a window (" << what << ": " << SDL_GetError()
+              << "). Is there a display? Without one, run with --headless and a --script.\n";
+    return 2;
+}
+
+// The window's size: as asked, or smaller with the same shape when the display is smaller.
+SDL_Rect fittedSize(const DesktopOptions& options) {
+    SDL_Rect usable{0, 0, options.width, options.height};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return {0, 0, options.width, options.height};
+    }
+    const double scale =
+        std::min({1.0, static_cast<double>(usable.w) / options.width,
+                  static_cast<double>(usable.h) / options.height});
+    return {0, 0, std::max(1, static_cast<int>(options.width * scale)),
+            std::max(1, static_cast<int>(options.height * scale))};
+}
+
+void followWindowSize(SDL_Window* window, SDL_Renderer* renderer, Engine& engine,
+                      SdlInputTranslator& input) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight) != 0) {
+        SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+    }
+    input.setScreen(windowWidth, windowHeight, pixelWidth, pixelHeight);
+    engine.setScreenSize(pixelWidth, pixelHeight);
+}
+
+}  // namespace
+
+int runDesktop(Engine& engine, Services& services, const DesktopOptions& options) {
+    FrameRenderer::checkAssets(options.assetsFolder);
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const VideoSession video;
+    if (!video.started) {
+        return noDisplay("no video");
+    }
+    const SDL_Rect size = fittedSize(options);
+    SdlPtr<SDL_Window> window(SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        return noDisplay("no window");
+    }
+    std::unique_ptr<FrameRenderer> renderer =
+        FrameRenderer::forWindow(engine, window.get(), options.assetsFolder);
+    SDL_Renderer* sdlRenderer = SDL_GetRenderer(window.get());
+    SdlInputTranslator input(options.mouseAsTouch);
+    followWindowSize(window.get(), sdlRenderer, engine, input);
+
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool closing = false;
+    while (!closing && !services.system().quitRequested()) {
+        InputEvents events;
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            renderer->processEvent(event);
+            if (event.type == SDL_QUIT ||
+                (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+                closing = true;
+                continue;
+            }
+            if (event.type == SDL_WINDOWEVENT &&
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                followWindowSize(window.get(), sdlRenderer, engine, input);
+            }
+            const bool wheelScrolls =
+                event.type == SDL_MOUSEWHEEL && scrollViewAt(engine, input.pointer());
+            input.translate(event, events, wheelScrolls);
+        }
+        input.endFrame(events);
+        if (closing) {
+            // One more frame tells the components, so they save before the window goes.
+            events.pauses.push_back(true);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
+        last = now;
+        const double frameSeconds =
+            std::clamp(elapsed, 1e-4, static_cast<double>(options.longestFrameSeconds));
+        engine.runFrame(events, engine.frameCount() == 0 ? kFrameSeconds : frameSeconds);
+        renderer->present();
+        // Without vsync (a software renderer) the loop keeps to 60 frames a second itself.
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(sdlRenderer, &info) == 0 &&
+            (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0 && spent < kFrameSeconds) {
+            SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+        }
+    }
+    return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+class Engine;
+class Services;
+
+// How the desktop window runs.
+struct DesktopOptions {
+    std::filesystem::path assetsFolder;  // holds fonts/ and ui/
+    bool mouseAsTouch = true;            // the left mouse button acts as one touch
+    int width = 540;                     // window size before high-DPI scaling; portrait
+    int height = 960;
+    std::string title = "tilepaint";
+    float longestFrameSeconds = 0.1f;    // a longer frame (a stall) counts as this long
+};
+
+// Runs the engine in a resizable, high-DPI aware SDL2 window at 60 frames a second (vsync)
+// with the real clock, until the window is closed (the components get the pause notification
+// first, so nothing is lost) or the game asks to quit. The window is made smaller, keeping its
+// shape, when the display has less room.
+//
+// Returns 0, or 2 with a message on standard error when there is no display to open a window
+// on. Throws MissingResourceError naming a missing font or UI image before any window opens.
+int runDesktop(Engine& engine, Services& services, const DesktopOptions& options);
+
+}  // namespace platform

@@ -1,0 +1,196 @@
+#include "platform/backend/sdl/sdl_input.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// How strongly the trackpad's pinch distance (a fraction of the pad) scales the view.
+constexpr float kTrackpadPinchGain = 5;
+
+}  // namespace
+
+void SdlInputTranslator::setScreen(int windowWidth, int windowHeight, int pixelWidth,
+                                   int pixelHeight) {
+    windowWidth_ = std::max(1, windowWidth);
+    windowHeight_ = std::max(1, windowHeight);
+    pixelWidth_ = std::max(1, pixelWidth);
+    pixelHeight_ = std::max(1, pixelHeight);
+}
+
+Vec2 SdlInputTranslator::toScreen(float windowX, float windowY) const {
+    const float scaleX = static_cast<float>(pixelWidth_) / static_cast<float>(windowWidth_);
+    const float scaleY = static_cast<float>(pixelHeight_) / static_cast<float>(windowHeight_);
+    return {windowX * scaleX, static_cast<float>(pixelHeight_) - windowY * scaleY};
+}
+
+int SdlInputTranslator::fingerId(SDL_FingerID finger) {
+    auto found = fingers_.find(finger);
+    if (found != fingers_.end()) {
+        return found->second;
+    }
+    const int id = nextFinger_++;
+    fingers_.emplace(finger, id);
+    return id;
+}
+
+void SdlInputTranslator::pinch(float factor, InputEvents& into) {
+    if (!pinching_) {
+        pinching_ = true;
+        justStarted_ = true;
+        pinchCentre_ = pointer_;
+        pinchDistance_ = kPinchRadius;
+        pendingZoom_ = 1;
+        for (int side = 0; side < 2; ++side) {
+            const float offset = side == 0 ? -kPinchRadius : kPinchRadius;
+            into.touches.push_back({InputEvents::TouchKind::Down, kPinchFingers[side],
+                                    {pinchCentre_.x + offset, pinchCentre_.y}});
+        }
+    }
+    // Applied from the next frame on, so the fingers are down for a frame before they move.
+    pendingZoom_ *= factor;
+    restFrames_ = 0;
+}
+
+void SdlInputTranslator::endFrame(InputEvents& into) {
+    if (!pinching_) {
+        return;
+    }
+    if (justStarted_) {
+        justStarted_ = false;
+        return;
+    }
+    if (pendingZoom_ != 1) {
+        pinchDistance_ *= pendingZoom_;
+        pendingZoom_ = 1;
+        for (int side = 0; side < 2; ++side) {
+            const float offset = side == 0 ? -pinchDistance_ : pinchDistance_;
+            into.touches.push_back({InputEvents::TouchKind::Move, kPinchFingers[side],
+                                    {pinchCentre_.x + offset, pinchCentre_.y}});
+        }
+        return;
+    }
+    if (++restFrames_ >= kPinchRestFrames) {
+        for (const int finger : kPinchFingers) {
+            into.touches.push_back({InputEvents::TouchKind::Up, finger, {}});
+        }
+        pinching_ = false;
+    }
+}
+
+void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into,
+                                   bool wheelScrolls) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) {
+                break;
+            }
+            pointer_ = toScreen(static_cast<float>(event.motion.x),
+                                static_cast<float>(event.motion.y));
+            if (mouseAsTouch_ && mouseDown_) {
+                into.touches.push_back({InputEvents::TouchKind::Move, kMouseFinger, pointer_});
+            } else {
+                into.pointerMoved = true;
+                into.pointer = pointer_;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID ||
+                event.button.button != SDL_BUTTON_LEFT) {
+                break;
+            }
+            pointer_ = toScreen(static_cast<float>(event.button.x),
+                                static_cast<float>(event.button.y));
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (!mouseAsTouch_) {
+                into.pointerMoved = true;
+                into.pointer = pointer_;
+            } else if (down != mouseDown_) {
+                into.touches.push_back({down ? InputEvents::TouchKind::Down
+                                             : InputEvents::TouchKind::Up,
+                                        kMouseFinger, pointer_});
+            }
+            mouseDown_ = down;
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+                break;
+            }
+            float steps = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                steps = -steps;
+            }
+            if (steps == 0) {
+                break;
+            }
+            if (wheelScrolls) {
+                into.wheel += steps;
+            } else {
+                pinch(std::pow(kZoomPerWheelStep, steps), into);
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (SDL_GetTouchDeviceType(event.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) {
+                break;  // a trackpad: its gestures arrive as SDL_MULTIGESTURE
+            }
+            const Vec2 at{event.tfinger.x * static_cast<float>(pixelWidth_),
+                          (1 - event.tfinger.y) * static_cast<float>(pixelHeight_)};
+            const int id = fingerId(event.tfinger.fingerId);
+            const auto kind = event.type == SDL_FINGERDOWN   ? InputEvents::TouchKind::Down
+                              : event.type == SDL_FINGERUP ? InputEvents::TouchKind::Up
+                                                           : InputEvents::TouchKind::Move;
+            into.touches.push_back({kind, id, at});
+            if (kind == InputEvents::TouchKind::Up) {
+                fingers_.erase(event.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_MULTIGESTURE:
+            if (SDL_GetTouchDeviceType(event.mgesture.touchId) != SDL_TOUCH_DEVICE_DIRECT &&
+                event.mgesture.dDist != 0) {
+                pinch(std::exp(event.mgesture.dDist * kTrackpadPinchGain), into);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE ||
+                                          event.key.keysym.sym == SDLK_AC_BACK)) {
+                into.backKey = event.type == SDL_KEYDOWN ? 1 : -1;
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+                minimised_ = true;
+                into.pauses.push_back(true);
+            } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                        event.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
+                       minimised_) {
+                minimised_ = false;
+                into.pauses.push_back(false);
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!minimised_) {
+                minimised_ = true;
+                into.pauses.push_back(true);
+            }
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (minimised_) {
+                minimised_ = false;
+                into.pauses.push_back(false);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace platform

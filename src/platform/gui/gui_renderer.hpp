@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/gui/gui_frame.hpp"
+
+struct ImGuiContext;
+
+namespace platform {
+
+class Engine;
+
+// Runs the immediate-mode GUI with its own Dear ImGui context: feeds it the engine's pointer,
+// calls the components' GUI passes (layout, then draw) and draws the result with SDL_Renderer.
+// With a window, it also takes the window's keyboard and text events through Dear ImGui's SDL2
+// backend; the pointer always comes from the engine, so touches, the mouse and scripts drive
+// it alike.
+class GuiRenderer {
+public:
+    // The fonts are Comfortaa regular and bold from `fontsFolder`.
+    GuiRenderer(SDL_Renderer* renderer, SDL_Window* window,
+                const std::filesystem::path& fontsFolder);
+    GuiRenderer(const GuiRenderer&) = delete;
+    GuiRenderer& operator=(const GuiRenderer&) = delete;
+    ~GuiRenderer();
+
+    void draw(Engine& engine);
+    // True when the pointer is over an area drawn last frame or a GUI control is in use.
+    bool takesPointer(const Engine& engine) const;
+    void processEvent(const SDL_Event& event);
+
+private:
+    static constexpr float kFontBaseSize = 48;
+
+    ImGuiContext* context_;
+    SDL_Window* window_;
+    std::vector<unsigned char> regularFont_;
+    std::vector<unsigned char> boldFont_;
+    std::unique_ptr<gui::GuiFrame> frame_;
+    bool controlActive_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/image/color.hpp"
+
+namespace platform {
+
+// A float colour as SDL's 8-bit channels, clamped.
+inline SDL_Color toSdlColor(Color color) {
+    auto channel = [](float value) {
+        return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+    };
+    return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+}
+
+inline Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/image/png_codec.hpp"
+#include "platform/image/sprite.hpp"
+#include "platform/image/texture.hpp"
+
+namespace platform {
+
+class Engine;
+
+// Draws every frame of an engine with SDL_Renderer: the world through the main camera, then the
+// UI canvases, then the immediate-mode GUI (engine draw passes 100, 200 and 300). It also
+// registers the pointer layers of the GUI (order -10) and the UI (order 0), which take the
+// pointer before the world's hit areas.
+//
+// The frame is drawn into a texture of the engine's screen size (it follows setScreenSize), so
+// it can be read back at any time until the next frame starts drawing: at the end of the frame,
+// after the draw passes, is when routines waiting for the end of the frame run. Headless, the
+// renderer is SDL's software renderer and needs no display; in a window, present() shows the
+// frame.
+class FrameRenderer {
+public:
+    // Throws MissingResourceError naming the first missing font or UI image.
+    static void checkAssets(const std::filesystem::path& assetsFolder);
+
+    // Both check the assets first and throw MissingResourceError before drawing anything.
+    static std::unique_ptr<FrameRenderer> offscreen(Engine& engine,
+                                                    const std::filesystem::path& assetsFolder);
+    static std::unique_ptr<FrameRenderer> forWindow(Engine& engine, SDL_Window* window,
+                                                    const std::filesystem::path& assetsFolder);
+
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+    ~FrameRenderer();
+
+    // The one renderer drawing now, for game code such as the screenshot; null when none.
+    static FrameRenderer* current();
+
+    // The last drawn frame: rows top to bottom, RGB.
+    PixelBuffer lastFrame() const;
+    // Copies a rectangle of the drawn screen (pixels, origin lower-left; cut to whole pixels)
+    // into the texture with its lower-left corner at (destX, destY). The texture is not
+    // applied. Throws IndexOutOfRangeError when the rectangle leaves the screen or the texture.
+    void readScreen(Texture& into, Rect screenRect, int destX, int destY);
+
+    // Window: shows the drawn frame (with vsync where the display offers it).
+    void present();
+    // Window: hands the GUI its keyboard and text events.
+    void processEvent(const SDL_Event& event);
+
+    // Draw calls made by the last frame, for the benchmark.
+    long long drawCalls() const;
+
+private:
+    struct State;
+    static std::unique_ptr<FrameRenderer> create(Engine& engine, SDL_Window* window,
+                                                 const std::filesystem::path& assetsFolder);
+    explicit FrameRenderer(std::shared_ptr<State> state);
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/geometry_batch.hpp"
+#include "platform/render/sdl_ptr.hpp"
+
+namespace platform {
+
+// The bundled fonts, by their job.
+enum class FontFace : int {
+    Regular,  // friendly rounded UI text
+    Bold,     // rounded UI text, bold
+    Numbers,  // bold figures for the tile numbers
+    Icons,    // control icons
+};
+inline constexpr int kFontFaceCount = 4;
+
+// File names under <assets>/fonts/.
+const char* fontFileName(FontFace face);
+
+// Every glyph drawn by the world and the UI comes from one texture, so text of any font and size
+// draws in one batch. Glyphs are rasterised on first use at a few fixed sizes ("buckets") and
+// scaled to the size asked for, so zooming never rasterises again.
+class GlyphAtlas {
+public:
+    struct Glyph {
+        SDL_Rect source{};  // in the atlas; empty for blanks
+        float advance = 0;  // pixels at the bucket's size
+    };
+    struct Metrics {
+        float height = 0;    // a line's ink height
+        float lineSkip = 0;  // distance between baselines
+    };
+
+    static constexpr int kSide = 2048;
+
+    // Loads the fonts from `fontsFolder`; throws MissingResourceError naming a missing file.
+    GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder);
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+    ~GlyphAtlas();
+
+    // The bucket to rasterise text of this size (font size in pixels) at.
+    static int bucketFor(float pixelSize);
+    // Line height over font size of a face, to turn a wanted line height into a font size.
+    float heightRatio(FontFace face);
+
+    Metrics metrics(FontFace face, int bucket);
+    // The glyph of a code point; a code point the font lacks falls back to '?'.
+    const Glyph& glyph(FontFace face, int bucket, char32_t codePoint);
+    SDL_Texture* texture() const { return texture_.get(); }
+    static UvRect uvOf(const SDL_Rect& source);
+
+private:
+    TTF_Font* font(FontFace face, int bucket);
+    Glyph rasterise(TTF_Font* font, char32_t codePoint);
+
+    SDL_Renderer* renderer_;
+    std::array<std::vector<std::uint8_t>, kFontFaceCount> fileBytes_;
+    std::unordered_map<std::uint32_t, SdlPtr<TTF_Font>> fonts_;
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    SdlPtr<SDL_Surface> pixels_;
+    SdlPtr<SDL_Texture> texture_;
+    int shelfX_ = 0;
+    int shelfY_ = 0;
+    int shelfHeight_ = 0;
+    bool fullReported_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/image/texture.hpp"
+#include "platform/render/sdl_ptr.hpp"
+
+namespace platform {
+
+// The renderer's copies of the game's textures. A texture is uploaded when first drawn and
+// again whenever its version() moved on (Texture::apply); copies of textures nobody holds any
+// more are dropped by sweep(). The upload turns rows upside down, so SDL's top row is the
+// texture's top row.
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    SDL_Texture* get(const std::shared_ptr<Texture>& texture);
+    void sweep();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<Texture> source;
+        SdlPtr<SDL_Texture> uploaded;
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+        TextureFormat format = TextureFormat::RGBA32;
+    };
+    void upload(const Texture& texture, Entry& entry);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<const Texture*, Entry> entries_;
+    std::vector<std::uint8_t> flipped_;
+};
+
+}  // namespace platform

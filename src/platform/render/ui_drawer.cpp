@@ -1,0 +1,168 @@
+#include "platform/render/ui_drawer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.hpp"
+#include "platform/render/draw_color.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_text.hpp"
+#include "platform/ui/ui_tree.hpp"
+
+namespace platform {
+
+namespace {
+
+FontFace faceOf(UiFont font) {
+    switch (font) {
+        case UiFont::Regular:
+            return FontFace::Regular;
+        case UiFont::Bold:
+            return FontFace::Bold;
+        case UiFont::Icons:
+            return FontFace::Icons;
+    }
+    return FontFace::Regular;
+}
+
+}  // namespace
+
+UiDrawer::UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& atlas,
+                   GeometryBatch& batch, SDL_Texture* disc)
+    : renderer_(renderer),
+      textures_(textures),
+      atlas_(atlas),
+      batch_(batch),
+      disc_(disc),
+      layouter_(atlas) {}
+
+void UiDrawer::draw(const Engine& engine) {
+    const float screenHeight = static_cast<float>(engine.screenHeight());
+    clip_.reset();
+    forEachUiElement(engine,
+                     [&](const UiElement& element) { drawElement(element, screenHeight); });
+    batch_.flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void UiDrawer::setClip(const std::optional<Rect>& clip, float screenHeight) {
+    if (clip == clip_) {
+        return;
+    }
+    batch_.flush();
+    clip_ = clip;
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect area{static_cast<int>(std::floor(clip->x)),
+                        static_cast<int>(std::floor(screenHeight - clip->y - clip->height)),
+                        static_cast<int>(std::ceil(clip->width)),
+                        static_cast<int>(std::ceil(clip->height))};
+    SDL_RenderSetClipRect(renderer_, &area);
+}
+
+void UiDrawer::drawElement(const UiElement& element, float screenHeight) {
+    const SceneObject& object = *element.object;
+    Ref<UiImage> image = object.getComponent<UiImage>();
+    Ref<UiText> text = object.getComponent<UiText>();
+    const bool drawsImage = image && image->enabled() && image->color.a > 0;
+    const bool drawsText = text && text->enabled() && !text->text.empty();
+    if (!drawsImage && !drawsText) {
+        return;
+    }
+    if (element.clip && (element.clip->width <= 0 || element.clip->height <= 0)) {
+        return;
+    }
+    setClip(element.clip, screenHeight);
+    const Rect& screen = element.screen;
+    const SDL_FRect target{screen.x, screenHeight - screen.y - screen.height, screen.width,
+                           screen.height};
+    const float scale = std::fabs(object.lossyScale().y);
+    if (drawsImage) {
+        Color tint = Color::white();
+        if (Ref<Button> button = object.getComponent<Button>(); button && button->pressed()) {
+            tint = button->pressedTint;
+        }
+        drawImage(*image, target, tint, scale);
+    }
+    if (drawsText) {
+        drawText(*text, target, scale);
+    }
+}
+
+void UiDrawer::drawImage(const UiImage& image, const SDL_FRect& target, Color tint, float scale) {
+    const SDL_Color color = toSdlColor(multiply(image.color, tint));
+    SDL_Texture* texture = nullptr;
+    UvRect uv;
+    if (const Sprite* sprite = image.sprite.get()) {
+        texture = textures_.get(sprite->texture());
+        const Rect source = sprite->rect();
+        const auto width = static_cast<float>(sprite->texture()->width());
+        const auto height = static_cast<float>(sprite->texture()->height());
+        uv = {source.x / width, 1 - (source.y + source.height) / height,
+              (source.x + source.width) / width, 1 - source.y / height};
+    }
+    if (image.fillMethod != FillMethod::None) {
+        drawFill(image, target, texture, uv, color);
+    } else if (image.rounded && texture == nullptr) {
+        drawRounded(target, image.cornerRadius * scale, color);
+    } else {
+        batch_.rect(texture, target, uv, color);
+    }
+}
+
+void UiDrawer::drawRounded(const SDL_FRect& target, float radius, SDL_Color color) {
+    const float r = std::max(0.0f, std::min({radius, target.w / 2, target.h / 2}));
+    const float xs[4] = {target.x, target.x + r, target.x + target.w - r, target.x + target.w};
+    const float ys[4] = {target.y, target.y + r, target.y + target.h - r, target.y + target.h};
+    // Corners from the disc's quarters, edges and middle from its centre.
+    const float us[4] = {0, 0.5f, 0.5f, 1};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const SDL_FRect patch{xs[column], ys[row], xs[column + 1] - xs[column],
+                                  ys[row + 1] - ys[row]};
+            if (patch.w <= 0 || patch.h <= 0) {
+                continue;
+            }
+            batch_.rect(disc_, patch, {us[column], us[row], us[column + 1], us[row + 1]}, color);
+        }
+    }
+}
+
+void UiDrawer::drawFill(const UiImage& image, const SDL_FRect& target, SDL_Texture* texture,
+                        const UvRect& uv, SDL_Color color) {
+    fill_.clear();
+    // Fill geometry works with y up; the rectangle's lower-left corner is at the bottom.
+    const Rect area{target.x, -(target.y + target.h), target.w, target.h};
+    if (image.fillMethod == FillMethod::Horizontal) {
+        horizontalFill(area, image.fillAmount, fill_);
+    } else {
+        radialFill(area, image.fillAmount, fill_);
+    }
+    vertices_.clear();
+    for (const FillVertex& corner : fill_) {
+        const float u = uv.left + corner.uv.x * (uv.right - uv.left);
+        const float v = uv.bottom + corner.uv.y * (uv.top - uv.bottom);
+        vertices_.push_back({{corner.position.x, -corner.position.y}, color, {u, v}});
+    }
+    batch_.triangles(texture, vertices_.data(), static_cast<int>(vertices_.size()));
+}
+
+void UiDrawer::drawText(const UiText& text, const SDL_FRect& target, float scale) {
+    TextRequest request;
+    request.face = faceOf(text.font);
+    request.pixelSize = text.fontSize * scale;
+    request.box = target;
+    request.alignment = text.alignment;
+    request.wrap = true;
+    glyphs_.clear();
+    layouter_.layOut(text.text, request, glyphs_);
+    const SDL_Color color = toSdlColor(text.color);
+    for (const PlacedGlyph& glyph : glyphs_) {
+        batch_.rect(atlas_.texture(), glyph.target, GlyphAtlas::uvOf(glyph.source), color);
+    }
+}
+
+}  // namespace platform

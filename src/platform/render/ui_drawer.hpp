@@ -1,0 +1,53 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/image/sprite.hpp"
+#include "platform/render/geometry_batch.hpp"
+#include "platform/render/glyph_atlas.hpp"
+#include "platform/render/text_layout.hpp"
+#include "platform/render/texture_cache.hpp"
+#include "platform/ui/fill_geometry.hpp"
+
+namespace platform {
+
+class Engine;
+class UiImage;
+class UiText;
+struct UiElement;
+
+// Draws the canvases: images (sprite or plain, tinted, filled, rounded) and texts, in the UI's
+// drawing order, cut to the views of scroll views.
+class UiDrawer {
+public:
+    // `disc` is the UI image that rounded rectangles are cut from (a white disc).
+    UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& atlas,
+             GeometryBatch& batch, SDL_Texture* disc);
+
+    void draw(const Engine& engine);
+
+private:
+    void drawElement(const UiElement& element, float screenHeight);
+    void drawImage(const UiImage& image, const SDL_FRect& target, Color tint, float scale);
+    void drawRounded(const SDL_FRect& target, float radius, SDL_Color color);
+    void drawFill(const UiImage& image, const SDL_FRect& target, SDL_Texture* texture,
+                  const UvRect& uv, SDL_Color color);
+    void drawText(const UiText& text, const SDL_FRect& target, float scale);
+    void setClip(const std::optional<Rect>& clip, float screenHeight);
+
+    SDL_Renderer* renderer_;
+    TextureCache& textures_;
+    GlyphAtlas& atlas_;
+    GeometryBatch& batch_;
+    SDL_Texture* disc_;
+    TextLayouter layouter_;
+    std::optional<Rect> clip_;
+    std::vector<FillVertex> fill_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<PlacedGlyph> glyphs_;
+};
+
+}  // namespace platform

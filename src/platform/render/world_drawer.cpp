@@ -1,0 +1,133 @@
+#include "platform/render/world_drawer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/camera.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/image/sprite.hpp"
+#include "platform/render/draw_color.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/render/text_label_3d.hpp"
+
+namespace platform {
+
+WorldDrawer::WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, GeometryBatch& batch)
+    : textures_(textures), atlas_(atlas), batch_(batch), layouter_(atlas) {
+    for (int face = 0; face < kFontFaceCount; ++face) {
+        heightRatios_[static_cast<std::size_t>(face)] =
+            atlas_.heightRatio(static_cast<FontFace>(face));
+    }
+}
+
+void WorldDrawer::addItem(float z, int order, SDL_Texture* texture, std::uint32_t firstQuad) {
+    const auto count = static_cast<std::uint32_t>(quads_.size()) - firstQuad;
+    if (count > 0) {
+        items_.push_back({z, order, static_cast<std::uint32_t>(items_.size()), texture,
+                          firstQuad, count});
+    }
+}
+
+void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
+    quads_.clear();
+    items_.clear();
+    const Rect view = camera.pixelRect();
+    const float screenHeight = static_cast<float>(engine.screenHeight());
+    const float pixelsPerUnit = camera.pixelsPerUnit();
+    const Vec3 eye = camera.sceneObject().position();
+    const float centreX = view.x + view.width / 2 - eye.x * pixelsPerUnit;
+    const float centreY = view.y + view.height / 2 - eye.y * pixelsPerUnit;
+    // World to SDL's pixels (origin upper-left).
+    auto toScreenX = [&](float x) { return centreX + x * pixelsPerUnit; };
+    auto toScreenY = [&](float y) { return screenHeight - (centreY + y * pixelsPerUnit); };
+    auto visible = [&](const SDL_FRect& r) {
+        return r.x + r.w >= view.x && r.x <= view.x + view.width &&
+               r.y + r.h >= screenHeight - view.y - view.height && r.y <= screenHeight - view.y;
+    };
+
+    engine.forEachActive<SpriteRenderer>([&](SpriteRenderer& renderer) {
+        const Sprite* sprite = renderer.sprite.get();
+        if (sprite == nullptr || renderer.color.a <= 0) {
+            return;
+        }
+        const SceneObject& object = renderer.sceneObject();
+        const Vec3 at = object.position();
+        const Vec3 scale = object.lossyScale();
+        const Rect source = sprite->rect();
+        const Vec2 pivot = sprite->pivot();
+        const float width = source.width / sprite->pixelsPerUnit() * scale.x;
+        const float height = source.height / sprite->pixelsPerUnit() * scale.y;
+        const float left = toScreenX(at.x - pivot.x * width);
+        const float right = toScreenX(at.x + (1 - pivot.x) * width);
+        const float top = toScreenY(at.y + (1 - pivot.y) * height);
+        const float bottom = toScreenY(at.y - pivot.y * height);
+        SDL_FRect target{std::min(left, right), std::min(top, bottom), std::fabs(right - left),
+                         std::fabs(bottom - top)};
+        if (!visible(target)) {
+            return;
+        }
+        const Texture& texture = *sprite->texture();
+        const float textureWidth = static_cast<float>(texture.width());
+        const float textureHeight = static_cast<float>(texture.height());
+        UvRect uv{source.x / textureWidth, 1 - (source.y + source.height) / textureHeight,
+                  (source.x + source.width) / textureWidth, 1 - source.y / textureHeight};
+        if (width < 0) {
+            std::swap(uv.left, uv.right);
+        }
+        if (height < 0) {
+            std::swap(uv.top, uv.bottom);
+        }
+        const auto first = static_cast<std::uint32_t>(quads_.size());
+        quads_.push_back({target, uv, toSdlColor(renderer.color)});
+        addItem(at.z, renderer.sortingOrder, textures_.get(sprite->texture()), first);
+    });
+
+    engine.forEachActive<TextLabel3D>([&](TextLabel3D& label) {
+        if (label.text.empty() || label.color.a <= 0) {
+            return;
+        }
+        const SceneObject& object = label.sceneObject();
+        const Vec3 at = object.position();
+        const FontFace face = label.bold ? FontFace::Numbers : FontFace::Regular;
+        const float lineHeight =
+            label.characterSize * std::fabs(object.lossyScale().y) * pixelsPerUnit;
+        TextRequest request;
+        request.face = face;
+        request.pixelSize = lineHeight / heightRatios_[static_cast<std::size_t>(face)];
+        request.box = {toScreenX(at.x), toScreenY(at.y), 0, 0};
+        request.alignment = label.alignment;
+        // A rough bound first, so labels far out of view cost no layout.
+        const float reach = lineHeight * static_cast<float>(label.text.size());
+        if (!visible({request.box.x - reach, request.box.y - lineHeight, 2 * reach,
+                      2 * lineHeight})) {
+            return;
+        }
+        glyphs_.clear();
+        layouter_.layOut(label.text, request, glyphs_);
+        const auto first = static_cast<std::uint32_t>(quads_.size());
+        const SDL_Color color = toSdlColor(label.color);
+        for (const PlacedGlyph& glyph : glyphs_) {
+            quads_.push_back({glyph.target, GlyphAtlas::uvOf(glyph.source), color});
+        }
+        addItem(at.z, label.sortingOrder, atlas_.texture(), first);
+    });
+
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.z != b.z) {
+            return a.z > b.z;
+        }
+        if (a.order != b.order) {
+            return a.order < b.order;
+        }
+        return a.sequence < b.sequence;
+    });
+    for (const Item& item : items_) {
+        for (std::uint32_t i = 0; i < item.quadCount; ++i) {
+            const Quad& quad = quads_[item.firstQuad + i];
+            batch_.rect(item.texture, quad.target, quad.source, quad.color);
+        }
+    }
+    batch_.flush();
+}
+
+}  // namespace platform

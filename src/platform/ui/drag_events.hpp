@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/component.hpp"
+#include "platform/ui/event.hpp"
+
+namespace platform {
+
+// Drag events of a UI element, bound by the scene to methods (see bindMethod). A drag begins
+// when a press on the element (or a child that takes the pointer) has moved a few pixels; then
+// onDrag runs in every frame the pointer moves, and onEndDrag at the release. The handlers read
+// the pointer and its movement from the engine's input.
+class DragEvents : public ComponentOf<DragEvents> {
+public:
+    Event onBeginDrag;
+    Event onDrag;
+    Event onEndDrag;
+};
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#include "platform/ui/ui_pointer.hpp"
+
+#include "platform/core/engine.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/drag_events.hpp"
+#include "platform/ui/scroll_view.hpp"
+#include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_tree.hpp"
+
+namespace platform {
+
+namespace {
+
+// The nearest component of type T on the object or above it.
+template <class T>
+Ref<T> nearestAbove(ObjectRef object) {
+    for (SceneObject* at = object.get(); at != nullptr; at = at->parent().get()) {
+        if (Ref<T> found = at->getComponent<T>(); found && found->enabled()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool isWithin(ObjectRef object, ObjectRef ancestor) {
+    for (SceneObject* at = object.get(); at != nullptr; at = at->parent().get()) {
+        if (at->ref() == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ObjectRef uiElementAt(const Engine& engine, Vec2 screen) {
+    ObjectRef topmost;
+    forEachUiElement(engine, [&](const UiElement& element) {
+        Ref<UiImage> image = element.object->getComponent<UiImage>();
+        if (!image || !image->enabled() || !image->takesPointer) {
+            return;
+        }
+        if (contains(element.screen, screen.x, screen.y) &&
+            (!element.clip || contains(*element.clip, screen.x, screen.y))) {
+            topmost = element.object->ref();
+        }
+    });
+    return topmost;
+}
+
+void UiPointerRouter::install(Engine& engine) {
+    engine.addPointerLayer(0, [this](Engine& running) { return handle(running); });
+}
+
+void UiPointerRouter::reset() {
+    if (Button* button = button_.get()) {
+        button->pressed_ = false;
+    }
+    pressed_ = nullptr;
+    button_ = nullptr;
+    scroll_ = nullptr;
+    drag_ = nullptr;
+    holding_ = false;
+    dragging_ = false;
+}
+
+void UiPointerRouter::press(ObjectRef target, Vec2 at) {
+    reset();
+    if (!target) {
+        return;
+    }
+    pressed_ = target;
+    holding_ = true;
+    pressedAt_ = at;
+    last_ = at;
+    button_ = nearestAbove<Button>(target);
+    if (button_ && !button_->interactable) {
+        button_ = nullptr;
+    }
+    scroll_ = nearestAbove<ScrollView>(target);
+    drag_ = nearestAbove<DragEvents>(target);
+}
+
+void UiPointerRouter::release(Engine& engine, ObjectRef over) {
+    Ref<Button> clicked = button_;
+    const bool click = clicked && !dragging_ && over && isWithin(over, clicked.object());
+    if (dragging_) {
+        if (ScrollView* scroll = scroll_.get()) {
+            engine.guarded(*scroll, "endDrag", [&] { scroll->endDrag(); });
+        }
+        if (DragEvents* drag = drag_.get()) {
+            engine.guarded(*drag, "onEndDrag", [&] { drag->onEndDrag.invoke(); });
+        }
+    }
+    reset();
+    if (click && clicked->isActiveAndEnabled() && clicked->interactable) {
+        engine.guarded(*clicked, "onClick", [&] { clicked->onClick.invoke(); });
+    }
+}
+
+bool UiPointerRouter::handle(Engine& engine) {
+    const Input& input = engine.input();
+    const Vec3 pointer3 = input.pointerPosition();
+    const Vec2 pointer{pointer3.x, pointer3.y};
+    const ObjectRef over = uiElementAt(engine, pointer);
+
+    if (input.primaryPressedThisFrame()) {
+        press(over, pointer);
+    }
+    if (input.wheel() != 0 && over) {
+        if (Ref<ScrollView> scroll = nearestAbove<ScrollView>(over)) {
+            engine.guarded(*scroll, "scrollBy", [&] { scroll->scrollBy(input.wheel()); });
+        }
+    }
+    if (!holding_) {
+        return static_cast<bool>(over);
+    }
+    if (!pressed_) {  // the pressed element was destroyed
+        reset();
+        return static_cast<bool>(over);
+    }
+    const float threshold =
+        kDragThreshold * Canvas::scaleFor(engine.screenWidth(), engine.screenHeight());
+    const bool canDrag = scroll_ || drag_;
+    if (!dragging_ && canDrag && distance(Vec3{pointer.x, pointer.y, 0},
+                                          Vec3{pressedAt_.x, pressedAt_.y, 0}) >= threshold) {
+        dragging_ = true;
+        if (ScrollView* scroll = scroll_.get()) {
+            engine.guarded(*scroll, "beginDrag", [&] { scroll->beginDrag(); });
+        }
+        if (DragEvents* drag = drag_.get()) {
+            engine.guarded(*drag, "onBeginDrag", [&] { drag->onBeginDrag.invoke(); });
+        }
+    }
+    if (dragging_) {
+        const float moved = pointer.y - last_.y;
+        if (ScrollView* scroll = scroll_.get()) {
+            engine.guarded(*scroll, "dragBy", [&] { scroll->dragBy(moved); });
+        }
+        if (DragEvents* drag = drag_.get(); drag != nullptr && pointer != last_) {
+            engine.guarded(*drag, "onDrag", [&] { drag->onDrag.invoke(); });
+        }
+    }
+    last_ = pointer;
+    if (Button* button = button_.get()) {
+        button->pressed_ = !dragging_ && over && isWithin(over, button_.object());
+    }
+    if (input.primaryReleasedThisFrame() || !input.primaryHeld()) {
+        release(engine, over);
+    }
+    return true;
+}
+
+}  // namespace platform

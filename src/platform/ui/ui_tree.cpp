@@ -1,0 +1,77 @@
+#include "platform/ui/ui_tree.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/layout_rect.hpp"
+#include "platform/ui/scroll_view.hpp"
+
+namespace platform {
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float left = std::max(a.x, b.x);
+    const float bottom = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width);
+    const float top = std::min(a.y + a.height, b.y + b.height);
+    return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+}
+
+bool contains(const Rect& rect, float x, float y) {
+    return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+}
+
+Rect screenRectFromTransform(const SceneObject& object) {
+    const Vec3 at = object.position();
+    Ref<LayoutRect> layout = object.getComponent<LayoutRect>();
+    if (!layout) {
+        return {at.x, at.y, 0, 0};
+    }
+    const Vec3 scale = object.lossyScale();
+    const Rect local = layout->rect();
+    Rect screen{at.x + local.x * scale.x, at.y + local.y * scale.y, local.width * scale.x,
+                local.height * scale.y};
+    if (screen.width < 0) {
+        screen.x += screen.width;
+        screen.width = -screen.width;
+    }
+    if (screen.height < 0) {
+        screen.y += screen.height;
+        screen.height = -screen.height;
+    }
+    return screen;
+}
+
+namespace {
+
+void visitTree(SceneObject& object, std::optional<Rect> clip,
+               const std::function<void(const UiElement&)>& visit) {
+    const UiElement element{&object, screenRectFromTransform(object), clip};
+    visit(element);
+    if (object.getComponent<ScrollView>()) {
+        clip = clip ? intersect(*clip, element.screen) : element.screen;
+    }
+    for (const ObjectRef& child : object.children()) {
+        SceneObject* target = child.get();
+        if (target != nullptr && target->activeSelf()) {
+            visitTree(*target, clip, visit);
+        }
+    }
+}
+
+}  // namespace
+
+void forEachUiElement(const Engine& engine, const std::function<void(const UiElement&)>& visit) {
+    layOutCanvases(engine);
+    std::vector<Canvas*> canvases;
+    engine.forEachActive<Canvas>([&](Canvas& canvas) { canvases.push_back(&canvas); });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    for (Canvas* canvas : canvases) {
+        visitTree(canvas->sceneObject(), std::nullopt, visit);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "platform/core/handle.hpp"
+#include "platform/image/sprite.hpp"
+
+namespace platform {
+
+class Engine;
+class SceneObject;
+
+// A UI object as laid out this frame: its rectangle on the screen (pixels, origin lower-left)
+// and the part of the screen it may show in (the views of the scroll views it lies in).
+struct UiElement {
+    SceneObject* object;
+    Rect screen;
+    std::optional<Rect> clip;
+};
+
+// Lays out every canvas, then calls `visit` for every active object below each active canvas
+// (the canvas object first), in drawing order: canvases by sorting order, parents before
+// children, earlier siblings first. `visit` must not create or destroy objects.
+void forEachUiElement(const Engine& engine, const std::function<void(const UiElement&)>& visit);
+
+// The screen rectangle of an object's LayoutRect from its current position (or an empty
+// rectangle at its position when it has none).
+Rect screenRectFromTransform(const SceneObject& object);
+
+// The intersection of two rectangles (empty when they do not meet).
+Rect intersect(const Rect& a, const Rect& b);
+bool contains(const Rect& rect, float x, float y);
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+#include "scenes/colouring_ui.hpp"
+
+#include <string>
+
+#include "colouring/game_ui.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/layout_rect.hpp"
+#include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_text.hpp"
+
+namespace {
+
+using platform::Vec2;
+
+constexpr float kBarHeight = 156;
+constexpr float kPanelHeight = 72;
+constexpr int kButtonsPerRow = 8;
+constexpr float kButtonSide = 58;
+constexpr float kButtonGap = 8;
+// Material Icons' "check".
+constexpr const char* kCheckIcon = "\ue5ca";
+
+constexpr platform::Color kBarColour{0.95f, 0.95f, 0.97f, 1};
+constexpr platform::Color kVeil{0, 0, 0, 0.45f};
+constexpr platform::Color kCard = platform::Color::white();
+constexpr platform::Color kAccent{0.20f, 0.52f, 0.95f, 1};
+constexpr platform::Color kInk{0.13f, 0.13f, 0.16f, 1};
+constexpr platform::Color kQuietInk{0.40f, 0.40f, 0.45f, 1};
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+platform::LayoutRect& layout(platform::ObjectRef target) {
+    return target->addComponent<platform::LayoutRect>();
+}
+
+// An element anchored at one point of its parent.
+platform::ObjectRef element(platform::Engine& engine, const std::string& name,
+                            platform::ObjectRef parent, Vec2 anchor, Vec2 size, Vec2 offset = {}) {
+    platform::ObjectRef made = engine.createObject(name, parent);
+    auto& rect = layout(made);
+    rect.anchorMin = anchor;
+    rect.anchorMax = anchor;
+    rect.pivot = anchor;
+    rect.size = size;
+    rect.anchoredPosition = offset;
+    return made;
+}
+
+// An element covering its parent.
+platform::ObjectRef filling(platform::Engine& engine, const std::string& name,
+                            platform::ObjectRef parent) {
+    platform::ObjectRef made = engine.createObject(name, parent);
+    auto& rect = layout(made);
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.size = {0, 0};
+    return made;
+}
+
+// An element as wide as its parent, against its top or bottom edge.
+platform::ObjectRef strip(platform::Engine& engine, const std::string& name,
+                          platform::ObjectRef parent, float edge, float height) {
+    platform::ObjectRef made = engine.createObject(name, parent);
+    auto& rect = layout(made);
+    rect.anchorMin = {0, edge};
+    rect.anchorMax = {1, edge};
+    rect.pivot = {0.5f, edge};
+    rect.size = {0, height};
+    return made;
+}
+
+void paint(platform::ObjectRef target, platform::Color colour, bool rounded) {
+    auto& image = target->addComponent<platform::UiImage>();
+    image.color = colour;
+    image.rounded = rounded;
+}
+
+void label(platform::Engine& engine, const std::string& name, platform::ObjectRef parent, Vec2 size,
+           Vec2 offset, const std::string& text, float fontSize, platform::Color ink,
+           platform::UiFont font = platform::UiFont::Regular) {
+    platform::ObjectRef made = element(engine, name, parent, kCentre, size, offset);
+    auto& uiText = made->addComponent<platform::UiText>();
+    uiText.text = text;
+    uiText.fontSize = fontSize;
+    uiText.color = ink;
+    uiText.font = font;
+}
+
+platform::ObjectRef textButton(platform::Engine& engine, const std::string& name,
+                               platform::ObjectRef parent, Vec2 size, Vec2 offset,
+                               const std::string& text, platform::Color fill, platform::Color ink,
+                               std::function<void()> action) {
+    platform::ObjectRef made = element(engine, name, parent, kCentre, size, offset);
+    paint(made, fill, true);
+    made->addComponent<platform::Button>().onClick.addListener(std::move(action));
+    label(engine, "Label", made, size, {}, text, 26, ink, platform::UiFont::Bold);
+    return made;
+}
+
+// A veil over the whole screen with a card in the middle, hidden: the look of the prompts.
+platform::ObjectRef modal(platform::Engine& engine, const std::string& name,
+                          platform::ObjectRef canvas, Vec2 cardSize) {
+    platform::ObjectRef veil = filling(engine, name, canvas);
+    paint(veil, kVeil, false);
+    platform::ObjectRef card = element(engine, "Card", veil, kCentre, cardSize);
+    paint(card, kCard, true);
+    veil->setActive(false);
+    return veil;
+}
+
+std::vector<platform::ObjectRef> buildColourBar(platform::Engine& engine,
+                                                platform::ObjectRef canvas,
+                                                platform::Ref<GameUi> ui) {
+    platform::ObjectRef bar = strip(engine, "ColourBar", canvas, 0, kBarHeight);
+    paint(bar, kBarColour, false);
+    constexpr int kRows = (kColourButtonCount + kButtonsPerRow - 1) / kButtonsPerRow;
+    constexpr float kPitch = kButtonSide + kButtonGap;
+    platform::ObjectRef grid =
+        element(engine, "Buttons", bar, kCentre,
+                {kButtonsPerRow * kPitch - kButtonGap, kRows * kPitch - kButtonGap});
+    std::vector<platform::ObjectRef> buttons;
+    for (int i = 0; i < kColourButtonCount; ++i) {
+        const int colourNumber = i + 1;
+        const Vec2 place{static_cast<float>(i % kButtonsPerRow) * kPitch + kButtonSide / 2,
+                         -static_cast<float>(i / kButtonsPerRow) * kPitch - kButtonSide / 2};
+        platform::ObjectRef button = element(engine, "Colour " + std::to_string(colourNumber), grid,
+                                             {0, 1}, {kButtonSide, kButtonSide}, place);
+        button->component<platform::LayoutRect>().pivot = kCentre;
+        paint(button, platform::Color::white(), true);
+        button->addComponent<platform::Button>().onClick.addListener(
+            [ui, colourNumber] { ui->Select(colourNumber); });
+        label(engine, "Number", button, {kButtonSide, kButtonSide}, {},
+              std::to_string(colourNumber), 24, kInk, platform::UiFont::Bold);
+        label(engine, "Done", button, {22, 22}, {kButtonSide / 2 - 12, kButtonSide / 2 - 12},
+              kCheckIcon, 20, kInk, platform::UiFont::Icons);
+        button->child(1)->setActive(false);
+        // The build shows one button per palette colour.
+        button->setActive(false);
+        buttons.push_back(button);
+    }
+    return buttons;
+}
+
+platform::ObjectRef buildRatePrompt(platform::Engine& engine, platform::ObjectRef canvas,
+                                    platform::Ref<GameUi> ui) {
+    platform::ObjectRef prompt = modal(engine, "RatePrompt", canvas, {440, 300});
+    platform::ObjectRef card = prompt->child(0);
+    label(engine, "Title", card, {400, 60}, {0, 90}, "Picture complete!", 34, kInk,
+          platform::UiFont::Bold);
+    label(engine, "Message", card, {400, 60}, {0, 30}, "Enjoying tilepaint? Rate it in the store.",
+          22, kQuietInk);
+    textButton(engine, "Rate", card, {180, 64}, {-100, -80}, "Rate", kAccent,
+               platform::Color::white(), platform::bindMethod(ui, &GameUi::RateUs));
+    textButton(engine, "Close", card, {180, 64}, {100, -80}, "Not now", kBarColour, kInk,
+               [prompt] { prompt->setActive(false); });
+    return prompt;
+}
+
+platform::ObjectRef buildInstruction(platform::Engine& engine, platform::ObjectRef canvas) {
+    platform::ObjectRef overlay = modal(engine, "Instruction", canvas, {460, 380});
+    platform::ObjectRef card = overlay->child(0);
+    label(engine, "Title", card, {420, 60}, {0, 130}, "How to colour", 34, kInk,
+          platform::UiFont::Bold);
+    label(engine, "Pick", card, {420, 50}, {0, 60}, "Pick a colour in the bar below,", 22,
+          kQuietInk);
+    label(engine, "Tap", card, {420, 50}, {0, 25}, "then tap the tiles with its number.", 22,
+          kQuietInk);
+    label(engine, "Sweep", card, {420, 50}, {0, -10}, "Hold a tile and sweep to colour many.", 22,
+          kQuietInk);
+    textButton(engine, "Ok", card, {200, 64}, {0, -120}, "Got it", kAccent,
+               platform::Color::white(), [overlay] { overlay->setActive(false); });
+    return overlay;
+}
+
+platform::ObjectRef buildLoading(platform::Engine& engine, platform::ObjectRef canvas) {
+    platform::ObjectRef loading = filling(engine, "Loading", canvas);
+    paint(loading, platform::Color::white(), false);
+    label(engine, "Text", loading, {400, 60}, {}, "Loading...", 30, kQuietInk);
+    return loading;
+}
+
+}  // namespace
+
+PictureBand pictureBandFor(int screenWidth, int screenHeight) {
+    const float canvasHeight = platform::Canvas::sizeFor(screenWidth, screenHeight).y;
+    return {kBarHeight / canvasHeight, 1 - kPanelHeight / canvasHeight};
+}
+
+void buildColouringUi(platform::Engine& engine, GameUi& ui) {
+    const platform::Ref<GameUi> controller(ui.object(), &ui);
+    platform::ObjectRef canvas = engine.createObject("Canvas");
+    canvas->addComponent<platform::Canvas>();
+    ui.gamePlayPanel = strip(engine, "Controls", canvas, 1, kPanelHeight);
+    ui.colorButtons = buildColourBar(engine, canvas, controller);
+    ui.rateUsPanel = buildRatePrompt(engine, canvas, controller);
+    ui.instruction = buildInstruction(engine, canvas);
+    ui.loading = buildLoading(engine, canvas);
+}

@@ -1,0 +1,38 @@
+#include "scenes/scene_sprites.hpp"
+
+#include <memory>
+
+namespace {
+
+platform::SpritePtr squareSprite(int side, const std::shared_ptr<platform::Texture>& texture) {
+    texture->apply();
+    const auto extent = static_cast<float>(side);
+    return platform::Sprite::create(texture, {0, 0, extent, extent}, {0.5f, 0.5f}, extent);
+}
+
+}  // namespace
+
+platform::SpritePtr whiteSquareSprite() {
+    constexpr int kSide = 4;
+    auto texture = std::make_shared<platform::Texture>(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            texture->setPixel(x, y, platform::Color::white());
+        }
+    }
+    return squareSprite(kSide, texture);
+}
+
+platform::SpritePtr tileBorderSprite() {
+    constexpr int kSide = 32;
+    constexpr platform::Color kLine{0.62f, 0.62f, 0.65f, 1};
+    // A new texture is all zero bytes: clear.
+    auto texture = std::make_shared<platform::Texture>(kSide, kSide);
+    for (int i = 0; i < kSide; ++i) {
+        texture->setPixel(i, 0, kLine);
+        texture->setPixel(i, kSide - 1, kLine);
+        texture->setPixel(0, i, kLine);
+        texture->setPixel(kSide - 1, i, kLine);
+    }
+    return squareSprite(kSide, texture);
+}

@@ -1,0 +1,92 @@
+#include "store/progress_image.hpp"
+
+#include <string>
+
+#include "platform/image/png_codec.hpp"
+#include "platform/image/resources.hpp"
+#include "platform/services/files.hpp"
+#include "platform/services/services.hpp"
+#include "store/picture_files.hpp"
+
+namespace {
+
+ProgressImage wholeSpriteOf(std::shared_ptr<platform::Texture> texture) {
+    const platform::Rect whole{0, 0, static_cast<float>(texture->width()),
+                               static_cast<float>(texture->height())};
+    platform::SpritePtr sprite = platform::Sprite::create(texture, whole, {0.5f, 0.5f}, 100);
+    return {std::move(texture), std::move(sprite)};
+}
+
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> saveProgress(platform::Files& files, const Category& category, int f,
+                                       const platform::Texture& progress) {
+    std::vector<std::uint8_t> png = progress.encodeToPng();
+    files.writeAllBytes(saveFilePath(files, category, f), png);
+    return png;
+}
+
+std::vector<std::uint8_t> ensureSaveFile(platform::Files& files,
+                                         const platform::Resources& resources,
+                                         const Category& category, int f) {
+    const std::filesystem::path path = saveFilePath(files, category, f);
+    if (!files.exists(path)) {
+        const platform::SpritePtr grey = resources.loadSprite(greyImagePath(category, f));
+        files.writeAllBytes(path, grey->texture()->encodeToPng());
+    }
+    return files.readAllBytes(path);
+}
+
+std::optional<ProgressImage> decodeProgress(std::span<const std::uint8_t> png, int width,
+                                            int height) {
+    auto texture =
+        std::make_shared<platform::Texture>(width, height, platform::TextureFormat::RGB24, true);
+    try {
+        texture->loadImage(png);
+    } catch (const platform::PngError&) {
+        return std::nullopt;
+    }
+    if (texture->width() != width || texture->height() != height) {
+        return std::nullopt;
+    }
+    return wholeSpriteOf(std::move(texture));
+}
+
+ProgressImage greyStartImage(const platform::Resources& resources, const Category& category,
+                             int f) {
+    const platform::SpritePtr grey = resources.loadSprite(greyImagePath(category, f));
+    const platform::Texture& source = *grey->texture();
+    auto texture = std::make_shared<platform::Texture>(source.width(), source.height(),
+                                                       platform::TextureFormat::RGB24, true);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            texture->setPixel(x, y, source.getPixel(x, y));
+        }
+    }
+    texture->apply();
+    return wholeSpriteOf(std::move(texture));
+}
+
+ProgressImage loadProgress(platform::Services& services, const Category& category, int f, int width,
+                           int height) {
+    platform::Files& files = services.files();
+    const std::filesystem::path path = saveFilePath(files, category, f);
+    if (files.exists(path)) {
+        std::string problem;
+        try {
+            if (auto saved = decodeProgress(files.readAllBytes(path), width, height)) {
+                return *std::move(saved);
+            }
+            problem = "is not a PNG image of " + sizeText(width, height);
+        } catch (const platform::FileError& error) {
+            problem = std::string("cannot be read (") + error.what() + ")";
+        }
+        services.log().write("save file " + path.string() + " " + problem +
+                             "; starting from the grey image");
+    }
+    return greyStartImage(services.resources(), category, f);
+}

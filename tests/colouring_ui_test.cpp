@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "colouring_fixture.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "scenes/colouring_ui.hpp"
+#include "store/settings_keys.hpp"
+
+namespace {
+
+const platform::Color kRed = rgb8(204, 26, 26);
+const platform::Color kBlue = rgb8(26, 51, 230);
+
+class ColouringUiTest : public ColouringFixture {
+protected:
+    platform::ObjectRef find(const std::string& path) {
+        platform::ObjectRef found = engine->findByPath(path);
+        EXPECT_TRUE(found) << path;
+        return found;
+    }
+};
+
+TEST_F(ColouringUiTest, ColourButtonsSelectTheirColourAndBlockTheTilesBehindThem) {
+    openPicture(drawPicture({"rb"}, {{'r', kRed}, {'b', kBlue}}));
+    tapElement(find("Canvas/ColourBar/Buttons/Colour 2"));
+    EXPECT_EQ(ui().selectedColor, 2);
+    tapElement(find("Canvas/ColourBar/Buttons/Colour 1"));
+    EXPECT_EQ(ui().selectedColor, 1);
+    tapElement(find("Canvas/ColourBar/Buttons/Colour 3"));
+    EXPECT_EQ(ui().selectedColor, 1) << "a hidden button does nothing";
+    tap(0, 0);
+    EXPECT_TRUE(tileAt(0, 0).isColored);
+}
+
+TEST_F(ColouringUiTest, AllColourButtonsFitOnNarrowAndWideScreens) {
+    const auto [row, legend] = distinctColourRow(kColourButtonCount);
+    struct Screen {
+        int width;
+        int height;
+    };
+    for (const Screen s : {Screen{540, 960}, Screen{360, 800}, Screen{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+        engine->setScreenSize(s.width, s.height);
+        openPicture(drawPicture({row}, legend));
+        const PictureBand band = pictureBandFor(s.width, s.height);
+        std::vector<platform::Rect> rects;
+        for (const platform::ObjectRef& button : ui().colorButtons) {
+            ASSERT_TRUE(button->activeInHierarchy());
+            const platform::Rect r = *platform::screenRectOf(*engine, button);
+            EXPECT_GE(r.x, 0);
+            EXPECT_LE(r.x + r.width, static_cast<float>(s.width));
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.y + r.height, band.bottom * static_cast<float>(s.height));
+            for (const platform::Rect& other : rects) {
+                const bool apart = r.x >= other.x + other.width || other.x >= r.x + r.width ||
+                                   r.y >= other.y + other.height || other.y >= r.y + r.height;
+                EXPECT_TRUE(apart) << button->name() << " overlaps another button";
+            }
+            rects.push_back(r);
+        }
+    }
+}
+
+TEST_F(ColouringUiTest, RatePromptCanBeClosedOrFollowed) {
+    openPicture(drawPicture({"r"}, {{'r', kRed}}));
+    ui().Select(1);
+    tap(0, 0);
+    ASSERT_TRUE(ui().rateUsPanel->activeInHierarchy());
+
+    tapElement(find("Canvas/RatePrompt/Card/Close"));
+    EXPECT_FALSE(ui().rateUsPanel->activeInHierarchy());
+    EXPECT_EQ(services->settings().getInt(kRateUsSetting, 0), 0) << "closing is not rating";
+
+    ui().rateUsPanel->setActive(true);
+    tapElement(find("Canvas/RatePrompt/Card/Rate"));
+    EXPECT_FALSE(ui().rateUsPanel->activeInHierarchy());
+    EXPECT_EQ(services->settings().getInt(kRateUsSetting, 0), 1);
+    const auto& launcher =
+        dynamic_cast<platform::RecordingLauncher&>(services->system().launcher());
+    EXPECT_EQ(launcher.launches.size(), 1u);
+}
+
+TEST_F(ColouringUiTest, InstructionOverlayKeepsTapsOffTheTilesUntilDismissed) {
+    services->settings().deleteAll();
+    openPicture(drawPicture({"r"}, {{'r', kRed}}));
+    ASSERT_TRUE(ui().instruction->activeInHierarchy());
+    ui().Select(1);
+    tap(0, 0);
+    EXPECT_FALSE(tileAt(0, 0).isColored);
+    tapElement(find("Canvas/Instruction/Card/Ok"));
+    EXPECT_FALSE(ui().instruction->activeInHierarchy());
+    tap(0, 0);
+    EXPECT_TRUE(tileAt(0, 0).isColored);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "platform/core/camera.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/routine.hpp"
+#include "platform/image/png_codec.hpp"
+#include "platform/image/sprite.hpp"
+#include "platform/image/texture.hpp"
+#include "platform/render/frame_renderer.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/layout_rect.hpp"
+#include "platform/ui/ui_image.hpp"
+#include "support/child_process.hpp"
+#include "support/engine_fixture.hpp"
+
+using platform::Color;
+using platform::FrameRenderer;
+
+namespace {
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Captures the bottom half of the screen at the end of the frame it was started in.
+class Capture : public platform::ComponentOf<Capture> {
+public:
+    std::shared_ptr<platform::Texture> texture;
+    platform::Routine capture() {
+        co_await platform::EndOfFrame{};
+        auto* renderer = FrameRenderer::current();
+        const auto width = static_cast<float>(sceneObject().engine().screenWidth());
+        const auto height = static_cast<float>(sceneObject().engine().screenHeight());
+        texture = std::make_shared<platform::Texture>(static_cast<int>(width),
+                                                      static_cast<int>(height / 2),
+                                                      platform::TextureFormat::RGB24);
+        renderer->readScreen(*texture, {0, 0, width, height / 2}, 0, 0);
+    }
+};
+
+class FrameTest : public EngineFixture {
+protected:
+    FrameTest() {
+        engine->setScreenSize(200, 100);
+        renderer = FrameRenderer::offscreen(*engine, TILEPAINT_ASSETS);
+        auto camera = engine->createObject("Main Camera");
+        camera->setTag("MainCamera");
+        camera->setPosition({0, 0, -10});
+        auto& view = camera->addComponent<platform::Camera>();
+        view.orthographicSize = 5;  // 10 pixels a unit
+        view.backgroundColor = {1, 0, 0, 1};
+    }
+    // A square of `side` world units at (x, y, z).
+    platform::SpriteRenderer& square(float x, float y, float z, float side, Color color) {
+        auto texture = std::make_shared<platform::Texture>(2, 2);
+        for (int i = 0; i < 4; ++i) {
+            texture->setPixel(i % 2, i / 2, Color::white());
+        }
+        auto object = engine->createObject("Square");
+        object->setPosition({x, y, z});
+        object->setLocalScale({side, side, 1});
+        auto& made = object->addComponent<platform::SpriteRenderer>();
+        made.sprite = platform::Sprite::create(texture, {0, 0, 2, 2}, {0.5f, 0.5f}, 2);
+        made.color = color;
+        return made;
+    }
+    // The colour of a pixel of the last frame, x from the left and y from the bottom.
+    Color pixel(int x, int y) {
+        const platform::PixelBuffer frame = renderer->lastFrame();
+        const std::size_t at = (static_cast<std::size_t>(frame.height - 1 - y) * frame.width +
+                                static_cast<std::size_t>(x)) * 3;
+        return {frame.bytes[at] / 255.0f, frame.bytes[at + 1] / 255.0f,
+                frame.bytes[at + 2] / 255.0f, 1};
+    }
+
+    std::unique_ptr<FrameRenderer> renderer;
+};
+
+TEST_F(FrameTest, NearerSpritesCoverFartherOnesAndSortingOrderBreaksTies) {
+    square(0, 0, 0, 4, {0, 0, 1, 1});
+    square(1, 0, -1, 4, {0, 1, 0, 1});  // nearer the camera: on top
+    auto& low = square(-3, 0, 0, 2, {1, 1, 0, 1});
+    auto& high = square(-3, 0, 0, 2, {0, 0, 0, 1});
+    high.sortingOrder = 1;
+    low.sortingOrder = 0;
+    frames(1);
+    EXPECT_EQ(pixel(5, 50), (Color{1, 0, 0, 1}));     // background
+    EXPECT_EQ(pixel(85, 50), (Color{0, 0, 1, 1}));    // blue, left of the green square
+    EXPECT_EQ(pixel(105, 50), (Color{0, 1, 0, 1}));   // green over blue
+    EXPECT_EQ(pixel(70, 50), (Color{0, 0, 0, 1}));    // the higher sorting order on top
+    EXPECT_EQ(renderer->lastFrame().width, 200);
+}
+
+TEST_F(FrameTest, ReadsTheDrawnScreenIntoATextureAtTheEndOfTheFrame) {
+    square(0, -2.5f, 0, 5, {0, 0, 1, 1});  // covers x 75..125 of the bottom half
+    auto object = engine->createObject("Capture");
+    auto& capture = object->addComponent<Capture>();
+    capture.startRoutine(capture.capture());
+    frames(1);
+    ASSERT_TRUE(capture.texture);
+    EXPECT_EQ(capture.texture->getPixel(10, 10), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(capture.texture->getPixel(100, 1), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(capture.texture->getPixel(100, 49), (Color{0, 0, 1, 1}));
+
+    platform::Texture small(10, 10);
+    EXPECT_THROW(renderer->readScreen(small, {190, 90, 20, 20}, 0, 0),
+                 platform::IndexOutOfRangeError);
+    EXPECT_THROW(renderer->readScreen(small, {0, 0, 10, 10}, 5, 0),
+                 platform::IndexOutOfRangeError);
+    // Into a corner of a bigger texture, cut to whole pixels.
+    platform::Texture corner(20, 20);
+    renderer->readScreen(corner, {99.7f, 0.2f, 2.9f, 2.5f}, 18, 18);
+    EXPECT_EQ(corner.getPixel(19, 19), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(corner.getPixel(17, 17).a, 0);  // untouched
+}
+
+TEST_F(FrameTest, TheFrameFollowsTheScreenSize) {
+    engine->setScreenSize(120, 90);
+    frames(1);
+    const platform::PixelBuffer frame = renderer->lastFrame();
+    EXPECT_EQ(frame.width, 120);
+    EXPECT_EQ(frame.height, 90);
+    EXPECT_EQ(pixel(60, 45), (Color{1, 0, 0, 1}));
+}
+
+TEST_F(FrameTest, UiIsDrawnOverTheWorld) {
+    square(0, 0, 0, 100, {0, 0, 1, 1});
+    auto canvas = engine->createObject("Canvas");
+    canvas->addComponent<platform::Canvas>();
+    auto panel = engine->createObject("Panel", canvas);
+    auto& rect = panel->addComponent<platform::LayoutRect>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {0.5f, 1};
+    rect.size = {0, 0};
+    panel->addComponent<platform::UiImage>().color = {0, 1, 0, 1};
+    frames(1);
+    EXPECT_EQ(pixel(50, 50), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(pixel(150, 50), (Color{0, 0, 1, 1}));
+}
+
+TEST(FrameAssetsTest, AMissingFontOrUiImageIsNamedBeforeAnythingIsDrawn) {
+    const auto assets = makeTempFolder("tilepaint-assets");
+    std::filesystem::copy(TILEPAINT_ASSETS "/fonts", assets / "fonts");
+    std::filesystem::copy(TILEPAINT_ASSETS "/ui", assets / "ui");
+    for (const char* missing : {"fonts/DejaVuSans-Bold.ttf", "ui/disc.png"}) {
+        const auto file = assets / missing;
+        const auto kept = readBytes(file);
+        std::filesystem::remove(file);
+        try {
+            FrameRenderer::checkAssets(assets);
+            ADD_FAILURE() << missing << " was not missed";
+        } catch (const platform::MissingResourceError& error) {
+            EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos)
+                << error.what();
+        }
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(kept.data()),
+                   static_cast<std::streamsize>(kept.size()));
+    }
+    FrameRenderer::checkAssets(assets);
+    std::filesystem::remove_all(assets);
+}
+
+// The demo scene, drawn headless by the real program after one press of its button, matches
+// the checked-in picture: in 99.5 % of the pixels every channel is within 8 levels of 255 (the
+// rest is room for glyph edges rasterised a little differently by another FreeType).
+TEST(HeadlessScreenshotTest, TheDemoSceneLooksAsExpected) {
+    const auto folder = makeTempFolder("tilepaint-screenshot");
+    const auto shot = folder / "demo.png";
+    std::string errors;
+    const int code = runToEnd({"--headless", "--data-dir", (folder / "data").string(), "--script",
+                               "-"},
+                              "frames 2\nclick Canvas/DemoButton\nframes 2\nscreenshot " +
+                                  shot.string() + "\n",
+                              &errors);
+    ASSERT_EQ(code, 0) << errors;
+    const platform::PixelBuffer actual = platform::decodePng(readBytes(shot), 3);
+    const platform::PixelBuffer expected =
+        platform::decodePng(readBytes(TILEPAINT_TEST_DATA "/demo_scene.png"), 3);
+    ASSERT_EQ(actual.width, expected.width);
+    ASSERT_EQ(actual.height, expected.height);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < actual.bytes.size(); i += 3) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (std::abs(actual.bytes[i + c] - expected.bytes[i + c]) > 8) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    const std::size_t pixels = actual.bytes.size() / 3;
+    EXPECT_LE(differing, pixels / 200) << differing << " of " << pixels << " pixels differ";
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
