@@ -163,12 +163,10 @@ platform::ObjectRef buildInstruction(platform::Engine& engine, platform::ObjectR
     platform::ObjectRef card = overlay->child(0);
     label(engine, "Title", card, {420, 60}, {0, 130}, "How to colour", 34, kInk,
           platform::UiFont::Bold);
-    label(engine, "Pick", card, {420, 50}, {0, 60}, "Pick a colour in the bar below,", 22,
-          kQuietInk);
-    label(engine, "Tap", card, {420, 50}, {0, 25}, "then tap the tiles with its number.", 22,
-          kQuietInk);
-    label(engine, "Sweep", card, {420, 50}, {0, -10}, "Hold a tile and sweep to colour many.", 22,
-          kQuietInk);
+    label(engine, "Text", card, {400, 150}, {0, 20},
+          "Pick a colour in the bar below, then tap the tiles with its number. Hold a tile "
+          "for a moment and sweep to colour many at once.",
+          22, kQuietInk);
     textButton(engine, "Ok", card, {200, 64}, {0, -120}, "Got it", kAccent,
                platform::Color::white(), [overlay] { overlay->setActive(false); });
     return overlay;

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/backend/sdl/sdl_input.hpp"
+
+using platform::InputEvents;
+using platform::SdlInputTranslator;
+using TouchKind = platform::InputEvents::TouchKind;
+
+namespace {
+
+SDL_Event mouseButton(bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
+
+SDL_Event wheel(float steps) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.preciseY = steps;
+    event.wheel.y = static_cast<Sint32>(steps);
+    return event;
+}
+
+SDL_Event key(bool down, SDL_Keycode code) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.sym = code;
+    return event;
+}
+
+SDL_Event window(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    return event;
+}
+
+// A 540 x 960 window drawn at twice the pixels (high DPI).
+class DesktopInputTest : public ::testing::Test {
+protected:
+    DesktopInputTest() { input.setScreen(540, 960, 1080, 1920); }
+    SdlInputTranslator input{true};
+};
+
+TEST_F(DesktopInputTest, TheMouseIsOneTouchInPixelsFromTheLowerLeft) {
+    InputEvents events;
+    input.translate(mouseButton(true, 10, 20), events);
+    input.translate(mouseMotion(30, 40), events);
+    input.translate(mouseButton(false, 30, 40), events);
+    ASSERT_EQ(events.touches.size(), 3u);
+    EXPECT_EQ(events.touches[0].kind, TouchKind::Down);
+    EXPECT_EQ(events.touches[0].position, (platform::Vec2{20, 1920 - 40}));
+    EXPECT_EQ(events.touches[1].kind, TouchKind::Move);
+    EXPECT_EQ(events.touches[1].position, (platform::Vec2{60, 1920 - 80}));
+    EXPECT_EQ(events.touches[2].kind, TouchKind::Up);
+    for (const auto& touch : events.touches) {
+        EXPECT_EQ(touch.id, SdlInputTranslator::kMouseFinger);
+    }
+    // Without a button held, the mouse only moves the pointer.
+    InputEvents hover;
+    input.translate(mouseMotion(100, 100), hover);
+    EXPECT_TRUE(hover.touches.empty());
+    EXPECT_TRUE(hover.pointerMoved);
+    EXPECT_EQ(hover.pointer, (platform::Vec2{200, 1920 - 200}));
+}
+
+TEST_F(DesktopInputTest, WithMouseTouchSwitchedOffTheMouseOnlyPoints) {
+    SdlInputTranslator pointerOnly(false);
+    pointerOnly.setScreen(540, 960, 540, 960);
+    InputEvents events;
+    pointerOnly.translate(mouseButton(true, 10, 20), events);
+    pointerOnly.translate(mouseMotion(30, 40), events);
+    pointerOnly.translate(mouseButton(false, 30, 40), events);
+    EXPECT_TRUE(events.touches.empty());
+    EXPECT_TRUE(events.pointerMoved);
+    EXPECT_EQ(events.pointer, (platform::Vec2{30, 920}));
+}
+
+TEST_F(DesktopInputTest, TheWheelPinchesTwoFingersAroundThePointer) {
+    InputEvents first;
+    input.translate(mouseMotion(270, 480), first);
+    input.translate(wheel(2), first);  // away from the player: zoom in
+    input.endFrame(first);
+    ASSERT_EQ(first.touches.size(), 2u);
+    EXPECT_EQ(first.touches[0].kind, TouchKind::Down);
+    EXPECT_EQ(first.touches[0].position, (platform::Vec2{540 - 100, 960}));
+    EXPECT_EQ(first.touches[1].position, (platform::Vec2{540 + 100, 960}));
+
+    InputEvents second;
+    input.endFrame(second);  // the fingers spread by 1.1 for each step
+    ASSERT_EQ(second.touches.size(), 2u);
+    EXPECT_EQ(second.touches[0].kind, TouchKind::Move);
+    EXPECT_NEAR(second.touches[1].position.x - second.touches[0].position.x, 200 * 1.21f, 1e-3f);
+
+    InputEvents closing;
+    input.translate(wheel(-1), closing);
+    input.endFrame(closing);
+    ASSERT_EQ(closing.touches.size(), 2u);
+    EXPECT_NEAR(closing.touches[1].position.x - closing.touches[0].position.x, 200 * 1.1f, 1e-3f);
+
+    // At rest for a moment, the fingers lift.
+    int lifted = 0;
+    for (int frame = 0; frame < SdlInputTranslator::kPinchRestFrames; ++frame) {
+        InputEvents rest;
+        input.endFrame(rest);
+        for (const auto& touch : rest.touches) {
+            lifted += touch.kind == TouchKind::Up ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(lifted, 2);
+}
+
+TEST_F(DesktopInputTest, OverAScrollViewTheWheelScrolls) {
+    InputEvents events;
+    input.translate(wheel(-3), events, true);
+    input.endFrame(events);
+    EXPECT_EQ(events.wheel, -3);
+    EXPECT_TRUE(events.touches.empty());
+}
+
+TEST_F(DesktopInputTest, EscapeAndBackAreTheBackKeyAndMinimisingPauses) {
+    for (const SDL_Keycode code : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        InputEvents down;
+        input.translate(key(true, code), down);
+        EXPECT_EQ(down.backKey, 1);
+        InputEvents up;
+        input.translate(key(false, code), up);
+        EXPECT_EQ(up.backKey, -1);
+    }
+    InputEvents other;
+    input.translate(key(true, SDLK_a), other);
+    EXPECT_EQ(other.backKey, 0);
+
+    InputEvents events;
+    input.translate(window(SDL_WINDOWEVENT_MINIMIZED), events);
+    input.translate(window(SDL_WINDOWEVENT_MINIMIZED), events);  // once only
+    input.translate(window(SDL_WINDOWEVENT_RESTORED), events);
+    input.translate(window(SDL_WINDOWEVENT_RESTORED), events);  // a restore of a normal window
+    EXPECT_EQ(events.pauses, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
