@@ -128,25 +128,34 @@ TEST_F(OpenPictureTest, SnapshotShowsTheHandOffAndTheColouringState) {
     ui().Select(2);
     tap(2, 0);
 
-    const nlohmann::json manager = managerSnapshot(*engine);
-    EXPECT_EQ(manager["levelNo"], 3);
-    EXPECT_EQ(manager["width"], 3);
-    EXPECT_EQ(manager["height"], 1);
+    EXPECT_EQ(managerSnapshot(*engine)["levelNo"], 3);
 
     const nlohmann::json state = colouringSnapshot(*engine);
-    EXPECT_EQ(state["palette"], (nlohmann::json{"#cc1a1aff", "#1a33e6ff"}));
+    ASSERT_EQ(state["colors"].size(), 2u);
+    EXPECT_NEAR(state["colors"][0][0].get<float>(), 0.8f, 0.002f);
     EXPECT_EQ(state["totalTilesOfEachColor"], (nlohmann::json{1, 1}));
     EXPECT_EQ(state["tilesFilledOfEachColor"], (nlohmann::json{0, 1}));
-    EXPECT_EQ(state["completed"], (nlohmann::json{false, true}));
     EXPECT_EQ(state["numOfColorsCompletelyFilled"], 1);
     EXPECT_EQ(state["selectedColor"], 2);
     EXPECT_EQ(state["coloringType"], "click");
-    EXPECT_EQ(state["tiles"], 2);
-    EXPECT_EQ(state["colouredTiles"], 1);
-    EXPECT_EQ(state["loading"], false);
-    EXPECT_EQ(state["instruction"], false);
-    EXPECT_EQ(state["rateUsPanel"], false);
-    EXPECT_EQ(state["tileView"], true);
+    const nlohmann::json& buttons = state["colorButtons"];
+    EXPECT_EQ(buttons[0]["mark"], false);
+    EXPECT_EQ(buttons[1]["mark"], true);
+    EXPECT_EQ(buttons[1]["active"], true);
+    EXPECT_EQ(buttons[2]["active"], false) << "only the palette's buttons show";
+    EXPECT_LT(buttons[1]["size"][0].get<float>(), buttons[0]["size"][0].get<float>())
+        << "the selected button is drawn smaller";
+    ASSERT_EQ(state["tiles"].size(), 2u);
+    const nlohmann::json& coloured = state["tiles"][1];
+    EXPECT_EQ(coloured["x"], 2);
+    EXPECT_EQ(coloured["isColored"], true);
+    EXPECT_EQ(coloured["label"], "");
+    EXPECT_EQ(coloured["border"], false);
+    EXPECT_EQ(state["tiles"][0]["label"], "1");
+    EXPECT_EQ(state["panels"]["loading"], false);
+    EXPECT_EQ(state["panels"]["instruction"], false);
+    EXPECT_EQ(state["panels"]["rateUsPanel"], false);
+    EXPECT_EQ(state["tilesParent"], true);
 
     engine->loadScene(0);
     frames(1);

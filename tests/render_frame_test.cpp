@@ -40,9 +40,8 @@ public:
         auto* renderer = FrameRenderer::current();
         const auto width = static_cast<float>(sceneObject().engine().screenWidth());
         const auto height = static_cast<float>(sceneObject().engine().screenHeight());
-        texture = std::make_shared<platform::Texture>(static_cast<int>(width),
-                                                      static_cast<int>(height / 2),
-                                                      platform::TextureFormat::RGB24);
+        texture = std::make_shared<platform::Texture>(
+            static_cast<int>(width), static_cast<int>(height / 2), platform::TextureFormat::RGB24);
         renderer->readScreen(*texture, {0, 0, width, height / 2}, 0, 0);
     }
 };
@@ -77,7 +76,8 @@ protected:
     Color pixel(int x, int y) {
         const platform::PixelBuffer frame = renderer->lastFrame();
         const std::size_t at = (static_cast<std::size_t>(frame.height - 1 - y) * frame.width +
-                                static_cast<std::size_t>(x)) * 3;
+                                static_cast<std::size_t>(x)) *
+                               3;
         return {frame.bytes[at] / 255.0f, frame.bytes[at + 1] / 255.0f,
                 frame.bytes[at + 2] / 255.0f, 1};
     }
@@ -93,10 +93,10 @@ TEST_F(FrameTest, NearerSpritesCoverFartherOnesAndSortingOrderBreaksTies) {
     high.sortingOrder = 1;
     low.sortingOrder = 0;
     frames(1);
-    EXPECT_EQ(pixel(5, 50), (Color{1, 0, 0, 1}));     // background
-    EXPECT_EQ(pixel(85, 50), (Color{0, 0, 1, 1}));    // blue, left of the green square
-    EXPECT_EQ(pixel(105, 50), (Color{0, 1, 0, 1}));   // green over blue
-    EXPECT_EQ(pixel(70, 50), (Color{0, 0, 0, 1}));    // the higher sorting order on top
+    EXPECT_EQ(pixel(5, 50), (Color{1, 0, 0, 1}));    // background
+    EXPECT_EQ(pixel(85, 50), (Color{0, 0, 1, 1}));   // blue, left of the green square
+    EXPECT_EQ(pixel(105, 50), (Color{0, 1, 0, 1}));  // green over blue
+    EXPECT_EQ(pixel(70, 50), (Color{0, 0, 0, 1}));   // the higher sorting order on top
     EXPECT_EQ(renderer->lastFrame().width, 200);
 }
 
@@ -114,8 +114,7 @@ TEST_F(FrameTest, ReadsTheDrawnScreenIntoATextureAtTheEndOfTheFrame) {
     platform::Texture small(10, 10);
     EXPECT_THROW(renderer->readScreen(small, {190, 90, 20, 20}, 0, 0),
                  platform::IndexOutOfRangeError);
-    EXPECT_THROW(renderer->readScreen(small, {0, 0, 10, 10}, 5, 0),
-                 platform::IndexOutOfRangeError);
+    EXPECT_THROW(renderer->readScreen(small, {0, 0, 10, 10}, 5, 0), platform::IndexOutOfRangeError);
     // Into a corner of a bigger texture, cut to whole pixels.
     platform::Texture corner(20, 20);
     renderer->readScreen(corner, {99.7f, 0.2f, 2.9f, 2.5f}, 18, 18);
@@ -177,11 +176,9 @@ TEST(HeadlessScreenshotTest, TheDemoSceneLooksAsExpected) {
     const auto folder = makeTempFolder("tilepaint-screenshot");
     const auto shot = folder / "demo.png";
     std::string errors;
-    const int code = runToEnd({"--headless", "--data-dir", (folder / "data").string(), "--script",
-                               "-"},
-                              "frames 2\nclick Canvas/DemoButton\nframes 2\nscreenshot " +
-                                  shot.string() + "\n",
-                              &errors);
+    const int code = runToEnd(
+        {"--headless", "--data-dir", (folder / "data").string(), "--script", "-"},
+        "frames 2\nclick Canvas/DemoButton\nframes 2\nscreenshot " + shot.string() + "\n", &errors);
     ASSERT_EQ(code, 0) << errors;
     const platform::PixelBuffer actual = platform::decodePng(readBytes(shot), 3);
     const platform::PixelBuffer expected =

@@ -26,9 +26,8 @@ TEST(FillGeometryTest, RadialFillCoversTheSectorClockwiseFromTheTop) {
     const struct {
         float amount;
         float area;  // share of the square
-    } cases[] = {{0, 0},       {0.125f, 0.125f}, {0.25f, 0.25f}, {0.375f, 0.375f},
-                 {0.5f, 0.5f}, {0.875f, 0.875f}, {1, 1},         {1.7f, 1},
-                 {-1, 0}};
+    } cases[] = {{0, 0},           {0.125f, 0.125f}, {0.25f, 0.25f}, {0.375f, 0.375f}, {0.5f, 0.5f},
+                 {0.875f, 0.875f}, {1, 1},           {1.7f, 1},      {-1, 0}};
     for (const auto& c : cases) {
         std::vector<FillVertex> triangles;
         platform::radialFill(square, c.amount, triangles);

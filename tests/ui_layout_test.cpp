@@ -49,7 +49,7 @@ TEST_F(LayoutTest, CanvasScalesTheReferenceToTheScreenAndWorldUnitsArePixels) {
     };
     const Case cases[] = {{540, 960, 1, {540, 960}},
                           {1080, 1920, 2, {540, 960}},
-                          {1080, 2400, 2, {540, 1200}},   // a tall phone: taller canvas
+                          {1080, 2400, 2, {540, 1200}},  // a tall phone: taller canvas
                           {1920, 1080, 1.125f, {1706.667f, 960}}};
     // A 100 x 50 element anchored to the top-right corner, its pivot 10 units inside.
     LayoutRect& badge = element("Badge", canvas, {1, 1}, {1, 1}, {100, 50});

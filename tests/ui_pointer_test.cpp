@@ -103,9 +103,8 @@ TEST_F(UiPointerTest, TheTopmostElementTakesThePressAndItsButtonAboveItClicks) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Over"});
 
     // An image that lets the pointer through does not hide what is under it.
-    element("Glass", canvas, {270, 300}, {400, 400})
-        ->component<platform::UiImage>()
-        .takesPointer = false;
+    element("Glass", canvas, {270, 300}, {400, 400})->component<platform::UiImage>().takesPointer =
+        false;
     press({240, 300});
     release({240, 300});
     EXPECT_EQ(clicks, (std::vector<std::string>{"Over", "Under"}));

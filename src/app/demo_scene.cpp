@@ -25,9 +25,8 @@ using platform::ObjectRef;
 using platform::Vec2;
 
 constexpr int kSide = 4;
-constexpr std::array<Color, 3> kPalette{{{0.95f, 0.45f, 0.35f, 1},
-                                         {0.35f, 0.7f, 0.45f, 1},
-                                         {0.3f, 0.5f, 0.9f, 1}}};
+constexpr std::array<Color, 3> kPalette{
+    {{0.95f, 0.45f, 0.35f, 1}, {0.35f, 0.7f, 0.45f, 1}, {0.3f, 0.5f, 0.9f, 1}}};
 constexpr Color kGrey{0.85f, 0.85f, 0.85f, 1};
 
 // Colours the tiles one by one and shows how far it has come.
@@ -41,7 +40,8 @@ public:
         if (next_ >= static_cast<int>(tiles.size())) {
             return;
         }
-        auto& renderer = tiles[static_cast<std::size_t>(next_)]->component<platform::SpriteRenderer>();
+        auto& renderer =
+            tiles[static_cast<std::size_t>(next_)]->component<platform::SpriteRenderer>();
         renderer.color = kPalette[static_cast<std::size_t>(next_) % kPalette.size()];
         ++next_;
         label->component<platform::UiText>().text = "Coloured " + std::to_string(next_);
@@ -90,8 +90,8 @@ void setUpDemoScene(platform::Engine& engine) {
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const int number = (x + y) % static_cast<int>(kPalette.size()) + 1;
-            ObjectRef tile = engine.createObject("Tile " + std::to_string(x) + "," +
-                                                 std::to_string(y));
+            ObjectRef tile =
+                engine.createObject("Tile " + std::to_string(x) + "," + std::to_string(y));
             tile->setLocalPosition({static_cast<float>(x), static_cast<float>(y), 0});
             auto& renderer = tile->addComponent<platform::SpriteRenderer>();
             renderer.sprite = tileSprite;

@@ -2,17 +2,26 @@
 
 #include "app/demo_scene.hpp"
 #include "platform/core/engine.hpp"
+#include "scenes/colouring_scene.hpp"
+#include "scenes/colouring_snapshot.hpp"
+#include "scenes/open_picture.hpp"
 
 void setUpGame(platform::Engine& engine, const std::optional<std::string>& openPicture) {
+    engine.setBuildList({setUpDemoScene, setUpColouringScene});
     if (openPicture) {
-        throw GameSetupError("--open needs the colouring scene, which this build does not have");
+        try {
+            ::openPicture(engine, *openPicture);
+        } catch (const OpenPictureError& error) {
+            throw GameSetupError(error.what());
+        }
+        return;
     }
-    engine.setBuildList({setUpDemoScene});
     engine.loadScene(0);
 }
 
 void addGameState(nlohmann::json& snapshot) {
-    snapshot["manager"] = nullptr;
+    const platform::Engine& engine = platform::Engine::current();
+    snapshot["manager"] = managerSnapshot(engine);
     snapshot["catalogue"] = nullptr;
-    snapshot["colouring"] = nullptr;
+    snapshot["colouring"] = colouringSnapshot(engine);
 }

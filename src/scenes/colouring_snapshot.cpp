@@ -1,81 +1,108 @@
 #include "scenes/colouring_snapshot.hpp"
 
-#include <cmath>
-#include <cstdio>
-#include <string>
-
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
 #include "colouring/tile.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/render/text_label_3d.hpp"
+#include "platform/ui/layout_rect.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "scenes/colouring_scene.hpp"
 
 namespace {
 
-template <class T>
-T* livingIn(const platform::Engine& engine, const platform::Ref<T>& ref) {
-    return engine.resolve(ref.object()) != nullptr ? ref.get() : nullptr;
+nlohmann::json rgba(platform::Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+nlohmann::json xyz(platform::Vec3 v) {
+    return {v.x, v.y, v.z};
 }
 
-bool visible(const platform::ObjectRef& object) {
+// Active in the hierarchy; false for an object that is gone.
+bool shown(const platform::ObjectRef& object) {
     return object && object->activeInHierarchy();
 }
 
-// "#rrggbbaa", as the picture's 8-bit pixels hold it.
-std::string hexColour(platform::Color c) {
-    auto byte = [](float channel) {
-        return static_cast<unsigned>(std::lround(std::fmin(std::fmax(channel, 0.0f), 1.0f) * 255));
-    };
-    char text[10];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b),
-                  byte(c.a));
-    return text;
+nlohmann::json colourButtons(const platform::Engine& engine, const GameUi& ui) {
+    nlohmann::json buttons = nlohmann::json::array();
+    for (const platform::ObjectRef& button : ui.colorButtons) {
+        const platform::Ref<platform::LayoutRect> layout =
+            button->getComponent<platform::LayoutRect>();
+        const auto rect = platform::screenRectOf(engine, button);
+        buttons.push_back(
+            {{"active", shown(button)},
+             {"mark", button->childCount() > 1 && button->child(1)->activeSelf()},
+             {"size", layout ? nlohmann::json{layout->size.x, layout->size.y} : nullptr},
+             {"rect",
+              rect ? nlohmann::json{rect->x, rect->y, rect->width, rect->height} : nullptr}});
+    }
+    return buttons;
+}
+
+nlohmann::json tileStates(const GameUi& ui) {
+    nlohmann::json tiles = nlohmann::json::array();
+    for (const platform::Ref<Tile>& ref : ui.tiles) {
+        const Tile* tile = ref.get();
+        if (tile == nullptr) {
+            continue;
+        }
+        tiles.push_back({{"x", tile->x},
+                         {"y", tile->y},
+                         {"colorNumber", tile->colorNumber},
+                         {"isColored", tile->isColored},
+                         {"tint", tile->rend ? rgba(tile->rend->color) : nullptr},
+                         {"label", tile->text ? nlohmann::json(tile->text->text) : nullptr},
+                         {"border", shown(tile->Bodr)},
+                         {"scale", xyz(tile->sceneObject().localScale())}});
+    }
+    return tiles;
 }
 
 }  // namespace
 
-nlohmann::json managerSnapshot(const platform::Engine& engine) {
-    const Manager* manager = livingIn(engine, Manager::o);
+nlohmann::json managerSnapshot(const platform::Engine&) {
+    const Manager* manager = Manager::o.get();
     if (manager == nullptr) {
         return nullptr;
     }
-    nlohmann::json state{{"levelNo", manager->levelNo}, {"width", nullptr}, {"height", nullptr}};
-    if (manager->coloredImage) {
-        state["width"] = manager->coloredTexture().width();
-        state["height"] = manager->coloredTexture().height();
-    }
-    return state;
+    return {{"levelNo", manager->levelNo}};
 }
 
 nlohmann::json colouringSnapshot(const platform::Engine& engine) {
-    const GameUi* ui = livingIn(engine, GameUi::o);
+    const GameUi* ui = GameUi::o.get();
     if (engine.activeSceneIndex() != kColouringSceneIndex || ui == nullptr) {
         return nullptr;
     }
-    nlohmann::json palette = nlohmann::json::array();
-    nlohmann::json completed = nlohmann::json::array();
-    for (std::size_t i = 0; i < ui->colors.size(); ++i) {
-        palette.push_back(hexColour(ui->colors[i]));
-        const platform::ObjectRef& button = ui->colorButtons.at(i);
-        completed.push_back(button->childCount() > 1 && visible(button->child(1)));
+    nlohmann::json colors = nlohmann::json::array();
+    for (const platform::Color& colour : ui->colors) {
+        colors.push_back(rgba(colour));
     }
-    int coloured = 0;
-    for (const platform::Ref<Tile>& tile : ui->tiles) {
-        coloured += tile && tile->isColored ? 1 : 0;
+    nlohmann::json picture = nullptr;
+    if (ui->image) {
+        picture = {{"position", xyz(ui->image->position())},
+                   {"scale", xyz(ui->image->localScale())}};
     }
     return {
-        {"loading", visible(ui->loading)},
-        {"instruction", visible(ui->instruction)},
-        {"rateUsPanel", visible(ui->rateUsPanel)},
-        {"tileView", visible(ui->tilesParent)},
-        {"palette", palette},
-        {"totalTilesOfEachColor", ui->totalTilesOfEachColor},
-        {"tilesFilledOfEachColor", ui->tilesFilledOfEachColor},
-        {"numOfColorsCompletelyFilled", ui->numOfColorsCompletelyFilled},
-        {"completed", completed},
         {"selectedColor", ui->selectedColor},
         {"coloringType", ui->coloringType == ColoringType::swipe ? "swipe" : "click"},
-        {"tiles", ui->tiles.size()},
-        {"colouredTiles", coloured},
+        {"numOfColorsCompletelyFilled", ui->numOfColorsCompletelyFilled},
+        {"colors", colors},
+        {"totalTilesOfEachColor", ui->totalTilesOfEachColor},
+        {"tilesFilledOfEachColor", ui->tilesFilledOfEachColor},
+        {"colorButtons", colourButtons(engine, *ui)},
+        {"tiles", tileStates(*ui)},
+        {"linedTiles", shown(ui->linedTiles)},
+        {"tilesParent", shown(ui->tilesParent)},
+        {"numberParent", shown(ui->numberParent)},
+        {"image", shown(ui->image)},
+        {"picture", picture},
+        {"fadeAlpha", ui->FadingAnimation ? nlohmann::json(ui->FadingAnimation->color.a) : nullptr},
+        {"panels",
+         {{"gamePlayPanel", shown(ui->gamePlayPanel)},
+          {"screenShotPanel", shown(ui->screenShotPanel)},
+          {"rateUsPanel", shown(ui->rateUsPanel)},
+          {"loading", shown(ui->loading)},
+          {"instruction", shown(ui->instruction)}}},
     };
 }

@@ -149,8 +149,8 @@ platform::ObjectRef buildRatePrompt(platform::Engine& engine, platform::ObjectRe
     platform::ObjectRef card = prompt->child(0);
     label(engine, "Title", card, {400, 60}, {0, 90}, "Picture complete!", 34, kInk,
           platform::UiFont::Bold);
-    label(engine, "Message", card, {400, 60}, {0, 30}, "Enjoying tilepaint? Rate it in the store.",
-          22, kQuietInk);
+    label(engine, "Message", card, {400, 60}, {0, 30}, "Enjoying tilepaint? Rate it!", 22,
+          kQuietInk);
     textButton(engine, "Rate", card, {180, 64}, {-100, -80}, "Rate", kAccent,
                platform::Color::white(), platform::bindMethod(ui, &GameUi::RateUs));
     textButton(engine, "Close", card, {180, 64}, {100, -80}, "Not now", kBarColour, kInk,

@@ -12,7 +12,7 @@ namespace platform::gui {
 
 namespace {
 
-constexpr float kSpacing = 4;        // between the elements of a group
+constexpr float kSpacing = 4;         // between the elements of a group
 constexpr float kButtonPadding = 10;  // above and below a button's text
 
 GuiFrame* activeFrame = nullptr;
@@ -23,8 +23,7 @@ ImU32 toImColor(Color color) {
 
 GuiFrame& frame(const char* what) {
     if (activeFrame == nullptr) {
-        throw std::logic_error(std::string("gui::") + what +
-                               " belongs in a component's onGui()");
+        throw std::logic_error(std::string("gui::") + what + " belongs in a component's onGui()");
     }
     return *activeFrame;
 }
@@ -69,8 +68,12 @@ Skin defaultSkin() {
     return made;
 }
 
-GuiFrame* GuiFrame::active() { return activeFrame; }
-void GuiFrame::setActive(GuiFrame* frame) { activeFrame = frame; }
+GuiFrame* GuiFrame::active() {
+    return activeFrame;
+}
+void GuiFrame::setActive(GuiFrame* frame) {
+    activeFrame = frame;
+}
 
 void GuiFrame::beginPass(Phase phase, float screenWidth, float screenHeight) {
     phase_ = phase;
@@ -95,7 +98,9 @@ void GuiFrame::endPass() {
     }
 }
 
-ImFont* GuiFrame::fontOf(const Style& style) const { return style.bold ? bold_ : regular_; }
+ImFont* GuiFrame::fontOf(const Style& style) const {
+    return style.bold ? bold_ : regular_;
+}
 
 float GuiFrame::textHeight(std::string_view text, const Style& style) const {
     return fontOf(style)
@@ -168,8 +173,8 @@ Rect GuiFrame::place(float height, bool flexible, const char* element) {
     }
     // An element the layout pass did not see (the component drew something else) gets its own
     // height below the others.
-    const float allotted = group.next < group.items.size() ? group.items[group.next].allotted
-                                                           : height;
+    const float allotted =
+        group.next < group.items.size() ? group.items[group.next].allotted : height;
     ++group.next;
     const Rect slot{group.rect.x, group.cursor, group.rect.width, allotted};
     group.cursor += allotted + kSpacing;
@@ -217,8 +222,7 @@ void GuiFrame::beginArea(const Rect& rect, const Style& box) {
     ImGui::Begin(name.c_str(), nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground |
-                     ImGuiWindowFlags_NoBringToFrontOnFocus |
-                     ImGuiWindowFlags_NoFocusOnAppearing);
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing);
     ImGui::PopStyleVar(3);
     ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(rect.x, rect.y),
                                               ImVec2(rect.x + rect.width, rect.y + rect.height),
@@ -267,9 +271,13 @@ void GuiFrame::endVertical() {
     }
 }
 
-void GuiFrame::space(float pixels) { place(std::max(0.0f, pixels), false, "space"); }
+void GuiFrame::space(float pixels) {
+    place(std::max(0.0f, pixels), false, "space");
+}
 
-void GuiFrame::flexibleSpace() { place(0, true, "flexibleSpace"); }
+void GuiFrame::flexibleSpace() {
+    place(0, true, "flexibleSpace");
+}
 
 void GuiFrame::label(std::string_view text) {
     const Style& style = skin().label;
@@ -326,18 +334,38 @@ Skin& skin() {
     return shared;
 }
 
-void label(const Rect& rect, std::string_view text) { frame("label").label(rect, text); }
-void beginArea(const Rect& rect) { frame("beginArea").beginArea(rect, skin().box); }
-void beginArea(const Rect& rect, const Style& box) { frame("beginArea").beginArea(rect, box); }
-void endArea() { frame("endArea").endArea(); }
-void beginVertical() { frame("beginVertical").beginVertical(); }
-void endVertical() { frame("endVertical").endVertical(); }
-void space(float pixels) { frame("space").space(pixels); }
-void flexibleSpace() { frame("flexibleSpace").flexibleSpace(); }
-void label(std::string_view text) { frame("label").label(text); }
+void label(const Rect& rect, std::string_view text) {
+    frame("label").label(rect, text);
+}
+void beginArea(const Rect& rect) {
+    frame("beginArea").beginArea(rect, skin().box);
+}
+void beginArea(const Rect& rect, const Style& box) {
+    frame("beginArea").beginArea(rect, box);
+}
+void endArea() {
+    frame("endArea").endArea();
+}
+void beginVertical() {
+    frame("beginVertical").beginVertical();
+}
+void endVertical() {
+    frame("endVertical").endVertical();
+}
+void space(float pixels) {
+    frame("space").space(pixels);
+}
+void flexibleSpace() {
+    frame("flexibleSpace").flexibleSpace();
+}
+void label(std::string_view text) {
+    frame("label").label(text);
+}
 float horizontalSlider(float value, float left, float right) {
     return frame("horizontalSlider").horizontalSlider(value, left, right);
 }
-bool button(std::string_view text) { return frame("button").button(text); }
+bool button(std::string_view text) {
+    return frame("button").button(text);
+}
 
 }  // namespace platform::gui

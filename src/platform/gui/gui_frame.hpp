@@ -46,10 +46,10 @@ public:
 
 private:
     struct Item {
-        float height = 0;     // fixed height, or least height of a stretching group
+        float height = 0;  // fixed height, or least height of a stretching group
         bool flexible = false;
-        int group = -1;       // a nested group
-        float allotted = 0;   // set by the draw pass
+        int group = -1;      // a nested group
+        float allotted = 0;  // set by the draw pass
     };
     struct Group {
         Rect rect;

@@ -27,9 +27,8 @@ std::vector<unsigned char> readFile(const std::filesystem::path& file) {
 ImFont* addFont(std::vector<unsigned char>& bytes, float size) {
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;  // the bytes stay ours
-    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(bytes.data(),
-                                                      static_cast<int>(bytes.size()), size,
-                                                      &config);
+    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()),
+                                                      size, &config);
 }
 
 void setLook() {

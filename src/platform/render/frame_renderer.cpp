@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -13,7 +13,6 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/gui/gui_renderer.hpp"
-#include "platform/services/log.hpp"
 #include "platform/render/draw_color.hpp"
 #include "platform/render/geometry_batch.hpp"
 #include "platform/render/glyph_atlas.hpp"
@@ -21,6 +20,7 @@
 #include "platform/render/texture_cache.hpp"
 #include "platform/render/ui_drawer.hpp"
 #include "platform/render/world_drawer.hpp"
+#include "platform/services/log.hpp"
 #include "platform/ui/ui_pointer.hpp"
 
 namespace platform {
@@ -44,9 +44,8 @@ SdlPtr<SDL_Texture> loadUiImage(SDL_Renderer* renderer, const std::filesystem::p
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                           std::istreambuf_iterator<char>()};
     const PixelBuffer pixels = decodePng(bytes, 4);
-    SdlPtr<SDL_Texture> texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                                  SDL_TEXTUREACCESS_STATIC, pixels.width,
-                                                  pixels.height));
+    SdlPtr<SDL_Texture> texture(SDL_CreateTexture(
+        renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height));
     if (!texture) {
         throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
     }
@@ -59,8 +58,8 @@ SdlPtr<SDL_Texture> loadUiImage(SDL_Renderer* renderer, const std::filesystem::p
 }  // namespace
 
 struct FrameRenderer::State {
-    State(Engine& running, SDL_Window* shownIn, SdlPtr<SDL_Surface> base,
-          SdlPtr<SDL_Renderer> made, const std::filesystem::path& assets)
+    State(Engine& running, SDL_Window* shownIn, SdlPtr<SDL_Surface> base, SdlPtr<SDL_Renderer> made,
+          const std::filesystem::path& assets)
         : engine(running),
           window(shownIn),
           baseSurface(std::move(base)),
@@ -114,8 +113,7 @@ void FrameRenderer::State::ensureTarget() {
     target.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_TARGET, wantedWidth, wantedHeight));
     if (!target) {
-        throw std::runtime_error(std::string("cannot make the frame texture: ") +
-                                 SDL_GetError());
+        throw std::runtime_error(std::string("cannot make the frame texture: ") + SDL_GetError());
     }
     width = wantedWidth;
     height = wantedHeight;
@@ -142,9 +140,12 @@ void FrameRenderer::State::drawWorld() {
     ensureTarget();
     drawCallsAtFrameStart = batch.drawCalls();
     SDL_RenderSetClipRect(renderer.get(), nullptr);
-    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer.get());
     Ref<Camera> camera = Camera::main();
+    const bool fullView = camera && camera->viewport == Rect{0, 0, 1, 1};
+    if (!fullView) {  // a full view paints every pixel with its background anyway
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
+    }
     if (!camera) {
         return;
     }
@@ -154,8 +155,10 @@ void FrameRenderer::State::drawWorld() {
                         static_cast<int>(view.width), static_cast<int>(view.height)};
     SDL_RenderSetClipRect(renderer.get(), &area);
     const SDL_Color background = toSdlColor(camera->backgroundColor);
+    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, 255);
     SDL_RenderFillRect(renderer.get(), &area);
+    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
     world.draw(engine, *camera);
     SDL_RenderSetClipRect(renderer.get(), nullptr);
 }
@@ -194,8 +197,8 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, SDL_Window*
     if (!renderer) {
         throw std::runtime_error(std::string("cannot start drawing: ") + SDL_GetError());
     }
-    auto state = std::make_shared<State>(engine, window, std::move(base), std::move(renderer),
-                                         assetsFolder);
+    auto state =
+        std::make_shared<State>(engine, window, std::move(base), std::move(renderer), assetsFolder);
     std::weak_ptr<State> weak = state;
     // The engine keeps these hooks; once the renderer is gone they do nothing.
     engine.addPointerLayer(-10, [weak](Engine& running) {
@@ -251,9 +254,13 @@ FrameRenderer::~FrameRenderer() {
     }
 }
 
-FrameRenderer* FrameRenderer::current() { return currentRenderer; }
+FrameRenderer* FrameRenderer::current() {
+    return currentRenderer;
+}
 
-long long FrameRenderer::drawCalls() const { return state_->lastFrameDrawCalls; }
+long long FrameRenderer::drawCalls() const {
+    return state_->lastFrameDrawCalls;
+}
 
 PixelBuffer FrameRenderer::lastFrame() const {
     State& state = *state_;
@@ -283,13 +290,11 @@ void FrameRenderer::readScreen(Texture& into, Rect screenRect, int destX, int de
             std::to_string(width) + "x" + std::to_string(height) + " leaves the " +
             std::to_string(state.width) + "x" + std::to_string(state.height) + " screen");
     }
-    if (destX < 0 || destY < 0 || destX + width > into.width() ||
-        destY + height > into.height()) {
-        throw IndexOutOfRangeError("a " + std::to_string(width) + "x" + std::to_string(height) +
-                                   " capture at " + std::to_string(destX) + "," +
-                                   std::to_string(destY) + " does not fit the " +
-                                   std::to_string(into.width()) + "x" +
-                                   std::to_string(into.height()) + " texture");
+    if (destX < 0 || destY < 0 || destX + width > into.width() || destY + height > into.height()) {
+        throw IndexOutOfRangeError(
+            "a " + std::to_string(width) + "x" + std::to_string(height) + " capture at " +
+            std::to_string(destX) + "," + std::to_string(destY) + " does not fit the " +
+            std::to_string(into.width()) + "x" + std::to_string(into.height()) + " texture");
     }
     const int channels = into.channels();
     const auto rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
@@ -309,8 +314,7 @@ void FrameRenderer::readScreen(Texture& into, Rect screenRect, int destX, int de
         const std::size_t to = static_cast<std::size_t>(destY + row) * textureRow +
                                static_cast<std::size_t>(destX) * static_cast<std::size_t>(channels);
         std::memcpy(pixels.data() + to,
-                    read.data() + static_cast<std::size_t>(height - 1 - row) * rowBytes,
-                    rowBytes);
+                    read.data() + static_cast<std::size_t>(height - 1 - row) * rowBytes, rowBytes);
     }
     into.setPixels(into.width(), into.height(), std::move(pixels));
 }
@@ -328,6 +332,8 @@ void FrameRenderer::present() {
     SDL_SetRenderTarget(renderer, state.target.get());
 }
 
-void FrameRenderer::processEvent(const SDL_Event& event) { state_->gui.processEvent(event); }
+void FrameRenderer::processEvent(const SDL_Event& event) {
+    state_->gui.processEvent(event);
+}
 
 }  // namespace platform

@@ -2,16 +2,32 @@
 
 namespace platform {
 
-void GeometryBatch::use(SDL_Texture* texture) {
-    if (texture != texture_) {
+namespace {
+
+bool sameColour(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+void GeometryBatch::use(Kind kind, SDL_Texture* texture, bool blend) {
+    if (kind != kind_ || texture != texture_ || blend != blend_) {
         flush();
+        kind_ = kind;
         texture_ = texture;
+        blend_ = blend;
     }
 }
 
 void GeometryBatch::rect(SDL_Texture* texture, const SDL_FRect& target, const UvRect& source,
-                         SDL_Color color) {
-    use(texture);
+                         SDL_Color color, bool opaque) {
+    if (texture == nullptr) {
+        use(Kind::Fill, nullptr, true);
+        fills_.push_back(target);
+        fillColours_.push_back(color);
+        return;
+    }
+    use(Kind::Geometry, texture, !(opaque && color.a == 255));
     const int first = static_cast<int>(vertices_.size());
     const float right = target.x + target.w;
     const float bottom = target.y + target.h;
@@ -25,15 +41,43 @@ void GeometryBatch::rect(SDL_Texture* texture, const SDL_FRect& target, const Uv
 }
 
 void GeometryBatch::triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
-    use(texture);
+    use(Kind::Geometry, texture, true);
     for (int i = 0; i < count; ++i) {
         indices_.push_back(static_cast<int>(vertices_.size()));
         vertices_.push_back(vertices[i]);
     }
 }
 
+void GeometryBatch::flushFills() {
+    // One call for each run of one colour; an opaque colour is written without blending.
+    std::size_t begin = 0;
+    while (begin < fills_.size()) {
+        std::size_t end = begin + 1;
+        while (end < fills_.size() && sameColour(fillColours_[end], fillColours_[begin])) {
+            ++end;
+        }
+        const SDL_Color colour = fillColours_[begin];
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRectsF(renderer_, fills_.data() + begin, static_cast<int>(end - begin));
+        ++drawCalls_;
+        begin = end;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    fills_.clear();
+    fillColours_.clear();
+}
+
 void GeometryBatch::flush() {
+    if (kind_ == Kind::Fill) {
+        flushFills();
+        return;
+    }
     if (!indices_.empty()) {
+        if (texture_ != nullptr) {
+            SDL_SetTextureBlendMode(texture_, blend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        }
         SDL_RenderGeometry(renderer_, texture_, vertices_.data(),
                            static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size()));

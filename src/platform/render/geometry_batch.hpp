@@ -15,15 +15,18 @@ struct UvRect {
 };
 
 // Collects textured triangles and hands them to SDL_RenderGeometry in one call for each run of
-// the same texture. Its lists keep their capacity, so a steady frame allocates nothing.
+// the same texture and blending; plain rectangles go to SDL_RenderFillRects instead, which
+// SDL's software renderer draws many times faster. Its lists keep their capacity, so a steady
+// frame allocates nothing.
 class GeometryBatch {
 public:
     explicit GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-    // A rectangle on the screen (SDL's pixels) showing `source` of `texture`, or a plain colour
-    // when texture is null.
-    void rect(SDL_Texture* texture, const SDL_FRect& target, const UvRect& source,
-              SDL_Color color);
+    // A rectangle on the screen (SDL's pixels) showing `source` of `texture` tinted, or a plain
+    // colour when texture is null. `opaque`: the texture has no transparent pixels, so with an
+    // opaque tint it needs no blending.
+    void rect(SDL_Texture* texture, const SDL_FRect& target, const UvRect& source, SDL_Color color,
+              bool opaque = false);
     // Triangles, three vertices each.
     void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count);
     // Draws everything collected so far.
@@ -32,12 +35,18 @@ public:
     long long drawCalls() const { return drawCalls_; }
 
 private:
-    void use(SDL_Texture* texture);
+    enum class Kind { Geometry, Fill };
+    void use(Kind kind, SDL_Texture* texture, bool blend);
+    void flushFills();
 
     SDL_Renderer* renderer_;
+    Kind kind_ = Kind::Geometry;
     SDL_Texture* texture_ = nullptr;
+    bool blend_ = true;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<SDL_FRect> fills_;
+    std::vector<SDL_Color> fillColours_;
     long long drawCalls_ = 0;
 };
 

@@ -56,8 +56,8 @@ GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& font
     ensureTtf();
     pixels_.reset(
         SDL_CreateRGBSurfaceWithFormat(0, kAtlasSide, kAtlasSide, 32, SDL_PIXELFORMAT_ARGB8888));
-    texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STATIC, kAtlasSide, kAtlasSide));
+    texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     kAtlasSide, kAtlasSide));
     if (!pixels_ || !texture_) {
         throw std::runtime_error(std::string("cannot make the glyph atlas: ") + SDL_GetError());
     }
@@ -67,7 +67,9 @@ GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& font
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
 }
 
-GlyphAtlas::~GlyphAtlas() { fonts_.clear(); }
+GlyphAtlas::~GlyphAtlas() {
+    fonts_.clear();
+}
 
 UvRect GlyphAtlas::uvOf(const SDL_Rect& source) {
     const auto side = static_cast<float>(kSide);
@@ -158,8 +160,8 @@ GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* opened, char32_t codePoint) {
     SDL_Rect place{shelfX_, shelfY_, cell->w, cell->h};
     SDL_SetSurfaceBlendMode(cell.get(), SDL_BLENDMODE_NONE);
     SDL_BlitSurface(cell.get(), nullptr, pixels_.get(), &place);
-    const auto* origin = static_cast<const std::uint8_t*>(pixels_->pixels) +
-                         place.y * pixels_->pitch + place.x * 4;
+    const auto* origin =
+        static_cast<const std::uint8_t*>(pixels_->pixels) + place.y * pixels_->pitch + place.x * 4;
     SDL_UpdateTexture(texture_.get(), &place, origin, pixels_->pitch);
     shelfX_ += cell->w + kPadding;
     shelfHeight_ = std::max(shelfHeight_, cell->h);

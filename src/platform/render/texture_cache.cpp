@@ -6,34 +6,56 @@
 
 namespace platform {
 
-SDL_Texture* TextureCache::get(const std::shared_ptr<Texture>& texture) {
+const TextureCache::Uploaded& TextureCache::get(const std::shared_ptr<Texture>& texture) {
     Entry& entry = entries_[texture.get()];
     // The address may belong to a texture that has died and been replaced.
-    if (entry.uploaded && entry.source.lock() != texture) {
-        entry.uploaded.reset();
+    if (entry.owned && entry.source.lock() != texture) {
+        entry.owned.reset();
     }
-    if (!entry.uploaded || entry.version != texture->version() ||
-        entry.width != texture->width() || entry.height != texture->height() ||
-        entry.format != texture->format()) {
+    if (!entry.owned || entry.version != texture->version() || entry.width != texture->width() ||
+        entry.height != texture->height() || entry.format != texture->format()) {
         entry.source = texture;
         upload(*texture, entry);
     }
-    return entry.uploaded.get();
+    return entry.uploaded;
 }
 
+namespace {
+
+// Whether every pixel is opaque, and whether all are the same colour.
+void describe(const Texture& texture, TextureCache::Uploaded& into) {
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
+    const auto channels = static_cast<std::size_t>(texture.channels());
+    const bool hasAlpha = channels == 4;
+    bool opaque = true;
+    bool uniform = true;
+    for (std::size_t at = 0; at < pixels.size() && (opaque || uniform); at += channels) {
+        if (hasAlpha && pixels[at + 3] != 255) {
+            opaque = false;
+        }
+        for (std::size_t c = 0; c < channels && uniform; ++c) {
+            uniform = pixels[at + c] == pixels[c];
+        }
+    }
+    into.opaque = opaque;
+    into.uniform = uniform && opaque;
+    into.colour = {pixels[0], pixels[1], pixels[2], 255};
+}
+
+}  // namespace
+
 void TextureCache::upload(const Texture& texture, Entry& entry) {
-    const bool sameShape = entry.uploaded && entry.width == texture.width() &&
+    const bool sameShape = entry.owned && entry.width == texture.width() &&
                            entry.height == texture.height() && entry.format == texture.format();
     if (!sameShape) {
         const Uint32 format = texture.format() == TextureFormat::RGBA32 ? SDL_PIXELFORMAT_RGBA32
                                                                         : SDL_PIXELFORMAT_RGB24;
-        entry.uploaded.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC,
-                                               texture.width(), texture.height()));
-        if (!entry.uploaded) {
+        entry.owned.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC,
+                                            texture.width(), texture.height()));
+        if (!entry.owned) {
             throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
         }
-        SDL_SetTextureBlendMode(entry.uploaded.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.uploaded.get(), SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(entry.owned.get(), SDL_ScaleModeNearest);
     }
     const std::size_t rowBytes =
         static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.channels());
@@ -44,7 +66,9 @@ void TextureCache::upload(const Texture& texture, Entry& entry) {
         std::memcpy(flipped_.data() + row * rowBytes, source + (rows - 1 - row) * rowBytes,
                     rowBytes);
     }
-    SDL_UpdateTexture(entry.uploaded.get(), nullptr, flipped_.data(), static_cast<int>(rowBytes));
+    SDL_UpdateTexture(entry.owned.get(), nullptr, flipped_.data(), static_cast<int>(rowBytes));
+    entry.uploaded.texture = entry.owned.get();
+    describe(texture, entry.uploaded);
     entry.version = texture.version();
     entry.width = texture.width();
     entry.height = texture.height();

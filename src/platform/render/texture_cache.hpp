@@ -16,18 +16,30 @@ namespace platform {
 // again whenever its version() moved on (Texture::apply); copies of textures nobody holds any
 // more are dropped by sweep(). The upload turns rows upside down, so SDL's top row is the
 // texture's top row.
+//
+// The upload also notes whether the texture is opaque, and whether it is one colour throughout
+// (a plain tile): such a sprite is drawn as a filled rectangle, many times faster than a
+// textured one with SDL's software renderer.
 class TextureCache {
 public:
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        bool uniform = false;
+        SDL_Color colour{255, 255, 255, 255};  // of a uniform texture
+    };
+
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-    SDL_Texture* get(const std::shared_ptr<Texture>& texture);
+    const Uploaded& get(const std::shared_ptr<Texture>& texture);
     void sweep();
     std::size_t size() const { return entries_.size(); }
 
 private:
     struct Entry {
         std::weak_ptr<Texture> source;
-        SdlPtr<SDL_Texture> uploaded;
+        SdlPtr<SDL_Texture> owned;
+        Uploaded uploaded;
         std::uint64_t version = 0;
         int width = 0;
         int height = 0;

@@ -40,8 +40,7 @@ UiDrawer::UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& a
 void UiDrawer::draw(const Engine& engine) {
     const float screenHeight = static_cast<float>(engine.screenHeight());
     clip_.reset();
-    forEachUiElement(engine,
-                     [&](const UiElement& element) { drawElement(element, screenHeight); });
+    forEachUiElement(engine, [&](const UiElement& element) { drawElement(element, screenHeight); });
     batch_.flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -93,11 +92,18 @@ void UiDrawer::drawElement(const UiElement& element, float screenHeight) {
 }
 
 void UiDrawer::drawImage(const UiImage& image, const SDL_FRect& target, Color tint, float scale) {
-    const SDL_Color color = toSdlColor(multiply(image.color, tint));
+    SDL_Color color = toSdlColor(multiply(image.color, tint));
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     UvRect uv;
     if (const Sprite* sprite = image.sprite.get()) {
-        texture = textures_.get(sprite->texture());
+        const TextureCache::Uploaded& uploaded = textures_.get(sprite->texture());
+        texture = uploaded.texture;
+        opaque = uploaded.opaque;
+        if (uploaded.uniform && image.fillMethod == FillMethod::None) {
+            color = multiply(uploaded.colour, color);
+            texture = nullptr;
+        }
         const Rect source = sprite->rect();
         const auto width = static_cast<float>(sprite->texture()->width());
         const auto height = static_cast<float>(sprite->texture()->height());
@@ -109,7 +115,7 @@ void UiDrawer::drawImage(const UiImage& image, const SDL_FRect& target, Color ti
     } else if (image.rounded && texture == nullptr) {
         drawRounded(target, image.cornerRadius * scale, color);
     } else {
-        batch_.rect(texture, target, uv, color);
+        batch_.rect(texture, target, uv, color, opaque);
     }
 }
 

@@ -23,8 +23,8 @@ WorldDrawer::WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, GeometryBatc
 void WorldDrawer::addItem(float z, int order, SDL_Texture* texture, std::uint32_t firstQuad) {
     const auto count = static_cast<std::uint32_t>(quads_.size()) - firstQuad;
     if (count > 0) {
-        items_.push_back({z, order, static_cast<std::uint32_t>(items_.size()), texture,
-                          firstQuad, count});
+        items_.push_back(
+            {z, order, static_cast<std::uint32_t>(items_.size()), texture, firstQuad, count});
     }
 }
 
@@ -77,9 +77,16 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         if (height < 0) {
             std::swap(uv.top, uv.bottom);
         }
+        const TextureCache::Uploaded& uploaded = textures_.get(sprite->texture());
+        SDL_Color color = toSdlColor(renderer.color);
+        SDL_Texture* drawn = uploaded.texture;
+        if (uploaded.uniform) {
+            color = multiply(uploaded.colour, color);
+            drawn = nullptr;
+        }
         const auto first = static_cast<std::uint32_t>(quads_.size());
-        quads_.push_back({target, uv, toSdlColor(renderer.color)});
-        addItem(at.z, renderer.sortingOrder, textures_.get(sprite->texture()), first);
+        quads_.push_back({target, uv, color, uploaded.opaque});
+        addItem(at.z, renderer.sortingOrder, drawn, first);
     });
 
     engine.forEachActive<TextLabel3D>([&](TextLabel3D& label) {
@@ -98,8 +105,8 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         request.alignment = label.alignment;
         // A rough bound first, so labels far out of view cost no layout.
         const float reach = lineHeight * static_cast<float>(label.text.size());
-        if (!visible({request.box.x - reach, request.box.y - lineHeight, 2 * reach,
-                      2 * lineHeight})) {
+        if (!visible(
+                {request.box.x - reach, request.box.y - lineHeight, 2 * reach, 2 * lineHeight})) {
             return;
         }
         glyphs_.clear();
@@ -107,7 +114,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         const auto first = static_cast<std::uint32_t>(quads_.size());
         const SDL_Color color = toSdlColor(label.color);
         for (const PlacedGlyph& glyph : glyphs_) {
-            quads_.push_back({glyph.target, GlyphAtlas::uvOf(glyph.source), color});
+            quads_.push_back({glyph.target, GlyphAtlas::uvOf(glyph.source), color, false});
         }
         addItem(at.z, label.sortingOrder, atlas_.texture(), first);
     });
@@ -124,7 +131,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
     for (const Item& item : items_) {
         for (std::uint32_t i = 0; i < item.quadCount; ++i) {
             const Quad& quad = quads_[item.firstQuad + i];
-            batch_.rect(item.texture, quad.target, quad.source, quad.color);
+            batch_.rect(item.texture, quad.target, quad.source, quad.color, quad.opaque);
         }
     }
     batch_.flush();

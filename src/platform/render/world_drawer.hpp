@@ -34,6 +34,7 @@ private:
         SDL_FRect target;
         UvRect source;
         SDL_Color color;
+        bool opaque;
     };
     struct Item {
         float z;

@@ -4,6 +4,8 @@
 
 namespace platform {
 
-Ref<Button> Button::findIn(ObjectRef object) { return object->getComponentInChildren<Button>(); }
+Ref<Button> Button::findIn(ObjectRef object) {
+    return object->getComponentInChildren<Button>();
+}
 
 }  // namespace platform

@@ -31,7 +31,9 @@ ParentFrame parentFrame(const SceneObject& object) {
 
 }  // namespace
 
-Vec2 LayoutRect::parentSize() const { return parentFrame(sceneObject()).size; }
+Vec2 LayoutRect::parentSize() const {
+    return parentFrame(sceneObject()).size;
+}
 
 Vec2 LayoutRect::rectSize() const {
     const SceneObject& object = sceneObject();

@@ -19,7 +19,7 @@ public:
     Color color = Color::white();
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;
-    bool rounded = false;   // draws a rounded rectangle (no sprite)
+    bool rounded = false;     // draws a rounded rectangle (no sprite)
     float cornerRadius = 16;  // canvas units, for a rounded rectangle
     bool takesPointer = true;
 };

@@ -123,8 +123,8 @@ bool UiPointerRouter::handle(Engine& engine) {
     const float threshold =
         kDragThreshold * Canvas::scaleFor(engine.screenWidth(), engine.screenHeight());
     const bool canDrag = scroll_ || drag_;
-    if (!dragging_ && canDrag && distance(Vec3{pointer.x, pointer.y, 0},
-                                          Vec3{pressedAt_.x, pressedAt_.y, 0}) >= threshold) {
+    if (!dragging_ && canDrag &&
+        distance(Vec3{pointer.x, pointer.y, 0}, Vec3{pressedAt_.x, pressedAt_.y, 0}) >= threshold) {
         dragging_ = true;
         if (ScrollView* scroll = scroll_.get()) {
             engine.guarded(*scroll, "beginDrag", [&] { scroll->beginDrag(); });

@@ -10,10 +10,11 @@ class Engine;
 class ScrollView;
 class DragEvents;
 
-// The UI's pointer layer (the frame renderer registers it with the engine): presses, clicks, drags and the wheel over UI elements. A press lands
-// on the topmost element that takes the pointer (an enabled UiImage with takesPointer, inside
-// the views of its scroll views); while that press is held, and whenever the pointer is over
-// such an element, the UI has the pointer and the world's hit areas see nothing.
+// The UI's pointer layer (the frame renderer registers it with the engine): presses, clicks, drags
+// and the wheel over UI elements. A press lands on the topmost element that takes the pointer (an
+// enabled UiImage with takesPointer, inside the views of its scroll views); while that press is
+// held, and whenever the pointer is over such an element, the UI has the pointer and the world's
+// hit areas see nothing.
 class UiPointerRouter {
 public:
     // Screen pixels a press must move before it becomes a drag, on the 540 x 960 reference.

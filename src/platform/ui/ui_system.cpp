@@ -25,8 +25,7 @@ void collectButtons(const SceneObject& object, const std::string& path,
                     std::vector<ButtonState>& out) {
     for (const auto& component : object.components()) {
         if (const auto* button = dynamic_cast<const Button*>(component.get())) {
-            const Rect rect =
-                underCanvas(object) ? screenRectFromTransform(object) : Rect{};
+            const Rect rect = underCanvas(object) ? screenRectFromTransform(object) : Rect{};
             out.push_back({path, button->isActiveAndEnabled(), rect});
         }
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "platform/backend/sdl/sdl_input.hpp"
 #include "platform/core/engine.hpp"
@@ -36,15 +37,29 @@ int noDisplay(const char* what) {
     return 2;
 }
 
+// SDL falls back to a driver without a screen when it finds no display; that is only wanted
+// when asked for by name.
+bool hasScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return false;
+    }
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") {
+        return true;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && name == asked;
+}
+
 // The window's size: as asked, or smaller with the same shape when the display is smaller.
 SDL_Rect fittedSize(const DesktopOptions& options) {
     SDL_Rect usable{0, 0, options.width, options.height};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         return {0, 0, options.width, options.height};
     }
-    const double scale =
-        std::min({1.0, static_cast<double>(usable.w) / options.width,
-                  static_cast<double>(usable.h) / options.height});
+    const double scale = std::min({1.0, static_cast<double>(usable.w) / options.width,
+                                   static_cast<double>(usable.h) / options.height});
     return {0, 0, std::max(1, static_cast<int>(options.width * scale)),
             std::max(1, static_cast<int>(options.height * scale))};
 }
@@ -56,7 +71,8 @@ void followWindowSize(SDL_Window* window, SDL_Renderer* renderer, Engine& engine
     int pixelWidth = 0;
     int pixelHeight = 0;
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight) != 0) {
+    if (renderer == nullptr ||
+        SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight) != 0) {
         SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
     }
     input.setScreen(windowWidth, windowHeight, pixelWidth, pixelHeight);
@@ -75,10 +91,14 @@ int runDesktop(Engine& engine, Services& services, const DesktopOptions& options
     if (!video.started) {
         return noDisplay("no video");
     }
+    if (!hasScreen()) {
+        SDL_SetError("only the %s video driver", SDL_GetCurrentVideoDriver());
+        return noDisplay("no display");
+    }
     const SDL_Rect size = fittedSize(options);
-    SdlPtr<SDL_Window> window(SDL_CreateWindow(
-        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    SdlPtr<SDL_Window> window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                               SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         return noDisplay("no window");
     }

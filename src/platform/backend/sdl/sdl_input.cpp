@@ -45,7 +45,8 @@ void SdlInputTranslator::pinch(float factor, InputEvents& into) {
         pendingZoom_ = 1;
         for (int side = 0; side < 2; ++side) {
             const float offset = side == 0 ? -kPinchRadius : kPinchRadius;
-            into.touches.push_back({InputEvents::TouchKind::Down, kPinchFingers[side],
+            into.touches.push_back({InputEvents::TouchKind::Down,
+                                    kPinchFingers[side],
                                     {pinchCentre_.x + offset, pinchCentre_.y}});
         }
     }
@@ -67,7 +68,8 @@ void SdlInputTranslator::endFrame(InputEvents& into) {
         pendingZoom_ = 1;
         for (int side = 0; side < 2; ++side) {
             const float offset = side == 0 ? -pinchDistance_ : pinchDistance_;
-            into.touches.push_back({InputEvents::TouchKind::Move, kPinchFingers[side],
+            into.touches.push_back({InputEvents::TouchKind::Move,
+                                    kPinchFingers[side],
                                     {pinchCentre_.x + offset, pinchCentre_.y}});
         }
         return;
@@ -80,15 +82,14 @@ void SdlInputTranslator::endFrame(InputEvents& into) {
     }
 }
 
-void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into,
-                                   bool wheelScrolls) {
+void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into, bool wheelScrolls) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) {
                 break;
             }
-            pointer_ = toScreen(static_cast<float>(event.motion.x),
-                                static_cast<float>(event.motion.y));
+            pointer_ =
+                toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             if (mouseAsTouch_ && mouseDown_) {
                 into.touches.push_back({InputEvents::TouchKind::Move, kMouseFinger, pointer_});
             } else {
@@ -98,20 +99,19 @@ void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into,
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (event.button.which == SDL_TOUCH_MOUSEID ||
-                event.button.button != SDL_BUTTON_LEFT) {
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
                 break;
             }
-            pointer_ = toScreen(static_cast<float>(event.button.x),
-                                static_cast<float>(event.button.y));
+            pointer_ =
+                toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             if (!mouseAsTouch_) {
                 into.pointerMoved = true;
                 into.pointer = pointer_;
             } else if (down != mouseDown_) {
-                into.touches.push_back({down ? InputEvents::TouchKind::Down
-                                             : InputEvents::TouchKind::Up,
-                                        kMouseFinger, pointer_});
+                into.touches.push_back(
+                    {down ? InputEvents::TouchKind::Down : InputEvents::TouchKind::Up, kMouseFinger,
+                     pointer_});
             }
             mouseDown_ = down;
             break;
@@ -143,7 +143,7 @@ void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into,
             const Vec2 at{event.tfinger.x * static_cast<float>(pixelWidth_),
                           (1 - event.tfinger.y) * static_cast<float>(pixelHeight_)};
             const int id = fingerId(event.tfinger.fingerId);
-            const auto kind = event.type == SDL_FINGERDOWN   ? InputEvents::TouchKind::Down
+            const auto kind = event.type == SDL_FINGERDOWN ? InputEvents::TouchKind::Down
                               : event.type == SDL_FINGERUP ? InputEvents::TouchKind::Up
                                                            : InputEvents::TouchKind::Move;
             into.touches.push_back({kind, id, at});
@@ -160,8 +160,8 @@ void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into,
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE ||
-                                          event.key.keysym.sym == SDLK_AC_BACK)) {
+            if (event.key.repeat == 0 &&
+                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
                 into.backKey = event.type == SDL_KEYDOWN ? 1 : -1;
             }
             break;

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/engine_fixture.hpp"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A program started with changes to this process's environment (a value of "" removes the
+// variable), its standard error in a file.
+class Program {
+public:
+    Program(const std::vector<std::string>& command,
+            const std::map<std::string, std::string>& environment,
+            const std::filesystem::path& errorFile)
+        : errorFile_(errorFile) {
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string variable = *entry;
+            const std::string name = variable.substr(0, variable.find('='));
+            if (environment.count(name) == 0) {
+                variables.push_back(variable);
+            }
+        }
+        for (const auto& [name, value] : environment) {
+            if (!value.empty()) {
+                variables.push_back(name + "=" + value);
+            }
+        }
+        std::vector<std::string> arguments = command;
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& variable : variables) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program() {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            wait(5);
+        }
+    }
+
+    bool started() const { return pid_ > 0; }
+    void signal(int number) const { ::kill(pid_, number); }
+    // The exit code, -1 for a signal, or -2 when it has not ended within `seconds`.
+    int wait(double seconds) {
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!ended_) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            } else if (Clock::now() > until) {
+                return -2;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        return code_;
+    }
+    std::string errors() const {
+        std::ifstream in(errorFile_);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::filesystem::path errorFile_;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int code_ = -1;
+};
+
+// Runs a command to its end and gives what it printed.
+std::string output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            text += buffer;
+        }
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+bool installed(const char* program) {
+    return !output(std::string("command -v ") + program + " 2>/dev/null").empty();
+}
+
+template <class Condition>
+bool waitFor(double seconds, Condition condition) {
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (Clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The framebuffer Xvfb keeps in a file (XWD format: a header of big-endian 32-bit fields, the
+// window name, a colour map, then the pixels).
+struct Framebuffer {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t field(int index) const {
+        const std::size_t at = static_cast<std::size_t>(index) * 4;
+        return static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 |
+               bytes[at + 2] << 8 | bytes[at + 3];
+    }
+    // 0xRRGGBB of a pixel, counted from the screen's upper-left corner.
+    std::uint32_t pixel(int x, int y) const {
+        const std::size_t start = field(0) + field(19) * 12;
+        const std::size_t at = start + static_cast<std::size_t>(y) * field(12) +
+                               static_cast<std::size_t>(x) * (field(11) / 8);
+        return static_cast<std::uint32_t>(bytes[at + 2]) << 16 | bytes[at + 1] << 8 | bytes[at];
+    }
+};
+
+Framebuffer readFramebuffer(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
+}
+
+int channel(std::uint32_t colour, int shift) {
+    return static_cast<int>(colour >> shift & 0xFF);
+}
+
+class DesktopWindowTest : public ::testing::Test {
+protected:
+    DesktopWindowTest() : folder(makeTempFolder("tilepaint-desktop")) {}
+    ~DesktopWindowTest() override { std::filesystem::remove_all(folder); }
+    std::vector<std::string> game(const std::vector<std::string>& more = {}) const {
+        std::vector<std::string> command{TILEPAINT_EXE, "--data-dir", (folder / "data").string()};
+        command.insert(command.end(), more.begin(), more.end());
+        return command;
+    }
+    std::filesystem::path folder;
+};
+
+// The real program in a virtual X display: the demo's button is tapped with xdotool, and the
+// screen, read from Xvfb's framebuffer, shows the tile it coloured.
+TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
+    if (!installed("Xvfb") || !installed("xdotool")) {
+        GTEST_SKIP() << "skipped: Xvfb or xdotool is not installed "
+                        "(apt-get install xvfb xdotool)";
+    }
+    const std::string display = ":" + std::to_string(200 + ::getpid() % 600);
+    Program server({"Xvfb", display, "-screen", "0", "600x1000x24", "-fbdir", folder.string(),
+                    "-nolisten", "tcp"},
+                   {}, folder / "xvfb.err");
+    ASSERT_TRUE(server.started());
+    const auto framebuffer = folder / "Xvfb_screen0";
+    ASSERT_TRUE(waitFor(10, [&] { return std::filesystem::exists(framebuffer); }))
+        << "Xvfb did not start on " << display;
+
+    // Leaks reported by the X11 libraries when the window closes are not this test's business.
+    Program tilepaint(
+        game(),
+        {{"DISPLAY", display}, {"SDL_VIDEODRIVER", "x11"}, {"ASAN_OPTIONS", "detect_leaks=0"}},
+        folder / "tilepaint.err");
+    ASSERT_TRUE(tilepaint.started());
+    const std::string xdotool = "DISPLAY=" + display + " xdotool ";
+    std::string window;
+    ASSERT_TRUE(waitFor(20, [&] {
+        window = output(xdotool + "search --name '^tilepaint$' 2>/dev/null | head -n 1");
+        return !window.empty();
+    })) << tilepaint.errors();
+    window.erase(window.find_last_not_of("\n") + 1);
+    std::map<std::string, int> geometry;
+    std::istringstream lines(output(xdotool + "getwindowgeometry --shell " + window));
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos) {
+            geometry[line.substr(0, equals)] = std::stoi(line.substr(equals + 1));
+        }
+    }
+    ASSERT_EQ(geometry["WIDTH"], 540);
+    ASSERT_EQ(geometry["HEIGHT"], 960);
+    // The first tile, lower-left of the grid: 120 pixels a unit around the camera at (1.5, 1).
+    const int tileX = geometry["X"] + 270 - 180 - 40;
+    const int tileY = geometry["Y"] + 960 - (480 - 120) + 40;
+    ASSERT_TRUE(waitFor(10, [&] {
+        return channel(readFramebuffer(framebuffer).pixel(tileX, tileY), 0) == 217;
+    })) << "the grey tile is not on the screen";
+
+    // The button's centre: (340, 130) from the window's lower-left corner.
+    output(xdotool + "mousemove --window " + window + " 340 830 click 1");
+    ASSERT_TRUE(waitFor(10, [&] {
+        return tilepaint.errors().find("demo: coloured tile 1") != std::string::npos;
+    })) << tilepaint.errors();
+    ASSERT_TRUE(waitFor(5, [&] {
+        return channel(readFramebuffer(framebuffer).pixel(tileX, tileY), 16) == 242;
+    })) << "the tile was not coloured on the screen";
+
+    tilepaint.signal(SIGTERM);  // SDL turns it into a quit: the window closes as when clicked
+    EXPECT_EQ(tilepaint.wait(10), 0) << tilepaint.errors();
+    server.signal(SIGTERM);
+    server.wait(10);
+}
+
+TEST_F(DesktopWindowTest, WithoutADisplayTheProgramSuggestsHeadless) {
+    Program tilepaint(game(), {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
+                      folder / "tilepaint.err");
+    ASSERT_TRUE(tilepaint.started());
+    EXPECT_EQ(tilepaint.wait(30), 2);
+    EXPECT_NE(tilepaint.errors().find("--headless"), std::string::npos) << tilepaint.errors();
+}
+
+TEST_F(DesktopWindowTest, AMissingFontIsNamedBeforeAnyWindowOpens) {
+    const auto assets = folder / "assets";
+    std::filesystem::create_directories(assets / "Resources");
+    std::filesystem::copy(TILEPAINT_ASSETS "/ui", assets / "ui");
+    // No display either: the font must be missed first.
+    Program tilepaint(game({"--assets", assets.string()}),
+                      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
+                      folder / "tilepaint.err");
+    ASSERT_TRUE(tilepaint.started());
+    EXPECT_EQ(tilepaint.wait(30), 2);
+    const std::string errors = tilepaint.errors();
+    EXPECT_NE(errors.find((assets / "fonts" / "Comfortaa-Regular.ttf").string()), std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("--headless"), std::string::npos) << errors;
+}
+
+}  // namespace
