@@ -105,6 +105,7 @@ ObjectRef Engine::copyTree(const SceneObject& original, ObjectRef parent) {
         object.parent_ = &*parent;
         parent->children_.push_back(copy);
     }
+    object.components_.reserve(original.components_.size());
     for (const auto& component : original.components_) {
         std::unique_ptr<Component> clone = component->clone();
         clone->object_ = copy;
@@ -326,6 +327,24 @@ ObjectRef Engine::findByPath(const std::string& path) const {
 
 std::size_t Engine::objectCount() const {
     return slots_.size() - freeSlots_.size();
+}
+
+void Engine::listHitArea(HitArea& area) {
+    if (area.listed_ == HitArea::kUnlisted) {
+        area.listed_ = hitAreas_.size();
+        hitAreas_.push_back(&area);
+    }
+}
+
+void Engine::unlistHitArea(HitArea& area) {
+    if (area.listed_ == HitArea::kUnlisted) {
+        return;
+    }
+    HitArea* last = hitAreas_.back();
+    hitAreas_[area.listed_] = last;
+    last->listed_ = area.listed_;
+    hitAreas_.pop_back();
+    area.listed_ = HitArea::kUnlisted;
 }
 
 void Engine::setBuildList(std::vector<SceneSetup> scenes) {

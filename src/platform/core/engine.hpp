@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class HitArea;
 class Log;
 class Services;
 
@@ -112,6 +113,11 @@ public:
     void reportException(const Component& component, const char* callback,
                          const std::exception& error);
 
+    // Enabled hit areas on active objects, in no particular order.
+    const std::vector<HitArea*>& hitAreas() const { return hitAreas_; }
+    void listHitArea(HitArea& area);
+    void unlistHitArea(HitArea& area);
+
     // Used by SceneObject and Component.
     SceneObject* resolve(const ObjectRef& ref) const;
     void startRoutine(Component& owner, Routine routine);
@@ -172,6 +178,7 @@ private:
     Engine* previous_;
     std::vector<Ref<Component>> scratch_;
     std::vector<Ref<Component>> unstarted_;
+    std::vector<HitArea*> hitAreas_;
 };
 
 // The current engine's log, for code that has no engine at hand.

@@ -26,17 +26,25 @@ Ref<HitArea> HitArea::topmostUnderPointer(const Engine& engine) {
     const Vec3 world = camera->screenToWorld(engine.input().pointerPosition());
     Ref<HitArea> best;
     float bestZ = 0;
-    engine.forEachActive<HitArea>([&](HitArea& area) {
-        if (!area.contains({world.x, world.y})) {
-            return;
+    for (HitArea* area : engine.hitAreas()) {
+        if (!area->contains({world.x, world.y})) {
+            continue;
         }
-        const float z = area.sceneObject().position().z;
+        const float z = area->sceneObject().position().z;
         if (!best || z < bestZ) {
-            best = Ref<HitArea>(area.object(), &area);
+            best = Ref<HitArea>(area->object(), area);
             bestZ = z;
         }
-    });
+    }
     return best;
+}
+
+void HitArea::onEnable() {
+    sceneObject().engine().listHitArea(*this);
+}
+
+void HitArea::onDisable() {
+    sceneObject().engine().unlistHitArea(*this);
 }
 
 }  // namespace platform

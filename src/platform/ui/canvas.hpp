@@ -17,8 +17,9 @@ class Engine;
 // screen scale as its local scale, so a child's world position is the canvas's centre plus
 // scale times its canvas-unit offset. A scroll content's world y is therefore in pixels.
 //
-// Canvases are drawn (and take the pointer) in increasing sortingOrder, then in order of
-// creation; within a canvas, children after their parents and later siblings over earlier ones.
+// Canvases are drawn (and take the pointer) in increasing sortingOrder, then in the engine's
+// object order; within a canvas, children after their parents and later siblings over earlier
+// ones.
 class Canvas : public ComponentOf<Canvas> {
 public:
     static constexpr Vec2 kReference{540, 960};
