@@ -169,7 +169,8 @@ protected:
     DesktopWindowTest() : folder(makeTempFolder("tilepaint-desktop")) {}
     ~DesktopWindowTest() override { std::filesystem::remove_all(folder); }
     std::vector<std::string> game(const std::vector<std::string>& more = {}) const {
-        std::vector<std::string> command{TILEPAINT_EXE, "--data-dir", (folder / "data").string()};
+        std::vector<std::string> command{TILEPAINT_EXE, "--demo", "--data-dir",
+                                         (folder / "data").string()};
         command.insert(command.end(), more.begin(), more.end());
         return command;
     }
@@ -183,7 +184,8 @@ TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
         GTEST_SKIP() << "skipped: Xvfb or xdotool is not installed "
                         "(apt-get install xvfb xdotool)";
     }
-    const std::string display = ":" + std::to_string(200 + ::getpid() % 600);
+    std::string display = ":";
+    display += std::to_string(200 + ::getpid() % 600);
     Program server({"Xvfb", display, "-screen", "0", "600x1000x24", "-fbdir", folder.string(),
                     "-nolisten", "tcp"},
                    {}, folder / "xvfb.err");

@@ -177,7 +177,7 @@ TEST(HeadlessScreenshotTest, TheDemoSceneLooksAsExpected) {
     const auto shot = folder / "demo.png";
     std::string errors;
     const int code = runToEnd(
-        {"--headless", "--data-dir", (folder / "data").string(), "--script", "-"},
+        {"--headless", "--demo", "--data-dir", (folder / "data").string(), "--script", "-"},
         "frames 2\nclick Canvas/DemoButton\nframes 2\nscreenshot " + shot.string() + "\n", &errors);
     ASSERT_EQ(code, 0) << errors;
     const platform::PixelBuffer actual = platform::decodePng(readBytes(shot), 3);

@@ -6,17 +6,25 @@
 #include "scenes/colouring_snapshot.hpp"
 #include "scenes/open_picture.hpp"
 
-void setUpGame(platform::Engine& engine, const std::optional<std::string>& openPicture) {
+namespace {
+
+// Until the catalogue is there to choose from, the game starts on this picture.
+constexpr const char* kFirstPicture = "1/0";
+
+}  // namespace
+
+void setUpGame(platform::Engine& engine, const StartRequest& request) {
+    // The demo scene stands at build index 0, where the catalogue's menu will go.
     engine.setBuildList({setUpDemoScene, setUpColouringScene});
-    if (openPicture) {
-        try {
-            ::openPicture(engine, *openPicture);
-        } catch (const OpenPictureError& error) {
-            throw GameSetupError(error.what());
-        }
+    if (request.demo) {
+        engine.loadScene(0);
         return;
     }
-    engine.loadScene(0);
+    try {
+        openPicture(engine, request.openPicture.value_or(kFirstPicture));
+    } catch (const OpenPictureError& error) {
+        throw GameSetupError(error.what());
+    }
 }
 
 void addGameState(nlohmann::json& snapshot) {

@@ -16,9 +16,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Gives the engine the game's scenes and loads the first one, or the picture of `openPicture`
-// ("C/N") when one is asked for.
-void setUpGame(platform::Engine& engine, const std::optional<std::string>& openPicture);
+// What the game shows first.
+struct StartRequest {
+    bool demo = false;                       // the engine's demo scene
+    std::optional<std::string> openPicture;  // "C/N"; the first picture when not given
+};
+
+// Gives the engine the game's scenes and loads the first one.
+void setUpGame(platform::Engine& engine, const StartRequest& request);
 
 // The game's keys of an automation snapshot.
 void addGameState(nlohmann::json& snapshot);

@@ -11,7 +11,9 @@ const char* const kUsage =
     "  --dt SECONDS          frame duration of a headless run (default 1/60)\n"
     "  --data-dir DIR        the game's data folder (default: the per-user data folder)\n"
     "  --assets DIR          the assets folder\n"
-    "  --open C/N            open picture N of category C (1 to 4) directly\n"
+    "  --open C/N            open picture N of category C (1 to 4); the first picture by\n"
+    "                        default\n"
+    "  --demo                show the engine's demo scene instead of the game\n"
     "  --no-mouse-touch      the mouse does not act as a touch\n"
     "  --editor              run as inside the editing environment\n"
     "  --help                this text\n";
@@ -43,6 +45,8 @@ Options parseOptions(const std::vector<std::string>& arguments,
         };
         if (option == "--headless") {
             options.headless = true;
+        } else if (option == "--demo") {
+            options.demo = true;
         } else if (option == "--editor") {
             options.editor = true;
         } else if (option == "--no-mouse-touch") {
@@ -81,6 +85,9 @@ Options parseOptions(const std::vector<std::string>& arguments,
     }
     if (options.headless && !options.script) {
         throw UsageError("--headless needs --script FILE");
+    }
+    if (options.demo && options.openPicture) {
+        throw UsageError("--demo and --open exclude each other");
     }
     if (options.script && !options.headless) {
         throw UsageError("--script works with --headless");

@@ -24,7 +24,7 @@ platform::SpritePtr whiteSquareSprite() {
 }
 
 platform::SpritePtr tileBorderSprite() {
-    constexpr int kSide = 32;
+    constexpr int kSide = 12;
     constexpr platform::Color kLine{0.62f, 0.62f, 0.65f, 1};
     // A new texture is all zero bytes: clear.
     auto texture = std::make_shared<platform::Texture>(kSide, kSide);
