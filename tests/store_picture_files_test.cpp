@@ -42,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{1, 5, 5, "Topcoloredimages/5", "Topgrayscaleimages/5-5", "5.png"},
         NamingCase{4, 5, 5, "Dailyimages/5", "Dailygrayscaleimages/5-5", "5newdaily.png"},
         NamingCase{1, 0, 0, "Topcoloredimages/0", "Topgrayscaleimages/0-0", "0.png"},
-        NamingCase{3, 299, 899, "coloredimages2/899", "grayscaleimages2/899-899", "899.png"}));
+        NamingCase{3, 299, 899, "coloredimages2/899", "grayscaleimages2/899-899", "899.png"}),
+    [](const ::testing::TestParamInfo<NamingCase>& info) {
+        return "Category" + std::to_string(info.param.category) + "Picture" +
+               std::to_string(info.param.n);
+    });
 
 TEST(Store, PictureNumbersOutsideTheCategoryAreRefused) {
     struct Case {
