@@ -9,13 +9,21 @@
 namespace platform {
 
 Ref<Camera> Camera::main() {
-    for (const ObjectRef& object : Engine::current().findWithTag("MainCamera")) {
-        Ref<Camera> camera = object->getComponent<Camera>();
-        if (camera && camera->enabled()) {
-            return camera;
+    Ref<Camera> found;
+    Engine::current().cameras().forEach([&](Camera& camera) {
+        if (!found && camera.sceneObject().tag() == "MainCamera") {
+            found = Ref<Camera>(camera.object(), &camera);
         }
-    }
-    return nullptr;
+    });
+    return found;
+}
+
+void Camera::onEnable() {
+    sceneObject().engine().cameras().add(*this, listed_);
+}
+
+void Camera::onDisable() {
+    sceneObject().engine().cameras().remove(listed_);
 }
 
 float Camera::halfHeight() const {

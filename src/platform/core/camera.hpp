@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.hpp"
+#include "platform/core/enabled_list.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/vec.hpp"
 #include "platform/image/color.hpp"
@@ -44,6 +45,11 @@ public:
     Vec3 screenToViewport(Vec3 screen) const;
     Vec3 worldToViewport(Vec3 world) const { return screenToViewport(worldToScreen(world)); }
     Vec3 viewportToWorld(Vec3 point) const { return screenToWorld(viewportToScreen(point)); }
+
+private:
+    void onEnable() override;
+    void onDisable() override;
+    ListPlace listed_;
 };
 
 }  // namespace platform

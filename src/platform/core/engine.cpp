@@ -26,8 +26,8 @@ Engine::Engine(Services& services) : services_(&services), previous_(currentEngi
 Engine::~Engine() {
     routines_.clear();
     for (Slot& slot : slots_) {
-        if (slot.object && !slot.object->parent_) {
-            callDestroyCallbacks(*slot.object);
+        if (SceneObject* object = slot.live(); object != nullptr && !object->parent_) {
+            callDestroyCallbacks(*object);
         }
     }
     slots_.clear();
@@ -283,7 +283,7 @@ void Engine::pruneChildren(ObjectRef parent) {
 std::vector<ObjectRef> Engine::findWithTag(const std::string& tag) const {
     std::vector<ObjectRef> found;
     for (const Slot& slot : slots_) {
-        const SceneObject* object = slot.object.get();
+        const SceneObject* object = slot.live();
         if (object != nullptr && object->tag_ == tag && !object->isTemplate() &&
             object->activeInHierarchy()) {
             found.push_back(object->self_);
@@ -295,7 +295,7 @@ std::vector<ObjectRef> Engine::findWithTag(const std::string& tag) const {
 std::vector<ObjectRef> Engine::roots() const {
     std::vector<ObjectRef> found;
     for (const Slot& slot : slots_) {
-        const SceneObject* object = slot.object.get();
+        const SceneObject* object = slot.live();
         if (object != nullptr && !object->parent_ && !object->template_) {
             found.push_back(object->self_);
         }
@@ -329,24 +329,6 @@ std::size_t Engine::objectCount() const {
     return slots_.size() - freeSlots_.size();
 }
 
-void Engine::listHitArea(HitArea& area) {
-    if (area.listed_ == HitArea::kUnlisted) {
-        area.listed_ = hitAreas_.size();
-        hitAreas_.push_back(&area);
-    }
-}
-
-void Engine::unlistHitArea(HitArea& area) {
-    if (area.listed_ == HitArea::kUnlisted) {
-        return;
-    }
-    HitArea* last = hitAreas_.back();
-    hitAreas_[area.listed_] = last;
-    last->listed_ = area.listed_;
-    hitAreas_.pop_back();
-    area.listed_ = HitArea::kUnlisted;
-}
-
 void Engine::setBuildList(std::vector<SceneSetup> scenes) {
     buildList_ = std::move(scenes);
 }
@@ -367,7 +349,7 @@ void Engine::carryOutSceneLoad() {
     requestedScene_ = -1;
     std::vector<ObjectRef> doomed;
     for (const Slot& slot : slots_) {
-        const SceneObject* object = slot.object.get();
+        const SceneObject* object = slot.live();
         if (object != nullptr && !object->parent_ && !object->survivesLoads_) {
             doomed.push_back(object->self_);
         }
@@ -410,7 +392,7 @@ void Engine::reportException(const Component& component, const char* callback,
 void Engine::collectActive(std::vector<Ref<Component>>& out) const {
     out.clear();
     for (const Slot& slot : slots_) {
-        const SceneObject* object = slot.object.get();
+        const SceneObject* object = slot.live();
         if (object == nullptr || !object->activeInHierarchy() || object->isTemplate()) {
             continue;
         }
@@ -485,7 +467,7 @@ void Engine::runUpdates() {
     // made during this pass have not started yet, so nothing here can dangle or run early.
     const std::size_t count = slots_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        SceneObject* object = slots_[i].object.get();
+        SceneObject* object = slots_[i].live();
         if (object == nullptr || !object->activeInHierarchy() || object->template_) {
             continue;
         }

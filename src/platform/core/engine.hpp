@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/enabled_list.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/input.hpp"
 #include "platform/core/routine.hpp"
@@ -14,6 +15,7 @@
 
 namespace platform {
 
+class Camera;
 class HitArea;
 class Log;
 class Services;
@@ -58,7 +60,7 @@ public:
     template <class T, class F>
     void forEachActive(F&& f) const {
         for (const Slot& slot : slots_) {
-            const SceneObject* object = slot.object.get();
+            const SceneObject* object = slot.live();
             if (object == nullptr || !object->activeInHierarchy() || object->isTemplate()) {
                 continue;
             }
@@ -113,10 +115,11 @@ public:
     void reportException(const Component& component, const char* callback,
                          const std::exception& error);
 
-    // Enabled hit areas on active objects, in no particular order.
-    const std::vector<HitArea*>& hitAreas() const { return hitAreas_; }
-    void listHitArea(HitArea& area);
-    void unlistHitArea(HitArea& area);
+    // Enabled hit areas and cameras on active objects.
+    EnabledList<HitArea>& hitAreas() { return hitAreas_; }
+    const EnabledList<HitArea>& hitAreas() const { return hitAreas_; }
+    EnabledList<Camera>& cameras() { return cameras_; }
+    const EnabledList<Camera>& cameras() const { return cameras_; }
 
     // Used by SceneObject and Component.
     SceneObject* resolve(const ObjectRef& ref) const;
@@ -128,7 +131,8 @@ public:
 private:
     struct Slot {
         std::unique_ptr<SceneObject> object;
-        std::uint64_t id = 0;
+        std::uint64_t id = 0;  // 0: free
+        SceneObject* live() const { return id != 0 ? object.get() : nullptr; }
     };
     struct RunningRoutine {
         Ref<Component> owner;
@@ -178,7 +182,8 @@ private:
     Engine* previous_;
     std::vector<Ref<Component>> scratch_;
     std::vector<Ref<Component>> unstarted_;
-    std::vector<HitArea*> hitAreas_;
+    EnabledList<HitArea> hitAreas_;
+    EnabledList<Camera> cameras_;
 };
 
 // The current engine's log, for code that has no engine at hand.

@@ -19,6 +19,9 @@ bool HitArea::contains(Vec2 world) const {
 }
 
 Ref<HitArea> HitArea::topmostUnderPointer(const Engine& engine) {
+    if (engine.hitAreas().empty()) {
+        return nullptr;
+    }
     Ref<Camera> camera = Camera::main();
     if (!camera) {
         return nullptr;
@@ -26,25 +29,25 @@ Ref<HitArea> HitArea::topmostUnderPointer(const Engine& engine) {
     const Vec3 world = camera->screenToWorld(engine.input().pointerPosition());
     Ref<HitArea> best;
     float bestZ = 0;
-    for (HitArea* area : engine.hitAreas()) {
-        if (!area->contains({world.x, world.y})) {
-            continue;
+    engine.hitAreas().forEach([&](HitArea& area) {
+        if (!area.contains({world.x, world.y})) {
+            return;
         }
-        const float z = area->sceneObject().position().z;
+        const float z = area.sceneObject().position().z;
         if (!best || z < bestZ) {
-            best = Ref<HitArea>(area->object(), area);
+            best = Ref<HitArea>(area.object(), &area);
             bestZ = z;
         }
-    }
+    });
     return best;
 }
 
 void HitArea::onEnable() {
-    sceneObject().engine().listHitArea(*this);
+    sceneObject().engine().hitAreas().add(*this, listed_);
 }
 
 void HitArea::onDisable() {
-    sceneObject().engine().unlistHitArea(*this);
+    sceneObject().engine().hitAreas().remove(listed_);
 }
 
 }  // namespace platform
