@@ -177,3 +177,26 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {
 }
 
 }  // namespace
+
+namespace {
+
+class Shape : public platform::ComponentOf<Shape> {};
+class Square : public platform::ComponentOf<Square, Shape> {};
+
+TEST_F(LifecycleTest, ComponentsAreFoundByTheirClassOrABaseClass) {
+    ObjectRef object = engine->createObject("square");
+    object->addComponent<Square>();
+    ObjectRef other = engine->createObject("plain");
+    other->addComponent<Shape>();
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what it learnt
+        EXPECT_TRUE(object->getComponent<Shape>());
+        EXPECT_TRUE(object->getComponent<Square>());
+        EXPECT_FALSE(other->getComponent<Square>());
+        EXPECT_FALSE(object->getComponent<Recorder>());
+        int shapes = 0;
+        engine->forEachActive<Shape>([&](Shape&) { ++shapes; });
+        EXPECT_EQ(shapes, 2);
+    }
+}
+
+}  // namespace

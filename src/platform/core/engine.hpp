@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/component_cast.hpp"
 #include "platform/core/enabled_list.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/input.hpp"
@@ -65,7 +66,7 @@ public:
                 continue;
             }
             for (const auto& component : object->components()) {
-                if (auto* typed = dynamic_cast<T*>(component.get()); typed && typed->enabled()) {
+                if (auto* typed = componentAs<T>(*component); typed && typed->enabled()) {
                     f(*typed);
                 }
             }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/component_cast.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/vec.hpp"
 
@@ -65,7 +66,7 @@ public:
     template <class T>
     Ref<T> getComponent() const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (auto* typed = componentAs<T>(*component)) {
                 return Ref<T>(self_, typed);
             }
         }

@@ -16,6 +16,7 @@
 #include "platform/render/draw_color.hpp"
 #include "platform/render/geometry_batch.hpp"
 #include "platform/render/glyph_atlas.hpp"
+#include "platform/render/label_cache.hpp"
 #include "platform/render/sdl_ptr.hpp"
 #include "platform/render/texture_cache.hpp"
 #include "platform/render/ui_drawer.hpp"
@@ -66,9 +67,10 @@ struct FrameRenderer::State {
           renderer(std::move(made)),
           textures(renderer.get()),
           atlas(renderer.get(), assets / "fonts"),
+          labels(renderer.get(), atlas),
           batch(renderer.get()),
           disc(loadUiImage(renderer.get(), assets / kDiscImage)),
-          world(textures, atlas, batch),
+          world(textures, atlas, labels, batch),
           ui(renderer.get(), textures, atlas, batch, disc.get()),
           gui(renderer.get(), shownIn, assets / "fonts") {
         SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
@@ -85,6 +87,7 @@ struct FrameRenderer::State {
     SdlPtr<SDL_Renderer> renderer;
     TextureCache textures;
     GlyphAtlas atlas;
+    LabelCache labels;
     GeometryBatch batch;
     SdlPtr<SDL_Texture> disc;
     WorldDrawer world;

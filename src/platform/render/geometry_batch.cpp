@@ -69,12 +69,42 @@ void GeometryBatch::flushFills() {
     fillColours_.clear();
 }
 
+bool GeometryBatch::copyOne() {
+    // Four vertices can only be one rectangle from rect(); upright, it is a plain copy, which
+    // saves SDL's software renderer from working the rectangle out of the triangles again.
+    const SDL_Vertex& first = vertices_[0];
+    const SDL_Vertex& last = vertices_[2];
+    if (first.tex_coord.x >= last.tex_coord.x || first.tex_coord.y >= last.tex_coord.y) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture_, nullptr, nullptr, &width, &height);
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    SDL_Rect source{static_cast<int>(first.tex_coord.x * w),
+                    static_cast<int>(first.tex_coord.y * h), 0, 0};
+    source.w = static_cast<int>(last.tex_coord.x * w - static_cast<float>(source.x));
+    source.h = static_cast<int>(last.tex_coord.y * h - static_cast<float>(source.y));
+    const SDL_FRect target{first.position.x, first.position.y, last.position.x - first.position.x,
+                           last.position.y - first.position.y};
+    SDL_SetTextureBlendMode(texture_, blend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture_, first.color.r, first.color.g, first.color.b);
+    SDL_SetTextureAlphaMod(texture_, first.color.a);
+    SDL_RenderCopyF(renderer_, texture_, &source, &target);
+    SDL_SetTextureColorMod(texture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture_, 255);
+    return true;
+}
+
 void GeometryBatch::flush() {
     if (kind_ == Kind::Fill) {
         flushFills();
         return;
     }
-    if (!indices_.empty()) {
+    if (texture_ != nullptr && vertices_.size() == 4 && copyOne()) {
+        ++drawCalls_;
+    } else if (!indices_.empty()) {
         if (texture_ != nullptr) {
             SDL_SetTextureBlendMode(texture_, blend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         }

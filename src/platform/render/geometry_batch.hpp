@@ -38,6 +38,7 @@ private:
     enum class Kind { Geometry, Fill };
     void use(Kind kind, SDL_Texture* texture, bool blend);
     void flushFills();
+    bool copyOne();
 
     SDL_Renderer* renderer_;
     Kind kind_ = Kind::Geometry;

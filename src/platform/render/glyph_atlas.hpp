@@ -57,6 +57,8 @@ public:
     // The glyph of a code point; a code point the font lacks falls back to '?'.
     const Glyph& glyph(FontFace face, int bucket, char32_t codePoint);
     SDL_Texture* texture() const { return texture_.get(); }
+    // The atlas's pixels, the same as the texture's.
+    SDL_Surface* surface() const { return pixels_.get(); }
     static UvRect uvOf(const SDL_Rect& source);
 
 private:

@@ -12,25 +12,91 @@
 
 namespace platform {
 
-WorldDrawer::WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, GeometryBatch& batch)
-    : textures_(textures), atlas_(atlas), batch_(batch), layouter_(atlas) {
+WorldDrawer::WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, LabelCache& labels,
+                         GeometryBatch& batch)
+    : textures_(textures), atlas_(atlas), labels_(labels), batch_(batch), layouter_(atlas) {
     for (int face = 0; face < kFontFaceCount; ++face) {
         heightRatios_[static_cast<std::size_t>(face)] =
             atlas_.heightRatio(static_cast<FontFace>(face));
     }
 }
 
-void WorldDrawer::addItem(float z, int order, SDL_Texture* texture, std::uint32_t firstQuad) {
+void WorldDrawer::addItem(float z, int order, bool label, SDL_Texture* texture,
+                          std::uint32_t firstQuad) {
     const auto count = static_cast<std::uint32_t>(quads_.size()) - firstQuad;
     if (count > 0) {
-        items_.push_back(
-            {z, order, static_cast<std::uint32_t>(items_.size()), texture, firstQuad, count});
+        const auto sequence = static_cast<std::uint32_t>(items_.size()) | (label ? kLabelBit : 0);
+        items_.push_back({z, order, sequence, texture, firstQuad, count});
     }
+}
+
+namespace {
+
+bool drawnBefore(float za, int oa, std::uint32_t sa, float zb, int ob, std::uint32_t sb) {
+    if (za != zb) {
+        return za > zb;
+    }
+    if (oa != ob) {
+        return oa < ob;
+    }
+    return sa < sb;
+}
+
+}  // namespace
+
+void WorldDrawer::sortItems() {
+    auto before = [](const Item& a, const Item& b) {
+        return drawnBefore(a.z, a.order, a.sequence, b.z, b.order, b.sequence);
+    };
+    // Items of one layer (depth, sorting order, sprite or label) keep the order they were met in,
+    // so with few layers, as in a picture, counting them into place beats sorting.
+    layers_.clear();
+    layerOfItem_.clear();
+    std::size_t last = 0;
+    for (const Item& item : items_) {
+        const std::uint32_t kind = item.sequence & kLabelBit;
+        auto isLayerOf = [&](const Layer& layer) {
+            return layer.z == item.z && layer.order == item.order && layer.kind == kind;
+        };
+        if (layers_.empty() || !isLayerOf(layers_[last])) {
+            last = static_cast<std::size_t>(
+                std::find_if(layers_.begin(), layers_.end(), isLayerOf) - layers_.begin());
+            if (last == layers_.size()) {
+                if (layers_.size() == kMostLayersCounted) {
+                    std::sort(items_.begin(), items_.end(), before);
+                    return;
+                }
+                layers_.push_back({item.z, item.order, kind, 0, 0});
+            }
+        }
+        ++layers_[last].count;
+        layerOfItem_.push_back(static_cast<std::uint8_t>(last));
+    }
+    layerOrder_.resize(layers_.size());
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        layerOrder_[i] = static_cast<std::uint8_t>(i);
+    }
+    std::sort(layerOrder_.begin(), layerOrder_.end(), [&](std::uint8_t a, std::uint8_t b) {
+        const Layer& la = layers_[a];
+        const Layer& lb = layers_[b];
+        return drawnBefore(la.z, la.order, la.kind, lb.z, lb.order, lb.kind);
+    });
+    std::uint32_t next = 0;
+    for (const std::uint8_t index : layerOrder_) {
+        layers_[index].next = next;
+        next += layers_[index].count;
+    }
+    sorted_.resize(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        sorted_[layers_[layerOfItem_[i]].next++] = items_[i];
+    }
+    items_.swap(sorted_);
 }
 
 void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
     quads_.clear();
     items_.clear();
+    labels_.startFrame();
     const Rect view = camera.pixelRect();
     const float screenHeight = static_cast<float>(engine.screenHeight());
     const float pixelsPerUnit = camera.pixelsPerUnit();
@@ -45,7 +111,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
                r.y + r.h >= screenHeight - view.y - view.height && r.y <= screenHeight - view.y;
     };
 
-    engine.forEachActive<SpriteRenderer>([&](SpriteRenderer& renderer) {
+    auto addSprite = [&](const SpriteRenderer& renderer) {
         const Sprite* sprite = renderer.sprite.get();
         if (sprite == nullptr || renderer.color.a <= 0) {
             return;
@@ -86,10 +152,10 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         }
         const auto first = static_cast<std::uint32_t>(quads_.size());
         quads_.push_back({target, uv, color, uploaded.opaque});
-        addItem(at.z, renderer.sortingOrder, drawn, first);
-    });
+        addItem(at.z, renderer.sortingOrder, false, drawn, first);
+    };
 
-    engine.forEachActive<TextLabel3D>([&](TextLabel3D& label) {
+    auto addLabel = [&](const TextLabel3D& label) {
         if (label.text.empty() || label.color.a <= 0) {
             return;
         }
@@ -113,21 +179,27 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         layouter_.layOut(label.text, request, glyphs_);
         const auto first = static_cast<std::uint32_t>(quads_.size());
         const SDL_Color color = toSdlColor(label.color);
+        if (auto baked = labels_.get(glyphs_.data(), glyphs_.size(), color)) {
+            quads_.push_back({baked->target, {}, {255, 255, 255, 255}, false});
+            addItem(at.z, label.sortingOrder, true, baked->texture, first);
+            return;
+        }
         for (const PlacedGlyph& glyph : glyphs_) {
             quads_.push_back({glyph.target, GlyphAtlas::uvOf(glyph.source), color, false});
         }
-        addItem(at.z, label.sortingOrder, atlas_.texture(), first);
+        addItem(at.z, label.sortingOrder, true, atlas_.texture(), first);
+    };
+
+    // One walk over the objects for both kinds: a walk costs about as much as drawing the sprites.
+    engine.forEachActive<Component>([&](Component& component) {
+        if (const auto* renderer = componentAs<SpriteRenderer>(component)) {
+            addSprite(*renderer);
+        } else if (const auto* label = componentAs<TextLabel3D>(component)) {
+            addLabel(*label);
+        }
     });
 
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.z != b.z) {
-            return a.z > b.z;
-        }
-        if (a.order != b.order) {
-            return a.order < b.order;
-        }
-        return a.sequence < b.sequence;
-    });
+    sortItems();
     for (const Item& item : items_) {
         for (std::uint32_t i = 0; i < item.quadCount; ++i) {
             const Quad& quad = quads_[item.firstQuad + i];

@@ -8,6 +8,7 @@
 
 #include "platform/render/geometry_batch.hpp"
 #include "platform/render/glyph_atlas.hpp"
+#include "platform/render/label_cache.hpp"
 #include "platform/render/text_layout.hpp"
 #include "platform/render/texture_cache.hpp"
 
@@ -17,16 +18,17 @@ class Camera;
 class Engine;
 
 // Draws the world through a camera: every sprite renderer and 3D text label in view, farther
-// ones (greater z) first, equal z by sorting order, then in the engine's object order. Items
-// out of view are skipped; the lists are kept between frames, so a steady scene allocates
-// nothing per item.
+// ones (greater z) first, equal z by sorting order, then sprites before labels, each in the
+// engine's object order. Items out of view are skipped; labels are drawn whole from the label
+// cache. The lists are kept between frames, so a steady scene allocates nothing per item.
 class WorldDrawer {
 public:
-    WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, GeometryBatch& batch);
+    WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, LabelCache& labels,
+                GeometryBatch& batch);
 
     void draw(const Engine& engine, const Camera& camera);
 
-    // Sprites and glyphs drawn by the last draw().
+    // Sprites, labels and glyphs drawn by the last draw().
     std::size_t lastQuadCount() const { return quads_.size(); }
 
 private:
@@ -36,23 +38,39 @@ private:
         SDL_Color color;
         bool opaque;
     };
+    // Labels come after sprites of the same depth and sorting order.
+    static constexpr std::uint32_t kLabelBit = 1u << 31;
+    static constexpr std::size_t kMostLayersCounted = 64;
     struct Item {
         float z;
         int order;
-        std::uint32_t sequence;
+        std::uint32_t sequence;  // the order met in, with kLabelBit for labels
         SDL_Texture* texture;
         std::uint32_t firstQuad;
         std::uint32_t quadCount;
     };
-    void addItem(float z, int order, SDL_Texture* texture, std::uint32_t firstQuad);
+    struct Layer {
+        float z;
+        int order;
+        std::uint32_t kind;
+        std::uint32_t count;
+        std::uint32_t next;
+    };
+    void addItem(float z, int order, bool label, SDL_Texture* texture, std::uint32_t firstQuad);
+    void sortItems();
 
     TextureCache& textures_;
     GlyphAtlas& atlas_;
+    LabelCache& labels_;
     GeometryBatch& batch_;
     TextLayouter layouter_;
     std::array<float, kFontFaceCount> heightRatios_{};
     std::vector<Quad> quads_;
     std::vector<Item> items_;
+    std::vector<Item> sorted_;
+    std::vector<Layer> layers_;
+    std::vector<std::uint8_t> layerOfItem_;
+    std::vector<std::uint8_t> layerOrder_;
     std::vector<PlacedGlyph> glyphs_;
 };
 

@@ -1,0 +1,130 @@
+#include "platform/render/label_cache.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+// The whole pixels SDL's software renderer cuts a glyph's rectangle to: GeometryBatch hands it
+// corners (x, y) and (x + w, y + h), and SDL truncates the corner and the size it takes from them.
+SDL_Rect drawnPixels(const SDL_FRect& target) {
+    const float right = target.x + target.w;
+    const float bottom = target.y + target.h;
+    return {static_cast<int>(target.x), static_cast<int>(target.y),
+            static_cast<int>(right - target.x), static_cast<int>(bottom - target.y)};
+}
+
+void append(std::string& key, const void* bytes, std::size_t size) {
+    key.append(static_cast<const char*>(bytes), size);
+}
+
+// A tinted glyph's pixel as SDL computes it: white ink times the colour.
+Uint32 tint(Uint32 pixel, SDL_Color colour) {
+    auto channel = [](Uint32 value, Uint8 by) { return (value & 0xFF) * by / 255; };
+    return channel(pixel >> 24, colour.a) << 24 | channel(pixel >> 16, colour.r) << 16 |
+           channel(pixel >> 8, colour.g) << 8 | channel(pixel, colour.b);
+}
+
+// `top` over `below`, both with straight alpha: where glyph boxes overlap.
+Uint32 over(Uint32 top, Uint32 below) {
+    const Uint32 topAlpha = top >> 24;
+    const Uint32 belowAlpha = (below >> 24) * (255 - topAlpha) / 255;
+    const Uint32 alpha = topAlpha + belowAlpha;
+    if (alpha == 0) {
+        return 0;
+    }
+    Uint32 mixed = alpha << 24;
+    for (const int shift : {16, 8, 0}) {
+        const Uint32 value =
+            (((top >> shift) & 0xFF) * topAlpha + ((below >> shift) & 0xFF) * belowAlpha) / alpha;
+        mixed |= value << shift;
+    }
+    return mixed;
+}
+
+}  // namespace
+
+void LabelCache::startFrame() {
+    std::erase_if(entries_, [this](const auto& item) { return item.second.lastFrame < frame_; });
+    ++frame_;
+}
+
+std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std::size_t count,
+                                                 SDL_Color colour) {
+    cuts_.clear();
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = INT_MIN;
+    int bottom = INT_MIN;
+    for (std::size_t i = 0; i < count; ++i) {
+        const SDL_Rect target = drawnPixels(glyphs[i].target);
+        if (target.w <= 0 || target.h <= 0) {
+            continue;
+        }
+        cuts_.push_back({glyphs[i].source, target});
+        left = std::min(left, target.x);
+        top = std::min(top, target.y);
+        right = std::max(right, target.x + target.w);
+        bottom = std::max(bottom, target.y + target.h);
+    }
+    if (cuts_.empty() || (right - left) * (bottom - top) > kLargestArea) {
+        return std::nullopt;
+    }
+    key_.clear();
+    append(key_, &colour, sizeof colour);
+    for (Cut& cut : cuts_) {
+        cut.target.x -= left;
+        cut.target.y -= top;
+        append(key_, &cut, sizeof cut);
+    }
+    auto found = entries_.find(std::string_view(key_));
+    if (found == entries_.end()) {
+        Entry made;
+        made.width = right - left;
+        made.height = bottom - top;
+        made.texture = bake(made.width, made.height, colour);
+        found = entries_.emplace(key_, std::move(made)).first;
+    }
+    Entry& entry = found->second;
+    entry.lastFrame = frame_;
+    return Baked{entry.texture.get(),
+                 {static_cast<float>(left), static_cast<float>(top),
+                  static_cast<float>(entry.width), static_cast<float>(entry.height)}};
+}
+
+SdlPtr<SDL_Texture> LabelCache::bake(int width, int height, SDL_Color colour) {
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    SDL_Surface* atlas = atlas_.surface();
+    for (Cut& cut : cuts_) {
+        // The same linear scaling SDL applies when it draws the glyph itself.
+        SdlPtr<SDL_Surface> scaled(SDL_CreateRGBSurfaceWithFormat(0, cut.target.w, cut.target.h, 32,
+                                                                  SDL_PIXELFORMAT_ARGB8888));
+        if (!scaled || SDL_SoftStretchLinear(atlas, &cut.source, scaled.get(), nullptr) != 0) {
+            throw std::runtime_error(std::string("cannot draw a label: ") + SDL_GetError());
+        }
+        for (int y = 0; y < cut.target.h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const std::uint8_t*>(scaled->pixels) + y * scaled->pitch);
+            Uint32* into =
+                pixels_.data() + static_cast<std::size_t>(cut.target.y + y) * width + cut.target.x;
+            for (int x = 0; x < cut.target.w; ++x) {
+                const Uint32 pixel = tint(row[x], colour);
+                into[x] = into[x] >> 24 == 0 ? pixel : over(pixel, into[x]);
+            }
+        }
+    }
+    SdlPtr<SDL_Texture> texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_TEXTUREACCESS_STATIC, width, height));
+    if (!texture) {
+        throw std::runtime_error(std::string("cannot make a label texture: ") + SDL_GetError());
+    }
+    SDL_UpdateTexture(texture.get(), nullptr, pixels_.data(), width * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/glyph_atlas.hpp"
+#include "platform/render/sdl_ptr.hpp"
+#include "platform/render/text_layout.hpp"
+
+namespace platform {
+
+// Labels drawn whole from one small texture each instead of glyph by glyph. SDL's software
+// renderer scales a tinted glyph through temporary surfaces, which made the numbers of a big
+// picture cost most of a frame; a label pre-rendered at its size on the screen, in its colour,
+// is one plain blended copy.
+//
+// A label is pre-rendered exactly as its glyphs would be drawn: each glyph scaled to the whole
+// pixels SDL would cut its rectangle to, at the same place within the label, so the picture on
+// the screen stays the same. Labels the last frame did not draw are dropped when the next one
+// starts, so zooming keeps only the sizes in use.
+class LabelCache {
+public:
+    struct Baked {
+        SDL_Texture* texture;
+        SDL_FRect target;  // whole pixels
+    };
+
+    // Bigger labels are drawn glyph by glyph: few of them fit on the screen anyway.
+    static constexpr int kLargestArea = 256 * 256;
+
+    LabelCache(SDL_Renderer* renderer, const GlyphAtlas& atlas)
+        : renderer_(renderer), atlas_(atlas) {}
+
+    void startFrame();
+    // The label made of these glyphs in this colour; none when it is too big to keep.
+    std::optional<Baked> get(const PlacedGlyph* glyphs, std::size_t count, SDL_Color colour);
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Cut {
+        SDL_Rect source;  // in the atlas
+        SDL_Rect target;  // within the label
+    };
+    struct Entry {
+        SdlPtr<SDL_Texture> texture;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    SdlPtr<SDL_Texture> bake(int width, int height, SDL_Color colour);
+
+    SDL_Renderer* renderer_;
+    const GlyphAtlas& atlas_;
+    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
+    std::uint64_t frame_ = 0;
+    std::string key_;
+    std::vector<Cut> cuts_;
+    std::vector<Uint32> pixels_;
+};
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/render/glyph_atlas.hpp"
+#include "platform/render/label_cache.hpp"
+#include "platform/render/text_layout.hpp"
+
+namespace {
+
+// A software renderer on a small surface, the bundled fonts and a label cache over them.
+class LabelCacheTest : public ::testing::Test {
+protected:
+    LabelCacheTest() {
+        TTF_Init();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        atlas = std::make_unique<platform::GlyphAtlas>(
+            renderer, std::filesystem::path(TILEPAINT_ASSETS) / "fonts");
+        layouter = std::make_unique<platform::TextLayouter>(*atlas);
+        cache = std::make_unique<platform::LabelCache>(renderer, *atlas);
+    }
+    ~LabelCacheTest() override {
+        cache.reset();
+        layouter.reset();
+        atlas.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        TTF_Quit();
+    }
+    std::vector<platform::PlacedGlyph> glyphsOf(const char* text) {
+        platform::TextRequest request;
+        request.face = platform::FontFace::Numbers;
+        request.pixelSize = 12;
+        request.box = {0, 0, 40, 20};
+        std::vector<platform::PlacedGlyph> glyphs;
+        layouter->layOut(text, request, glyphs);
+        return glyphs;
+    }
+    SDL_Texture* bake(const std::vector<platform::PlacedGlyph>& glyphs, SDL_Color colour) {
+        const auto baked = cache->get(glyphs.data(), glyphs.size(), colour);
+        return baked ? baked->texture : nullptr;
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<platform::GlyphAtlas> atlas;
+    std::unique_ptr<platform::TextLayouter> layouter;
+    std::unique_ptr<platform::LabelCache> cache;
+};
+
+TEST_F(LabelCacheTest, SameLabelReusesItsTextureAndAnotherColourGetsItsOwn) {
+    const SDL_Color black{0, 0, 0, 255};
+    const SDL_Color white{255, 255, 255, 255};
+    const auto twelve = glyphsOf("12");
+    cache->startFrame();
+    SDL_Texture* first = bake(twelve, black);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(bake(twelve, black), first);
+    EXPECT_NE(bake(twelve, white), first);
+    EXPECT_NE(bake(glyphsOf("21"), black), first) << "other glyphs, other label";
+    EXPECT_EQ(cache->size(), 3u);
+}
+
+TEST_F(LabelCacheTest, LabelsLeftUndrawnForAFrameAreDropped) {
+    const SDL_Color black{0, 0, 0, 255};
+    cache->startFrame();
+    bake(glyphsOf("7"), black);
+    bake(glyphsOf("8"), black);
+    cache->startFrame();
+    bake(glyphsOf("7"), black);  // still in use
+    cache->startFrame();
+    EXPECT_EQ(cache->size(), 1u);
+    cache->startFrame();
+    EXPECT_EQ(cache->size(), 0u);
+}
+
+}  // namespace
