@@ -100,6 +100,18 @@ TEST_F(FrameTest, NearerSpritesCoverFartherOnesAndSortingOrderBreaksTies) {
     EXPECT_EQ(renderer->lastFrame().width, 200);
 }
 
+TEST_F(FrameTest, NeighbouringTilesLeaveNoGapAtAFractionalZoom) {
+    // 10 / 1.37 pixels a unit: tile edges fall between pixels.
+    engine->findByPath("Main Camera")->component<platform::Camera>().orthographicSize = 5 * 1.37f;
+    for (int x = -8; x <= 8; ++x) {
+        square(static_cast<float>(x), 0, 0, 1, {0, 0, 1, 1});
+    }
+    frames(1);
+    for (int column = 45; column < 155; ++column) {
+        EXPECT_EQ(pixel(column, 50), (Color{0, 0, 1, 1})) << "a gap at column " << column;
+    }
+}
+
 TEST_F(FrameTest, ReadsTheDrawnScreenIntoATextureAtTheEndOfTheFrame) {
     square(0, -2.5f, 0, 5, {0, 0, 1, 1});  // covers x 75..125 of the bottom half
     auto object = engine->createObject("Capture");

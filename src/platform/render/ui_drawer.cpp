@@ -121,8 +121,11 @@ void UiDrawer::drawImage(const UiImage& image, const SDL_FRect& target, Color ti
 
 void UiDrawer::drawRounded(const SDL_FRect& target, float radius, SDL_Color color) {
     const float r = std::max(0.0f, std::min({radius, target.w / 2, target.h / 2}));
-    const float xs[4] = {target.x, target.x + r, target.x + target.w - r, target.x + target.w};
-    const float ys[4] = {target.y, target.y + r, target.y + target.h - r, target.y + target.h};
+    // The nine patches meet on whole pixels, or their rounding leaves hairlines between them.
+    const float xs[4] = {std::round(target.x), std::round(target.x + r),
+                         std::round(target.x + target.w - r), std::round(target.x + target.w)};
+    const float ys[4] = {std::round(target.y), std::round(target.y + r),
+                         std::round(target.y + target.h - r), std::round(target.y + target.h)};
     // Corners from the disc's quarters, edges and middle from its centre.
     const float us[4] = {0, 0.5f, 0.5f, 1};
     for (int row = 0; row < 3; ++row) {

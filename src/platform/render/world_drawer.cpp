@@ -123,10 +123,12 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         const Vec2 pivot = sprite->pivot();
         const float width = source.width / sprite->pixelsPerUnit() * scale.x;
         const float height = source.height / sprite->pixelsPerUnit() * scale.y;
-        const float left = toScreenX(at.x - pivot.x * width);
-        const float right = toScreenX(at.x + (1 - pivot.x) * width);
-        const float top = toScreenY(at.y + (1 - pivot.y) * height);
-        const float bottom = toScreenY(at.y - pivot.y * height);
+        // Edges snap to whole pixels, each by its own position, so neighbouring tiles share an
+        // edge exactly instead of leaving a hairline where the rounding of a width falls short.
+        const float left = std::round(toScreenX(at.x - pivot.x * width));
+        const float right = std::round(toScreenX(at.x + (1 - pivot.x) * width));
+        const float top = std::round(toScreenY(at.y + (1 - pivot.y) * height));
+        const float bottom = std::round(toScreenY(at.y - pivot.y * height));
         SDL_FRect target{std::min(left, right), std::min(top, bottom), std::fabs(right - left),
                          std::fabs(bottom - top)};
         if (!visible(target)) {
