@@ -123,12 +123,10 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         const Vec2 pivot = sprite->pivot();
         const float width = source.width / sprite->pixelsPerUnit() * scale.x;
         const float height = source.height / sprite->pixelsPerUnit() * scale.y;
-        // Edges snap to whole pixels, each by its own position, so neighbouring tiles share an
-        // edge exactly instead of leaving a hairline where the rounding of a width falls short.
-        const float left = std::round(toScreenX(at.x - pivot.x * width));
-        const float right = std::round(toScreenX(at.x + (1 - pivot.x) * width));
-        const float top = std::round(toScreenY(at.y + (1 - pivot.y) * height));
-        const float bottom = std::round(toScreenY(at.y - pivot.y * height));
+        const float left = toScreenX(at.x - pivot.x * width);
+        const float right = toScreenX(at.x + (1 - pivot.x) * width);
+        const float top = toScreenY(at.y + (1 - pivot.y) * height);
+        const float bottom = toScreenY(at.y - pivot.y * height);
         SDL_FRect target{std::min(left, right), std::min(top, bottom), std::fabs(right - left),
                          std::fabs(bottom - top)};
         if (!visible(target)) {
@@ -151,6 +149,13 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         if (uploaded.uniform) {
             color = multiply(uploaded.colour, color);
             drawn = nullptr;
+            // SDL cuts a filled rectangle's position and size to whole pixels separately, which
+            // leaves a hairline between neighbouring tiles wherever both cuts fall short. Each
+            // edge snaps to a whole pixel by its own position instead, so neighbours share it.
+            const float left = std::round(target.x);
+            const float top = std::round(target.y);
+            target = {left, top, std::round(target.x + target.w) - left,
+                      std::round(target.y + target.h) - top};
         }
         const auto first = static_cast<std::uint32_t>(quads_.size());
         quads_.push_back({target, uv, color, uploaded.opaque});
