@@ -10,6 +10,7 @@
 #include "platform/gui/gui.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/world_presses.hpp"
 
 using platform::InputEvents;
 using platform::Vec2;
@@ -44,14 +45,6 @@ private:
         gui::endVertical();
         gui::endArea();
     }
-};
-
-class WorldPresses : public platform::ComponentOf<WorldPresses> {
-public:
-    int presses = 0;
-
-private:
-    void onPressBegin() override { ++presses; }
 };
 
 class GuiTest : public EngineFixture {

@@ -15,6 +15,7 @@
 #include "platform/ui/ui_pointer.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/world_presses.hpp"
 
 using platform::InputEvents;
 using platform::ObjectRef;
@@ -22,14 +23,6 @@ using platform::Vec2;
 using TouchKind = platform::InputEvents::TouchKind;
 
 namespace {
-
-class WorldPresses : public platform::ComponentOf<WorldPresses> {
-public:
-    int presses = 0;
-
-private:
-    void onPressBegin() override { ++presses; }
-};
 
 // A canvas on the reference screen (one canvas unit is one pixel) over a world hit area that
 // covers the whole screen.
