@@ -191,7 +191,7 @@ TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
                    {}, folder / "xvfb.err");
     ASSERT_TRUE(server.started());
     const auto framebuffer = folder / "Xvfb_screen0";
-    ASSERT_TRUE(waitFor(10, [&] { return std::filesystem::exists(framebuffer); }))
+    ASSERT_TRUE(waitFor(30, [&] { return std::filesystem::exists(framebuffer); }))
         << "Xvfb did not start on " << display;
 
     // Leaks reported by the X11 libraries when the window closes are not this test's business.
@@ -202,7 +202,8 @@ TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
     ASSERT_TRUE(tilepaint.started());
     const std::string xdotool = "DISPLAY=" + display + " xdotool ";
     std::string window;
-    ASSERT_TRUE(waitFor(20, [&] {
+    // Generous limits: a sanitizer build on a loaded two-core machine starts slowly.
+    ASSERT_TRUE(waitFor(60, [&] {
         window = output(xdotool + "search --name '^tilepaint$' 2>/dev/null | head -n 1");
         return !window.empty();
     })) << tilepaint.errors();
@@ -220,16 +221,16 @@ TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
     // The first tile, lower-left of the grid: 120 pixels a unit around the camera at (1.5, 1).
     const int tileX = geometry["X"] + 270 - 180 - 40;
     const int tileY = geometry["Y"] + 960 - (480 - 120) + 40;
-    ASSERT_TRUE(waitFor(10, [&] {
+    ASSERT_TRUE(waitFor(30, [&] {
         return channel(readFramebuffer(framebuffer).pixel(tileX, tileY), 0) == 217;
     })) << "the grey tile is not on the screen";
 
     // The button's centre: (340, 130) from the window's lower-left corner.
     output(xdotool + "mousemove --window " + window + " 340 830 click 1");
-    ASSERT_TRUE(waitFor(10, [&] {
+    ASSERT_TRUE(waitFor(30, [&] {
         return tilepaint.errors().find("demo: coloured tile 1") != std::string::npos;
     })) << tilepaint.errors();
-    ASSERT_TRUE(waitFor(5, [&] {
+    ASSERT_TRUE(waitFor(30, [&] {
         return channel(readFramebuffer(framebuffer).pixel(tileX, tileY), 16) == 242;
     })) << "the tile was not coloured on the screen";
 

@@ -112,6 +112,23 @@ TEST_F(FrameTest, NeighbouringTilesLeaveNoGapAtAFractionalZoom) {
     }
 }
 
+TEST_F(FrameTest, HalfTransparentTilesBlendOverOpaqueOnesInEveryFrameSize) {
+    square(0, 0, 0, 4, {0, 0, 1, 1});
+    square(0, 0, -1, 2, {1, 1, 1, 0.5f});  // nearer: drawn over the blue one, half through
+    // The frame's own size, another one, and back: each way of drawing keeps the picture.
+    for (const auto& [width, height] : {std::pair{200, 100}, {120, 90}, {200, 100}}) {
+        engine->setScreenSize(width, height);
+        frames(1);
+        const int cx = width / 2;
+        const int cy = height / 2;
+        const Color blended = pixel(cx, cy);
+        EXPECT_NEAR(blended.r, 0.5f, 0.01f) << width << " x " << height;
+        EXPECT_NEAR(blended.b, 1.0f, 0.01f);
+        EXPECT_EQ(pixel(cx + 15, cy), (Color{0, 0, 1, 1})) << "opaque blue beside it";
+        EXPECT_EQ(pixel(2, 2), (Color{1, 0, 0, 1})) << "background";
+    }
+}
+
 TEST_F(FrameTest, ReadsTheDrawnScreenIntoATextureAtTheEndOfTheFrame) {
     square(0, -2.5f, 0, 5, {0, 0, 1, 1});  // covers x 75..125 of the bottom half
     auto object = engine->createObject("Capture");

@@ -108,16 +108,26 @@ struct FrameRenderer::State {
 void FrameRenderer::State::ensureTarget() {
     const int wantedWidth = engine.screenWidth();
     const int wantedHeight = engine.screenHeight();
-    if (target && wantedWidth == width && wantedHeight == height) {
+    if (wantedWidth == width && wantedHeight == height) {
         SDL_SetRenderTarget(renderer.get(), target.get());
         return;
     }
     SDL_SetRenderTarget(renderer.get(), nullptr);
-    target.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_TARGET, wantedWidth, wantedHeight));
-    if (!target) {
-        throw std::runtime_error(std::string("cannot make the frame texture: ") + SDL_GetError());
+    target.reset();
+    // Offscreen, the frame is drawn on the surface itself while the screen keeps the size it
+    // had at the start, so opaque fills can write its pixels directly; any other size gets a
+    // texture, as a window always does.
+    const bool onBase =
+        baseSurface && baseSurface->w == wantedWidth && baseSurface->h == wantedHeight;
+    if (!onBase) {
+        target.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, wantedWidth, wantedHeight));
+        if (!target) {
+            throw std::runtime_error(std::string("cannot make the frame texture: ") +
+                                     SDL_GetError());
+        }
     }
+    batch.fillInto(onBase ? baseSurface.get() : nullptr);
     width = wantedWidth;
     height = wantedHeight;
     SDL_SetRenderTarget(renderer.get(), target.get());
@@ -185,7 +195,9 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, SDL_Window*
     SdlPtr<SDL_Surface> base;
     SdlPtr<SDL_Renderer> renderer;
     if (window == nullptr) {
-        base.reset(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+        base.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(engine.screenWidth(), 1),
+                                                  std::max(engine.screenHeight(), 1), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888));
         if (base) {
             renderer.reset(SDL_CreateSoftwareRenderer(base.get()));
         }

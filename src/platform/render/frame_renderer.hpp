@@ -18,11 +18,12 @@ class Engine;
 // registers the pointer layers of the GUI (order -10) and the UI (order 0), which take the
 // pointer before the world's hit areas.
 //
-// The frame is drawn into a texture of the engine's screen size (it follows setScreenSize), so
-// it can be read back at any time until the next frame starts drawing: at the end of the frame,
-// after the draw passes, is when routines waiting for the end of the frame run. Headless, the
-// renderer is SDL's software renderer and needs no display; in a window, present() shows the
-// frame.
+// The frame is drawn at the engine's screen size (it follows setScreenSize), so it can be read
+// back at any time until the next frame starts drawing: at the end of the frame, after the draw
+// passes, is when routines waiting for the end of the frame run. Headless, the renderer is SDL's
+// software renderer and needs no display: it draws on a surface of the screen size it starts
+// with (and on a texture at any other size); in a window it draws into a texture, which
+// present() shows.
 class FrameRenderer {
 public:
     // Throws MissingResourceError naming the first missing font or UI image.

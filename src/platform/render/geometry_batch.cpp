@@ -1,5 +1,7 @@
 #include "platform/render/geometry_batch.hpp"
 
+#include "platform/render/surface_fill.hpp"
+
 namespace platform {
 
 namespace {
@@ -57,10 +59,15 @@ void GeometryBatch::flushFills() {
             ++end;
         }
         const SDL_Color colour = fillColours_[begin];
-        SDL_SetRenderDrawBlendMode(renderer_,
-                                   colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-        SDL_RenderFillRectsF(renderer_, fills_.data() + begin, static_cast<int>(end - begin));
+        const int count = static_cast<int>(end - begin);
+        if (fillSurface_ != nullptr && colour.a == 255) {
+            fillOpaqueRects(renderer_, fillSurface_, fills_.data() + begin, count, colour);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_,
+                                       colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+            SDL_RenderFillRectsF(renderer_, fills_.data() + begin, count);
+        }
         ++drawCalls_;
         begin = end;
     }

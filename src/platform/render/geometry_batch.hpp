@@ -31,6 +31,9 @@ public:
     void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count);
     // Draws everything collected so far.
     void flush();
+    // The surface the software renderer draws on now, or null: opaque plain rectangles are then
+    // written into it directly (see fillOpaqueRects), which is several times faster.
+    void fillInto(SDL_Surface* surface) { fillSurface_ = surface; }
 
     long long drawCalls() const { return drawCalls_; }
 
@@ -41,6 +44,7 @@ private:
     bool copyOne();
 
     SDL_Renderer* renderer_;
+    SDL_Surface* fillSurface_ = nullptr;
     Kind kind_ = Kind::Geometry;
     SDL_Texture* texture_ = nullptr;
     bool blend_ = true;
