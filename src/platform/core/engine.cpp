@@ -325,10 +325,6 @@ ObjectRef Engine::findByPath(const std::string& path) const {
     return current;
 }
 
-std::size_t Engine::objectCount() const {
-    return slots_.size() - freeSlots_.size();
-}
-
 void Engine::setBuildList(std::vector<SceneSetup> scenes) {
     buildList_ = std::move(scenes);
 }

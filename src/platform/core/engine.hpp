@@ -55,7 +55,6 @@ public:
     // A root object of the loaded scenes by name, then a path of child names joined by "/".
     ObjectRef findByPath(const std::string& path) const;
     std::vector<ObjectRef> roots() const;
-    std::size_t objectCount() const;
     // Calls f(T&) for every enabled component of type T on an active scene object. f must not
     // create or destroy objects.
     template <class T, class F>
