@@ -12,15 +12,14 @@ namespace platform {
 
 namespace {
 
-Engine* currentEngine = nullptr;
 // Ids are unique across every engine of the process, so a handle kept from an earlier engine
 // (a test's, say) never resolves to an object of a later one.
 std::uint64_t nextObjectId = 1;
 
 }  // namespace
 
-Engine::Engine(Services& services) : services_(&services), previous_(currentEngine) {
-    currentEngine = this;
+Engine::Engine(Services& services) : services_(&services), previous_(current_) {
+    current_ = this;
 }
 
 Engine::~Engine() {
@@ -31,18 +30,14 @@ Engine::~Engine() {
         }
     }
     slots_.clear();
-    currentEngine = previous_;
+    current_ = previous_;
 }
 
 Engine& Engine::current() {
-    if (currentEngine == nullptr) {
+    if (current_ == nullptr) {
         throw MissingReferenceError("no engine is running");
     }
-    return *currentEngine;
-}
-
-Engine* Engine::currentOrNull() {
-    return currentEngine;
+    return *current_;
 }
 
 Log& Engine::log() const {
@@ -51,14 +46,6 @@ Log& Engine::log() const {
 
 void logLine(const std::string& line) {
     Engine::current().log().write(line);
-}
-
-SceneObject* Engine::resolve(const ObjectRef& ref) const {
-    if (ref.slot() >= slots_.size()) {
-        return nullptr;
-    }
-    const Slot& slot = slots_[ref.slot()];
-    return slot.id == ref.id() ? slot.object.get() : nullptr;
 }
 
 ObjectRef Engine::allocate(std::string name) {

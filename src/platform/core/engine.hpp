@@ -34,7 +34,7 @@ public:
     ~Engine();
 
     static Engine& current();  // throws MissingReferenceError when there is no engine
-    static Engine* currentOrNull();
+    static Engine* currentOrNull() { return current_; }
 
     Services& services() const { return *services_; }
     Log& log() const;
@@ -122,7 +122,13 @@ public:
     const EnabledList<Camera>& cameras() const { return cameras_; }
 
     // Used by SceneObject and Component.
-    SceneObject* resolve(const ObjectRef& ref) const;
+    SceneObject* resolve(const ObjectRef& ref) const {
+        if (ref.slot() >= slots_.size()) {
+            return nullptr;
+        }
+        const Slot& slot = slots_[ref.slot()];
+        return slot.id == ref.id() ? slot.object.get() : nullptr;
+    }
     void startRoutine(Component& owner, Routine routine);
     void notifyActiveChanged(SceneObject& object, bool wasActive);
     void notifyEnabledChanged(Component& component);
@@ -162,6 +168,7 @@ private:
     void collectActive(std::vector<Ref<Component>>& out) const;
     void resumeOne(RunningRoutine& running, const char* where);
 
+    static inline Engine* current_ = nullptr;
     Services* services_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;

@@ -33,8 +33,8 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
-    const Vec3 worldPosition = position();
-    const Vec3 worldScale = lossyScale();
+    const Vec3 worldPosition = keepWorldPosition ? position() : Vec3{};
+    const Vec3 worldScale = keepWorldPosition ? lossyScale() : Vec3{};
     const bool wasActive = activeInHierarchy();
 
     if (SceneObject* old = parent_) {
