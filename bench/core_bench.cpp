@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench_services.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/hit_area.hpp"
 #include "platform/render/sprite_renderer.hpp"
@@ -21,19 +22,8 @@ private:
     void update() override { ++*ticks; }
 };
 
-struct BenchWorld {
-    BenchWorld()
-        : folder(std::filesystem::temp_directory_path() / "tilepaint-bench"),
-          services(platform::Services::forTests(folder, TILEPAINT_ASSETS)),
-          engine(*services) {}
-    ~BenchWorld() { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
-    std::unique_ptr<platform::Services> services;
-    platform::Engine engine;
-};
-
 void BM_CopyAndDestroyTenThousandTiles(benchmark::State& state) {
-    BenchWorld world;
+    BenchEngine world("tilepaint-bench");
     platform::Engine& engine = world.engine;
     auto tile = engine.createTemplate("tile");
     tile->addComponent<platform::SpriteRenderer>();
@@ -65,7 +55,7 @@ void BM_CopyAndDestroyTenThousandTiles(benchmark::State& state) {
 BENCHMARK(BM_CopyAndDestroyTenThousandTiles)->Unit(benchmark::kMillisecond);
 
 void BM_FrameOverTenThousandComponents(benchmark::State& state) {
-    BenchWorld world;
+    BenchEngine world("tilepaint-bench");
     platform::Engine& engine = world.engine;
     long long ticks = 0;
     auto parent = engine.createObject("parent");

@@ -7,12 +7,14 @@
 // in the engine's object table, their places in the three parents' child lists and in
 // GameUi.tiles, the allocator's own overhead per block and the slack of grown lists.
 #include <benchmark/benchmark.h>
+
 #include <malloc.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_services.hpp"
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
 #include "platform/core/engine.hpp"
@@ -68,16 +70,11 @@ void benchScene(platform::Engine& engine) {
     }
 }
 
-struct BenchWorld {
-    BenchWorld()
-        : folder(std::filesystem::temp_directory_path() / "tilepaint-read-image-bench"),
-          services(platform::Services::forTests(folder, TILEPAINT_ASSETS)) {
+struct BenchWorld : BenchServices {
+    BenchWorld() : BenchServices("tilepaint-read-image-bench") {
         // Already seen: the build then writes no settings file.
         services->settings().setInt(kInstructionSetting, 1);
     }
-    ~BenchWorld() { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
-    std::unique_ptr<platform::Services> services;
     Picture picture = everyPixelATile();
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_services.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/image/sprite.hpp"
@@ -62,21 +63,13 @@ void buildPicture(platform::Engine& engine) {
     }
 }
 
-struct BenchEngine {
-    BenchEngine()
-        : folder(std::filesystem::temp_directory_path() / "tilepaint-render-bench"),
-          services(platform::Services::forTests(folder, TILEPAINT_ASSETS)),
-          engine(*services) {
-        engine.setScreenSize(1080, 1920);
-    }
-    ~BenchEngine() { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
-    std::unique_ptr<platform::Services> services;
-    platform::Engine engine;
+// At the size of a large phone screen.
+struct RenderBench : BenchEngine {
+    RenderBench() : BenchEngine("tilepaint-render-bench") { engine.setScreenSize(1080, 1920); }
 };
 
 void BM_DrawPictureFrame(benchmark::State& state) {
-    BenchEngine bench;
+    RenderBench bench;
     platform::Engine& engine = bench.engine;
     auto renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
     buildPicture(engine);
@@ -91,7 +84,7 @@ BENCHMARK(BM_DrawPictureFrame)->Unit(benchmark::kMillisecond);
 
 // The same frame without drawing: what the engine's own frame costs for these objects.
 void BM_PictureFrameWithoutDrawing(benchmark::State& state) {
-    BenchEngine bench;
+    RenderBench bench;
     buildPicture(bench.engine);
     const platform::InputEvents none;
     for (auto _ : state) {

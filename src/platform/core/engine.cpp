@@ -372,30 +372,29 @@ void Engine::reportException(const Component& component, const char* callback,
     log().write(describeException(error) + " (in " + component.typeName() + "." + callback + ")");
 }
 
-void Engine::collectActive(std::vector<Ref<Component>>& out) const {
-    out.clear();
-    for (const Slot& slot : slots_) {
-        const SceneObject* object = slot.live();
+// Straight over the object table, by index: destruction waits for the end of the frame, so no
+// object or component goes away under the walk, and callbacks may make new ones.
+template <class Wanted, class F>
+void Engine::eachActiveComponent(Wanted wanted, F f) {
+    const std::size_t count = slots_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        SceneObject* object = slots_[i].live();
         if (object == nullptr || !object->activeInHierarchy() || object->isTemplate()) {
             continue;
         }
-        for (const auto& component : object->components_) {
-            if (component->enabled_) {
-                out.emplace_back(object->self_, component.get());
+        for (std::size_t k = 0; k < object->components_.size(); ++k) {
+            Component& component = *object->components_[k];
+            if (component.enabled_ && wanted(component) && component.isActiveAndEnabled()) {
+                f(component);
             }
         }
     }
 }
 
 void Engine::runGuiPass() {
-    std::vector<Ref<Component>> active;
-    collectActive(active);
-    for (const Ref<Component>& ref : active) {
-        if (Component* component = ref.get();
-            component != nullptr && component->started_ && component->isActiveAndEnabled()) {
-            guarded(*component, "onGui", [&] { component->onGui(); });
-        }
-    }
+    eachActiveComponent(
+        [](const Component& component) { return component.started_; },
+        [this](Component& component) { guarded(component, "onGui", [&] { component.onGui(); }); });
 }
 
 void Engine::runStarts() {
@@ -446,21 +445,11 @@ void Engine::dispatchPointer() {
 }
 
 void Engine::runUpdates() {
-    // Straight over the object table: destruction waits for the end of the frame, and objects
-    // made during this pass have not started yet, so nothing here can dangle or run early.
-    const std::size_t count = slots_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        SceneObject* object = slots_[i].live();
-        if (object == nullptr || !object->activeInHierarchy() || object->template_) {
-            continue;
-        }
-        for (std::size_t k = 0; k < object->components_.size(); ++k) {
-            Component& component = *object->components_[k];
-            if (component.perFrame_ && component.started_ && component.isActiveAndEnabled()) {
-                guarded(component, "update", [&] { component.update(); });
-            }
-        }
-    }
+    eachActiveComponent(
+        [](const Component& component) { return component.perFrame_ && component.started_; },
+        [this](Component& component) {
+            guarded(component, "update", [&] { component.update(); });
+        });
 }
 
 void Engine::startRoutine(Component& owner, Routine routine) {
@@ -560,14 +549,11 @@ void Engine::runFrame(const InputEvents& events, double frameSeconds) {
     // 1. Input and app notifications.
     input_.advance(events);
     for (const bool paused : events.pauses) {
-        collectActive(scratch_);
-        const std::vector<Ref<Component>> active = scratch_;
-        for (const Ref<Component>& ref : active) {
-            if (Component* component = ref.get()) {
-                guarded(*component, "onApplicationPause",
-                        [&] { component->onApplicationPause(paused); });
-            }
-        }
+        eachActiveComponent([](const Component&) { return true; },
+                            [&](Component& component) {
+                                guarded(component, "onApplicationPause",
+                                        [&] { component.onApplicationPause(paused); });
+                            });
     }
     // 2-6.
     carryOutSceneLoad();

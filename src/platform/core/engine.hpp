@@ -165,7 +165,8 @@ private:
     void destroyNow(SceneObject& object);
     void pruneChildren(ObjectRef parent);
     void dropRoutinesOf(const SceneObject& object);
-    void collectActive(std::vector<Ref<Component>>& out) const;
+    template <class Wanted, class F>
+    void eachActiveComponent(Wanted wanted, F f);
     void resumeOne(RunningRoutine& running, const char* where);
 
     static inline Engine* current_ = nullptr;
@@ -187,7 +188,6 @@ private:
     int screenHeight_ = 960;
     Input input_;
     Engine* previous_;
-    std::vector<Ref<Component>> scratch_;
     std::vector<Ref<Component>> unstarted_;
     EnabledList<HitArea> hitAreas_;
     EnabledList<Camera> cameras_;
