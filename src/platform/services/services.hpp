@@ -48,6 +48,10 @@ private:
     static std::unique_ptr<Services> withCommonServices(
         const std::filesystem::path& dataFolder, const std::filesystem::path& assetsFolder,
         bool echoLog, std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor);
+    // The common services with the desktop's vibration (none) and Android bridge.
+    static std::unique_ptr<Services> onDesktop(
+        const std::filesystem::path& dataFolder, const std::filesystem::path& assetsFolder,
+        std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor);
     std::unique_ptr<Log> log_;
     std::unique_ptr<Files> files_;
     std::unique_ptr<StoredSettings> settings_;
