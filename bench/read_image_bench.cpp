@@ -80,7 +80,7 @@ struct BenchWorld : BenchServices {
 
 // An engine one frame before the build: the picture handed over, the scene loaded and started.
 std::unique_ptr<platform::Engine> readyToBuild(BenchWorld& world) {
-    auto engine = std::make_unique<platform::Engine>(*world.services);
+    auto engine = std::make_unique<platform::Engine>(*world.services, world.resources);
     engine->setBuildList({[](platform::Engine&) {}, benchScene});
     platform::ObjectRef record = engine->createObject("Manager");
     auto& manager = record->addComponent<Manager>();

@@ -64,10 +64,11 @@ platform::Color grey8(int value) {
 
 ColouringFixture::ColouringFixture()
     : dataFolder(makeTempFolder("tilepaint-colouring-data")),
-      assetsFolder(makeTempFolder("tilepaint-colouring-assets")) {
+      assetsFolder(makeTempFolder("tilepaint-colouring-assets")),
+      resources(assetsFolder) {
     std::filesystem::create_directories(assetsFolder / "Resources");
-    services = platform::Services::forTests(dataFolder, assetsFolder);
-    engine = std::make_unique<platform::Engine>(*services);
+    services = platform::Services::forTests(dataFolder);
+    engine = std::make_unique<platform::Engine>(*services, resources);
     uiPointer.install(*engine);
     engine->setBuildList({[](platform::Engine&) {}, setUpColouringScene});
     services->settings().setInt(kInstructionSetting, 1);

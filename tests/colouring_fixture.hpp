@@ -12,6 +12,7 @@
 #include "colouring/game_ui.hpp"
 #include "colouring/tile.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/image/resources.hpp"
 #include "platform/image/texture.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/vibration.hpp"
@@ -70,6 +71,7 @@ protected:
 
     std::filesystem::path dataFolder;
     std::filesystem::path assetsFolder;
+    platform::Resources resources;
     std::unique_ptr<platform::Services> services;
     std::unique_ptr<platform::Engine> engine;
     platform::UiPointerRouter uiPointer;

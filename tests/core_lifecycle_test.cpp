@@ -74,6 +74,24 @@ TEST_F(LifecycleTest, InactiveParentHoldsBackAwakeUntilActivated) {
                                                  "child.update"}));
 }
 
+TEST_F(LifecycleTest, ParentingIntoItselfOrADescendantIsRefusedAndChangesNothing) {
+    ObjectRef top = engine->createObject("top");
+    ObjectRef middle = engine->createObject("middle", top);
+    ObjectRef bottom = engine->createObject("bottom", middle);
+    bottom->setPosition({3, 4, 0});
+    for (const ObjectRef& loop : {top, middle, bottom}) {
+        EXPECT_THROW(top->setParent(loop), platform::HierarchyCycleError) << loop->name();
+    }
+    EXPECT_EQ(top->parent(), ObjectRef());
+    EXPECT_EQ(top->childCount(), 1u);
+    EXPECT_EQ(bottom->parent(), middle);
+    EXPECT_TRUE(bottom->activeInHierarchy());
+    EXPECT_EQ(bottom->position(), (Vec3{3, 4, 0}));
+    middle->setParent(nullptr);
+    top->setParent(bottom);
+    EXPECT_EQ(top->parent(), bottom);
+}
+
 TEST_F(LifecycleTest, AnExceptionEndsOnlyThatCallbackWithOneLogLine) {
     Recorder& failing = addRecorder("bad");
     failing.throwInUpdate = true;

@@ -108,7 +108,7 @@ TEST_F(SystemTest, FormatsTheLocalDateAndTimeWithAPattern) {
 TEST(ServicesForTests, UseQuietLogAndRecordingFakes) {
     const auto folder = makeTempFolder("tilepaint-services");
     {
-        auto services = platform::Services::forTests(folder, "/assets");
+        auto services = platform::Services::forTests(folder);
         services->system().openUrl("https://example.com");
         auto& launcher = dynamic_cast<RecordingLauncher&>(services->system().launcher());
         EXPECT_EQ(launcher.launches.size(), 1u);
@@ -120,7 +120,6 @@ TEST(ServicesForTests, UseQuietLogAndRecordingFakes) {
         services->android().createObject("android.content.Intent", {});
         EXPECT_EQ(dynamic_cast<platform::RecordingAndroidBridge&>(services->android()).calls.size(),
                   1u);
-        EXPECT_EQ(services->resources().assetsFolder(), "/assets");
         EXPECT_EQ(services->files().dataFolder(), folder);
         services->settings().setInt("daily", 2);
         EXPECT_TRUE(services->files().exists(folder / "settings.json"));
@@ -131,7 +130,7 @@ TEST(ServicesForTests, UseQuietLogAndRecordingFakes) {
 TEST(ServicesForHeadless, WriteWhatWouldBeStartedToTheLog) {
     const auto folder = makeTempFolder("tilepaint-headless");
     {
-        auto services = platform::Services::forHeadless(folder, "/assets", true);
+        auto services = platform::Services::forHeadless(folder, true);
         services->system().openUrl("https://example.com/a");
         EXPECT_TRUE(services->system().isEditor());
         EXPECT_FALSE(services->vibration().hasVibrator());

@@ -71,7 +71,7 @@ TEST_F(ProgressStore, OnlyAPngOfThePicturesSizeDecodes) {
 
 TEST_F(ProgressStore, EnsuringASaveFileCopiesTheGreyImageOnlyWhenThereIsNone) {
     const std::vector<std::uint8_t> created =
-        ensureSaveFile(services->files(), services->resources(), category, 3);
+        ensureSaveFile(services->files(), resources, category, 3);
     ASSERT_TRUE(services->files().exists(saveFile()));
     const auto decoded = decodeProgress(created, 3, 2);
     ASSERT_TRUE(decoded);
@@ -80,10 +80,10 @@ TEST_F(ProgressStore, EnsuringASaveFileCopiesTheGreyImageOnlyWhenThereIsNone) {
     // A file already there is read as it is, even when it does not decode.
     const std::vector<std::uint8_t> broken{1, 2, 3};
     services->files().writeAllBytes(saveFile(), broken);
-    EXPECT_EQ(ensureSaveFile(services->files(), services->resources(), category, 3), broken);
+    EXPECT_EQ(ensureSaveFile(services->files(), resources, category, 3), broken);
     EXPECT_EQ(services->files().readAllBytes(saveFile()), broken);
 
-    EXPECT_THROW(ensureSaveFile(services->files(), services->resources(), category, 4),
+    EXPECT_THROW(ensureSaveFile(services->files(), resources, category, 4),
                  platform::MissingResourceError);
 }
 
@@ -109,7 +109,7 @@ TEST_F(ProgressStore, LoadingProgressFallsBackToTheGreyImageForABadSaveFile) {
         }
         const std::size_t logBefore = services->log().lines().size();
 
-        const ProgressImage progress = loadProgress(*services, category, 3, 3, 2);
+        const ProgressImage progress = loadProgress(*services, resources, category, 3, 3, 2);
 
         EXPECT_EQ(progress.texture->format(), platform::TextureFormat::RGB24);
         EXPECT_TRUE(samePixels(*progress.texture, c.usesSave ? *saved : *grey));

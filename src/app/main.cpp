@@ -14,6 +14,7 @@
 #include "platform/backend/sdl/desktop_loop.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
+#include "platform/image/resources.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/services/services.hpp"
 
@@ -50,11 +51,10 @@ int run(const Options& options) {
         return 2;
     }
     const std::filesystem::path dataFolder = options.dataFolder.value_or(defaultDataFolder());
-    auto services =
-        options.headless
-            ? platform::Services::forHeadless(dataFolder, options.assetsFolder, options.editor)
-            : platform::Services::forDesktop(dataFolder, options.assetsFolder, options.editor);
-    platform::Engine engine(*services);
+    auto services = options.headless ? platform::Services::forHeadless(dataFolder, options.editor)
+                                     : platform::Services::forDesktop(dataFolder, options.editor);
+    platform::Resources resources(options.assetsFolder);
+    platform::Engine engine(*services, resources);
     engine.setScreenSize(options.screenWidth, options.screenHeight);
     setUpGame(engine, {options.demo, options.openPicture});
     if (options.headless) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/color.hpp"
 #include "platform/core/handle.hpp"
-#include "platform/image/color.hpp"
 
 // A colour button of the colour bar: its UI image shows the colour, child 0 is its number and
 // child 1 its completed-colour mark.

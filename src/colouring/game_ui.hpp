@@ -4,10 +4,10 @@
 
 #include "colouring/coloring_type.hpp"
 #include "platform/core/camera.hpp"
+#include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/vec.hpp"
-#include "platform/image/color.hpp"
 #include "platform/render/sprite_renderer.hpp"
 
 class ReadImage;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/image/color.hpp"
+#include "platform/core/color.hpp"
 
 // How the colouring scene turns picture pixels into tiles and palette entries. The picture-set
 // generator checks every picture it writes with these same functions, so a picture the generator

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/core/vec.hpp"
-#include "platform/image/color.hpp"
 
 // Turns the chosen picture into the tile grid: one tile, number label and border tile for every
 // pixel that is not white, the palette in the order the scan meets its colours, the counters,

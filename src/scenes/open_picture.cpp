@@ -4,6 +4,7 @@
 
 #include "colouring/manager.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/image/resources.hpp"
 #include "platform/services/services.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "store/category.hpp"
@@ -60,10 +61,10 @@ void openPicture(platform::Engine& engine, const std::string& address) {
     const int f = fileNumber(category, picture.n);
     platform::Services& services = engine.services();
 
-    platform::SpritePtr coloured = services.resources().loadSprite(colouredImagePath(category, f));
+    platform::SpritePtr coloured = engine.resources().loadSprite(colouredImagePath(category, f));
     const int width = coloured->texture()->width();
     const int height = coloured->texture()->height();
-    ProgressImage progress = loadProgress(services, category, f, width, height);
+    ProgressImage progress = loadProgress(services, engine.resources(), category, f, width, height);
     if (progress.texture->width() != width || progress.texture->height() != height) {
         throw OpenPictureError("--open " + address + ": the grey image of picture " +
                                std::to_string(f) + " is not the size of its coloured image");

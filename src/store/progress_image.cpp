@@ -71,8 +71,8 @@ ProgressImage greyStartImage(const platform::Resources& resources, const Categor
     return wholeSpriteOf(std::move(texture));
 }
 
-ProgressImage loadProgress(platform::Services& services, const Category& category, int f, int width,
-                           int height) {
+ProgressImage loadProgress(platform::Services& services, const platform::Resources& resources,
+                           const Category& category, int f, int width, int height) {
     platform::Files& files = services.files();
     const std::filesystem::path path = saveFilePath(files, category, f);
     if (files.exists(path)) {
@@ -88,5 +88,5 @@ ProgressImage loadProgress(platform::Services& services, const Category& categor
         services.log().write("save file " + path.string() + " " + problem +
                              "; starting from the grey image");
     }
-    return greyStartImage(services.resources(), category, f);
+    return greyStartImage(resources, category, f);
 }

@@ -44,5 +44,5 @@ ProgressImage greyStartImage(const platform::Resources& resources, const Categor
 // What the colouring scene starts from: the save file when it holds a PNG of the picture's
 // size, otherwise the grey start image. A save file that is unreadable or of another size gets
 // one log line naming it and is left for the next save to replace.
-ProgressImage loadProgress(platform::Services& services, const Category& category, int f, int width,
-                           int height);
+ProgressImage loadProgress(platform::Services& services, const platform::Resources& resources,
+                           const Category& category, int f, int width, int height);

@@ -15,8 +15,8 @@ std::filesystem::path makeTempFolder(const std::string& prefix) {
 }
 
 EngineFixture::EngineFixture() : dataFolder(makeTempFolder("tilepaint-test")) {
-    services = platform::Services::forTests(dataFolder, TILEPAINT_ASSETS);
-    engine = std::make_unique<platform::Engine>(*services);
+    services = platform::Services::forTests(dataFolder);
+    engine = std::make_unique<platform::Engine>(*services, resources);
 }
 
 EngineFixture::~EngineFixture() {

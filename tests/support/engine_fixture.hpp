@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/engine.hpp"
+#include "platform/image/resources.hpp"
 #include "platform/services/services.hpp"
 
 // A fresh engine with its own temporary data folder for every test.
@@ -22,6 +23,7 @@ protected:
 
     std::filesystem::path dataFolder;
     std::unique_ptr<platform::Services> services;
+    platform::Resources resources{TILEPAINT_ASSETS};
     std::unique_ptr<platform::Engine> engine;
     static constexpr double kFrame = 1.0 / 60;
 };

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/image/color.hpp"
+#include "platform/core/color.hpp"
 
 // Reduces a picture's tile colours to a palette the game reads back unchanged: every pair of
 // entries is at least 0.21 apart in the game's weighted metric (its match limit is 0.2), so each

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/image/color.hpp"
+#include "platform/core/color.hpp"
 
 // 8-bit channel of a float colour channel, clamped to 0..1 and rounded.
 std::uint8_t toByte(float v);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/image/color.hpp"
+#include "platform/core/color.hpp"
 #include "platform/image/png_codec.hpp"
 
 // One picture ready for the game: the coloured reference image (background pure white, every

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/enabled_list.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/rect.hpp"
 #include "platform/core/vec.hpp"
-#include "platform/image/color.hpp"
-#include "platform/image/sprite.hpp"
 
 namespace platform {
 

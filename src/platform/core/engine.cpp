@@ -18,7 +18,8 @@ std::uint64_t nextObjectId = 1;
 
 }  // namespace
 
-Engine::Engine(Services& services) : services_(&services), previous_(current_) {
+Engine::Engine(Services& services, Resources& resources)
+    : services_(&services), resources_(&resources), previous_(current_) {
     current_ = this;
 }
 

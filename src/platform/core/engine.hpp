@@ -19,6 +19,7 @@ namespace platform {
 class Camera;
 class HitArea;
 class Log;
+class Resources;
 class Services;
 
 // Sets up one scene: makes its objects, templates and bindings.
@@ -28,7 +29,8 @@ using SceneSetup = std::function<void(Engine&)>;
 // through it.
 class Engine {
 public:
-    explicit Engine(Services& services);
+    // The built-in images come beside the system services: they are images, a floor above.
+    Engine(Services& services, Resources& resources);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
     ~Engine();
@@ -37,6 +39,7 @@ public:
     static Engine* currentOrNull() { return current_; }
 
     Services& services() const { return *services_; }
+    Resources& resources() const { return *resources_; }
     Log& log() const;
 
     // Objects.
@@ -171,6 +174,7 @@ private:
 
     static inline Engine* current_ = nullptr;
     Services* services_;
+    Resources* resources_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<ObjectRef> pendingDestroy_;

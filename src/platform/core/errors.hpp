@@ -23,6 +23,13 @@ public:
     using std::out_of_range::out_of_range;
 };
 
+// A change to the object hierarchy that would make it a loop: an object made its own parent or
+// the child of one of its descendants.
+class HierarchyCycleError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 // A readable C++ type name from typeid(...).name().
 std::string demangle(const char* mangled);
 

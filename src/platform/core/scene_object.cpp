@@ -33,6 +33,12 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
+    for (const SceneObject* above = parent.get(); above != nullptr; above = above->parent_) {
+        if (above == this) {
+            throw HierarchyCycleError("'" + name_ + "' cannot be parented to '" + parent->name() +
+                                      "', which is itself or one of its descendants");
+        }
+    }
     const Vec3 worldPosition = keepWorldPosition ? position() : Vec3{};
     const Vec3 worldScale = keepWorldPosition ? lossyScale() : Vec3{};
     const bool wasActive = activeInHierarchy();

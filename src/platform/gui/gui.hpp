@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/image/color.hpp"
+#include "platform/core/color.hpp"
 
 // The immediate-mode GUI, drawn with Dear ImGui over everything else. Components call these
 // functions from their onGui() callback, which the engine calls twice a frame: a layout pass

@@ -1,14 +1,14 @@
 #include "platform/image/resources.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "platform/core/errors.hpp"
 #include "platform/image/png_codec.hpp"
+#include "platform/services/files.hpp"
+#include "platform/services/posix_file.hpp"
 
 namespace platform {
 
@@ -37,14 +37,12 @@ SpritePtr Resources::loadSprite(const std::string& path) const {
         throw MissingResourceError("built-in image \"" + path + "\" not found (no file " +
                                    file.string() + ")");
     }
-    std::ifstream stream(file, std::ios::binary);
     std::vector<std::uint8_t> png;
-    if (stream) {
-        png.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    }
-    if (!stream.is_open() || stream.bad()) {
-        throw MissingResourceError("built-in image \"" + path + "\" could not be read from " +
-                                   file.string());
+    try {
+        png = posix_file::readAll(file);
+    } catch (const FileError& readError) {
+        throw MissingResourceError("built-in image \"" + path +
+                                   "\" could not be read: " + readError.what());
     }
 
     auto texture = std::make_shared<Texture>(1, 1, TextureFormat::RGBA32);

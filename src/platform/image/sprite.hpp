@@ -2,23 +2,14 @@
 
 #include <memory>
 
+#include "platform/core/rect.hpp"
 #include "platform/core/vec.hpp"
 #include "platform/image/texture.hpp"
 
 namespace platform {
 
-// A rectangle in texture pixels, (x, y) its lower-left corner.
-struct Rect {
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-
-    friend bool operator==(Rect, Rect) = default;
-};
-
-// A rectangle of a texture drawn as one picture. The pivot is relative to the rectangle:
-// (0, 0) its lower-left corner, (0.5, 0.5) its centre, (1, 1) its upper-right corner.
+// A rectangle of a texture (in its pixels) drawn as one picture. The pivot is relative to the
+// rectangle: (0, 0) its lower-left corner, (0.5, 0.5) its centre, (1, 1) its upper-right corner.
 class Sprite {
 public:
     // Throws std::invalid_argument for no texture, a rectangle that is empty or reaches outside

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/image/color.hpp"
+#include "platform/core/color.hpp"
 
 namespace platform {
 

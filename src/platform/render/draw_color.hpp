@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/image/color.hpp"
+#include "platform/core/color.hpp"
 
 namespace platform {
 

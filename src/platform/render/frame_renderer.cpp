@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +10,7 @@
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
+#include "platform/core/resource_file.hpp"
 #include "platform/gui/gui_renderer.hpp"
 #include "platform/render/draw_color.hpp"
 #include "platform/render/geometry_batch.hpp"
@@ -38,13 +37,7 @@ std::filesystem::path fontPath(const std::filesystem::path& assets, FontFace fac
 }
 
 SdlPtr<SDL_Texture> loadUiImage(SDL_Renderer* renderer, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw MissingResourceError("UI image " + file.string() + " is missing");
-    }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    const PixelBuffer pixels = decodePng(bytes, 4);
+    const PixelBuffer pixels = decodePng(readResourceFile(file, "UI image"), 4);
     SdlPtr<SDL_Texture> texture(SDL_CreateTexture(
         renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height));
     if (!texture) {

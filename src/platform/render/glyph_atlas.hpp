@@ -9,22 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gui/font_face.hpp"
 #include "platform/render/geometry_batch.hpp"
 #include "platform/render/sdl_ptr.hpp"
 
 namespace platform {
-
-// The bundled fonts, by their job.
-enum class FontFace : int {
-    Regular,  // friendly rounded UI text
-    Bold,     // rounded UI text, bold
-    Numbers,  // bold figures for the tile numbers
-    Icons,    // control icons
-};
-inline constexpr int kFontFaceCount = 4;
-
-// File names under <assets>/fonts/.
-const char* fontFileName(FontFace face);
 
 // Every glyph drawn by the world and the UI comes from one texture, so text of any font and size
 // draws in one batch. Glyphs are rasterised on first use at a few fixed sizes ("buckets") and

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
-#include "platform/image/color.hpp"
 
 namespace platform {
 

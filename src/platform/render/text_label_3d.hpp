@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
-#include "platform/image/color.hpp"
+#include "platform/ui/text_alignment.hpp"
 
 namespace platform {
-
-enum class TextAlignment { Left, Center, Right };
 
 // Text drawn in the world at its object's position: characterSize is the height of a line in
 // world units before the object's scale.

@@ -7,51 +7,47 @@
 namespace platform {
 
 std::unique_ptr<Services> Services::withCommonServices(
-    const std::filesystem::path& dataFolder, const std::filesystem::path& assetsFolder,
-    bool echoLog, std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor) {
+    const std::filesystem::path& dataFolder, bool echoLog,
+    std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor) {
     std::unique_ptr<Services> services(new Services);
     services->log_ = std::make_unique<Log>(echoLog);
     services->files_ = std::make_unique<Files>(dataFolder, *services->log_);
     services->settings_ = std::make_unique<StoredSettings>(*services->files_, *services->log_);
     services->system_ =
         std::make_unique<System>(*services->log_, makeLauncher(*services->log_), editor);
-    services->resources_ = std::make_unique<Resources>(assetsFolder);
     return services;
 }
 
 std::unique_ptr<Services> Services::onDesktop(
-    const std::filesystem::path& dataFolder, const std::filesystem::path& assetsFolder,
-    std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor) {
-    auto services = withCommonServices(dataFolder, assetsFolder, true, makeLauncher, editor);
+    const std::filesystem::path& dataFolder, std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&),
+    bool editor) {
+    auto services = withCommonServices(dataFolder, true, makeLauncher, editor);
     services->vibration_ = std::make_unique<DesktopVibration>();
     services->android_ = std::make_unique<DesktopAndroidBridge>(services->system_->launcher());
     return services;
 }
 
 std::unique_ptr<Services> Services::forDesktop(const std::filesystem::path& dataFolder,
-                                               const std::filesystem::path& assetsFolder,
                                                bool editor) {
     return onDesktop(
-        dataFolder, assetsFolder,
+        dataFolder,
         [](Log&) -> std::unique_ptr<ProcessLauncher> { return std::make_unique<SpawnLauncher>(); },
         editor);
 }
 
 std::unique_ptr<Services> Services::forHeadless(const std::filesystem::path& dataFolder,
-                                                const std::filesystem::path& assetsFolder,
                                                 bool editor) {
     return onDesktop(
-        dataFolder, assetsFolder,
+        dataFolder,
         [](Log& log) -> std::unique_ptr<ProcessLauncher> {
             return std::make_unique<LoggingLauncher>(log);
         },
         editor);
 }
 
-std::unique_ptr<Services> Services::forTests(const std::filesystem::path& dataFolder,
-                                             const std::filesystem::path& assetsFolder) {
+std::unique_ptr<Services> Services::forTests(const std::filesystem::path& dataFolder) {
     auto services = withCommonServices(
-        dataFolder, assetsFolder, false,
+        dataFolder, false,
         [](Log&) -> std::unique_ptr<ProcessLauncher> {
             return std::make_unique<RecordingLauncher>();
         },

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/image/resources.hpp"
 #include "platform/services/android_bridge.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/log.hpp"
@@ -17,22 +16,19 @@ namespace platform {
 // the engine.
 class Services {
 public:
-    // Real services on the desktop: data in dataFolder, built-in images from
-    // <assetsFolder>/Resources, URLs and shares through xdg-open, no vibrator.
+    // Real services on the desktop: data in dataFolder, URLs and shares through xdg-open, no
+    // vibrator. The built-in images (platform/image/resources.hpp) are handed to the engine
+    // beside these.
     static std::unique_ptr<Services> forDesktop(const std::filesystem::path& dataFolder,
-                                                const std::filesystem::path& assetsFolder,
                                                 bool editor);
     // For headless runs: as on the desktop, except that programs are not started; what would
     // have been started (URLs, shares) is written to the log instead.
     static std::unique_ptr<Services> forHeadless(const std::filesystem::path& dataFolder,
-                                                 const std::filesystem::path& assetsFolder,
                                                  bool editor);
-    // For tests: data in dataFolder, built-in images from <assetsFolder>/Resources (tests pass
-    // TILEPAINT_ASSETS), log kept quiet, not the editor, and recording fakes for launching
-    // programs (System::launcher() is a RecordingLauncher), vibration (a RecordingVibration)
-    // and the Android bridge (a RecordingAndroidBridge).
-    static std::unique_ptr<Services> forTests(const std::filesystem::path& dataFolder,
-                                              const std::filesystem::path& assetsFolder);
+    // For tests: data in dataFolder, log kept quiet, not the editor, and recording fakes for
+    // launching programs (System::launcher() is a RecordingLauncher), vibration (a
+    // RecordingVibration) and the Android bridge (a RecordingAndroidBridge).
+    static std::unique_ptr<Services> forTests(const std::filesystem::path& dataFolder);
 
     Log& log() { return *log_; }
     Files& files() { return *files_; }
@@ -40,17 +36,16 @@ public:
     System& system() { return *system_; }
     Vibration& vibration() { return *vibration_; }
     AndroidBridge& android() { return *android_; }
-    Resources& resources() { return *resources_; }
 
 private:
     Services() = default;
     // Everything but vibration and the Android bridge, which the factories choose.
     static std::unique_ptr<Services> withCommonServices(
-        const std::filesystem::path& dataFolder, const std::filesystem::path& assetsFolder,
-        bool echoLog, std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor);
+        const std::filesystem::path& dataFolder, bool echoLog,
+        std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor);
     // The common services with the desktop's vibration (none) and Android bridge.
     static std::unique_ptr<Services> onDesktop(
-        const std::filesystem::path& dataFolder, const std::filesystem::path& assetsFolder,
+        const std::filesystem::path& dataFolder,
         std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor);
     std::unique_ptr<Log> log_;
     std::unique_ptr<Files> files_;
@@ -58,7 +53,6 @@ private:
     std::unique_ptr<System> system_;
     std::unique_ptr<Vibration> vibration_;
     std::unique_ptr<AndroidBridge> android_;
-    std::unique_ptr<Resources> resources_;
 };
 
 }  // namespace platform

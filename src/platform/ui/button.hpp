@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
-#include "platform/image/color.hpp"
 #include "platform/ui/event.hpp"
 
 namespace platform {

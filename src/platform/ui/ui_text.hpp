@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
-#include "platform/image/color.hpp"
-#include "platform/render/text_label_3d.hpp"
+#include "platform/ui/text_alignment.hpp"
 
 namespace platform {
 

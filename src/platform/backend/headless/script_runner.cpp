@@ -1,17 +1,17 @@
 #include "platform/backend/headless/script_runner.hpp"
 
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <istream>
 #include <ostream>
-#include <system_error>
 
 #include "platform/backend/headless/snapshot.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/render/frame_renderer.hpp"
+#include "platform/services/files.hpp"
+#include "platform/services/posix_file.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -67,23 +67,12 @@ void ScriptRunner::tapAt(Vec2 screen) {
 
 void ScriptRunner::writeFile(const std::string& path, const std::string& bytes,
                              int lineNumber) const {
-    // Written beside its final name, then renamed, so a reader never sees half a file.
-    const std::filesystem::path target(path);
-    const std::filesystem::path temporary = target.string() + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw ScriptError(lineNumber, "cannot write " + path);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        throw ScriptError(lineNumber, "cannot write " + path + ": " + error.message());
+    // Atomic, so a reader never sees half a file.
+    try {
+        posix_file::writeAtomically(
+            path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    } catch (const FileError& error) {
+        throw ScriptError(lineNumber, error.what());
     }
 }
 
