@@ -119,6 +119,11 @@ TEST_F(GuiTest, TheLabelStyleIsSharedByEveryLabel) {
     EXPECT_TRUE(gui::skin().label.bold);
 }
 
+TEST(GuiRectTest, AnUpperLeftRectangleIsTheSamePlaceWithYUp) {
+    EXPECT_EQ(gui::toScreenRect({10, 20, 100, 50}, 960), (platform::Rect{10, 890, 100, 50}));
+    EXPECT_EQ(gui::toScreenRect({0, 0, 540, 960}, 960), (platform::Rect{0, 0, 540, 960}));
+}
+
 TEST(GuiOutsideAPassTest, CallsOutsideOnGuiAreAClearError) {
     EXPECT_THROW(gui::button("Go"), std::logic_error);
     EXPECT_THROW(gui::label({0, 0, 10, 10}, "x"), std::logic_error);

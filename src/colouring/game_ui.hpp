@@ -42,7 +42,7 @@ public:
     platform::ObjectRef numberParent;
     platform::ObjectRef image;  // the whole picture, shown when zoomed far out
     platform::Ref<platform::SpriteRenderer> FadingAnimation;
-    platform::Ref<platform::Camera> cam;
+    platform::Ref<platform::Camera> cam;  // the reset reads its orthographic size
 
     static platform::Ref<GameUi> o;
 

@@ -17,7 +17,7 @@ public:
     platform::ObjectRef tile;   // template: Tile, sprite renderer and hit area
     platform::ObjectRef tile1;  // template of the border tile
     platform::ObjectRef text;   // template of the number label
-    int colorcount = 0;
+    int colorcount = 0;         // declared by the game and reset at start; nothing reads it
 
     // Builds the grid one frame after it is started, all within that frame.
     platform::Routine Read();

@@ -122,10 +122,6 @@ ObjectRef Engine::instantiate(ObjectRef original, Vec3 position, ObjectRef paren
     return copy;
 }
 
-ObjectRef Engine::instantiate(ObjectRef original) {
-    return instantiate(original, original->position(), nullptr);
-}
-
 void Engine::awaken(SceneObject& object) {
     // By index: a callback may add components.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -357,15 +353,15 @@ void Engine::setScreenSize(int width, int height) {
 }
 
 void Engine::addPointerLayer(int order, std::function<bool(Engine&)> layer) {
-    pointerLayers_.push_back({order, std::move(layer), nullptr});
+    pointerLayers_.push_back({order, std::move(layer)});
     std::stable_sort(pointerLayers_.begin(), pointerLayers_.end(),
-                     [](const OrderedHook& a, const OrderedHook& b) { return a.order < b.order; });
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
 }
 
 void Engine::addDrawPass(int order, std::function<void(Engine&)> pass) {
-    drawPasses_.push_back({order, nullptr, std::move(pass)});
+    drawPasses_.push_back({order, std::move(pass)});
     std::stable_sort(drawPasses_.begin(), drawPasses_.end(),
-                     [](const OrderedHook& a, const OrderedHook& b) { return a.order < b.order; });
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
 }
 
 void Engine::reportException(const Component& component, const char* callback,
@@ -417,8 +413,8 @@ void Engine::runStarts() {
 }
 
 void Engine::dispatchPointer() {
-    for (const OrderedHook& layer : pointerLayers_) {
-        if (layer.pointer(*this)) {
+    for (const auto& layer : pointerLayers_) {
+        if (layer.call(*this)) {
             return;
         }
     }
@@ -563,8 +559,8 @@ void Engine::runFrame(const InputEvents& events, double frameSeconds) {
     runUpdates();
     resumeRoutines(false);
     // 7. Draw.
-    for (const OrderedHook& pass : drawPasses_) {
-        pass.draw(*this);
+    for (const auto& pass : drawPasses_) {
+        pass.call(*this);
     }
     // 8-9.
     resumeRoutines(true);

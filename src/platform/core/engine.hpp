@@ -48,7 +48,6 @@ public:
     // A deep copy of the object, its children and their components, placed at the world
     // position. The copy is a scene object even when the original is a template.
     ObjectRef instantiate(ObjectRef original, Vec3 position, ObjectRef parent = nullptr);
-    ObjectRef instantiate(ObjectRef original);
     // Marks the object and its children for destruction at the end of this frame.
     void destroy(ObjectRef object);
     // Keeps a root object (and its children) through scene loads.
@@ -147,10 +146,11 @@ private:
         Ref<Component> owner;
         Routine routine;
     };
-    struct OrderedHook {
+    // A pointer layer or a draw pass, run in ascending order.
+    template <class Call>
+    struct Ordered {
         int order;
-        std::function<bool(Engine&)> pointer;
-        std::function<void(Engine&)> draw;
+        Call call;
     };
 
     ObjectRef allocate(std::string name);
@@ -179,8 +179,8 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<ObjectRef> pendingDestroy_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
-    std::vector<OrderedHook> pointerLayers_;
-    std::vector<OrderedHook> drawPasses_;
+    std::vector<Ordered<std::function<bool(Engine&)>>> pointerLayers_;
+    std::vector<Ordered<std::function<void(Engine&)>>> drawPasses_;
     std::vector<SceneSetup> buildList_;
     int activeScene_ = -1;
     int requestedScene_ = -1;

@@ -60,6 +60,10 @@ float verticalOffset(Anchor anchor, float room) {
 
 }  // namespace
 
+platform::Rect toScreenRect(const Rect& rect, float screenHeight) {
+    return {rect.x, screenHeight - rect.y - rect.height, rect.width, rect.height};
+}
+
 Skin defaultSkin() {
     Skin made;
     made.label = {20, false, Anchor::UpperLeft, Color::white(), {0, 0, 0, 0}, 0};

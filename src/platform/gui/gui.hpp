@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/color.hpp"
+#include "platform/core/rect.hpp"
 
 // The immediate-mode GUI, drawn with Dear ImGui over everything else. Components call these
 // functions from their onGui() callback, which the engine calls twice a frame: a layout pass
@@ -11,12 +12,16 @@
 // origin at the upper-left corner, y growing downward.
 namespace platform::gui {
 
+// (x, y) is the upper-left corner, y growing downward; the engine's own rectangles have y up.
 struct Rect {
     float x = 0;
     float y = 0;
     float width = 0;
     float height = 0;
 };
+
+// The same place on a screen of screenHeight pixels as the engine's y-up rectangle.
+platform::Rect toScreenRect(const Rect& rect, float screenHeight);
 
 enum class Anchor {
     UpperLeft,

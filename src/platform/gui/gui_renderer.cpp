@@ -10,6 +10,7 @@
 #include "platform/core/errors.hpp"
 #include "platform/core/resource_file.hpp"
 #include "platform/gui/font_face.hpp"
+#include "platform/ui/ui_tree.hpp"
 
 namespace platform {
 
@@ -97,12 +98,10 @@ bool GuiRenderer::takesPointer(const Engine& engine) const {
         return true;
     }
     const Vec3 pointer = engine.input().pointerPosition();
-    const float x = pointer.x;
-    const float y = static_cast<float>(engine.screenHeight()) - pointer.y;
+    const auto height = static_cast<float>(engine.screenHeight());
     return std::any_of(frame_->drawnAreas().begin(), frame_->drawnAreas().end(),
                        [&](const gui::Rect& area) {
-                           return x >= area.x && x < area.x + area.width && y >= area.y &&
-                                  y < area.y + area.height;
+                           return contains(gui::toScreenRect(area, height), pointer.x, pointer.y);
                        });
 }
 

@@ -28,9 +28,6 @@ public:
 
     void draw(const Engine& engine, const Camera& camera);
 
-    // Sprites, labels and glyphs drawn by the last draw().
-    std::size_t lastQuadCount() const { return quads_.size(); }
-
 private:
     struct Quad {
         SDL_FRect target;

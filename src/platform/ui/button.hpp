@@ -2,7 +2,6 @@
 
 #include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
-#include "platform/core/handle.hpp"
 #include "platform/ui/event.hpp"
 
 namespace platform {
@@ -30,9 +29,6 @@ public:
 
     // True while a press that began on this button is held over it.
     bool pressed() const { return pressed_; }
-
-    // The first Button in the object or its descendants (depth first, inactive ones too).
-    static Ref<Button> findIn(ObjectRef object);
 
 private:
     friend class UiPointerRouter;

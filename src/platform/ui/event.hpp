@@ -14,8 +14,6 @@ namespace platform {
 class Event {
 public:
     void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void removeAllListeners() { listeners_.clear(); }
-    std::size_t listenerCount() const { return listeners_.size(); }
     void invoke() const;
 
 private:
