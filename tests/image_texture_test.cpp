@@ -41,7 +41,7 @@ void expectNear(Color actual, Color expected, const char* where) {
 
 }  // namespace
 
-TEST(Texture, PngRoundTripKeepsColoursWithinOnePercent) {
+TEST(TextureTest, PngRoundTripKeepsColoursWithinOnePercent) {
     for (TextureFormat format : {TextureFormat::RGB24, TextureFormat::RGBA32}) {
         const Texture source = patterned(format);
         Texture copy(1, 1, format);
@@ -61,7 +61,7 @@ TEST(Texture, PngRoundTripKeepsColoursWithinOnePercent) {
     }
 }
 
-TEST(Texture, PixelZeroZeroIsThePngsBottomLeft) {
+TEST(TextureTest, PixelZeroZeroIsThePngsBottomLeft) {
     Texture texture(2, 2, TextureFormat::RGB24);
     texture.setPixel(0, 0, {1, 0, 0, 1});
     texture.setPixel(0, 1, {0, 1, 0, 1});
@@ -72,7 +72,7 @@ TEST(Texture, PixelZeroZeroIsThePngsBottomLeft) {
               (std::vector<std::uint8_t>{255, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0}));
 }
 
-TEST(Texture, LoadImageKeepsItsOwnFormatAndUploads) {
+TEST(TextureTest, LoadImageKeepsItsOwnFormatAndUploads) {
     Texture rgba(3, 3, TextureFormat::RGBA32);
     rgba.setPixel(0, 0, {0.2f, 0.4f, 0.6f, 0.5f});
     Texture rgb(5, 5, TextureFormat::RGB24, true);
@@ -86,7 +86,7 @@ TEST(Texture, LoadImageKeepsItsOwnFormatAndUploads) {
     EXPECT_GT(rgb.version(), before);
 }
 
-TEST(Texture, PngThatDoesNotDecodeLeavesTheTextureAsItWas) {
+TEST(TextureTest, PngThatDoesNotDecodeLeavesTheTextureAsItWas) {
     Texture texture = patterned(TextureFormat::RGBA32);
     const std::vector<std::uint8_t> pixelsBefore = texture.pixels();
     const std::uint64_t versionBefore = texture.version();
@@ -103,7 +103,7 @@ TEST(Texture, PngThatDoesNotDecodeLeavesTheTextureAsItWas) {
     }
 }
 
-TEST(Texture, RoundsAndClampsFloatsAndRgb24HasNoAlpha) {
+TEST(TextureTest, RoundsAndClampsFloatsAndRgb24HasNoAlpha) {
     Texture rgba(1, 1, TextureFormat::RGBA32);
     rgba.setPixel(0, 0, {-0.5f, 2.0f, 0.5f, NAN});
     EXPECT_EQ(rgba.pixels(), (std::vector<std::uint8_t>{0, 255, 128, 0}));
@@ -114,7 +114,7 @@ TEST(Texture, RoundsAndClampsFloatsAndRgb24HasNoAlpha) {
     EXPECT_EQ(rgb.pixels().size(), 3u);
 }
 
-TEST(Texture, OutOfRangePixelsThrow) {
+TEST(TextureTest, OutOfRangePixelsThrow) {
     Texture texture(3, 2);
     const int outside[][2] = {{-1, 0}, {0, -1}, {3, 0}, {0, 2}, {3, 2}};
     for (const auto& [x, y] : outside) {
@@ -124,7 +124,7 @@ TEST(Texture, OutOfRangePixelsThrow) {
     EXPECT_NO_THROW(texture.getPixel(2, 1));
 }
 
-TEST(Texture, RefusesSizesAndPixelCountsThatDoNotMatch) {
+TEST(TextureTest, RefusesSizesAndPixelCountsThatDoNotMatch) {
     EXPECT_THROW(Texture(0, 5), std::invalid_argument);
     EXPECT_THROW(Texture(5, -1), std::invalid_argument);
     Texture texture(2, 2, TextureFormat::RGB24);
@@ -135,7 +135,7 @@ TEST(Texture, RefusesSizesAndPixelCountsThatDoNotMatch) {
     EXPECT_EQ(texture.height(), 1);
 }
 
-TEST(Sprite, RefusesRectanglesOutsideItsTexture) {
+TEST(SpriteTest, RefusesRectanglesOutsideItsTexture) {
     auto texture = std::make_shared<Texture>(4, 2);
     const platform::Rect bad[] = {
         {0, 0, 5, 2}, {0, 0, 4, 3}, {-1, 0, 2, 2}, {1, 0, 0, 1}, {0, 0, NAN, 1}, {3, 1, 2, 1},

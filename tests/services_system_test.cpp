@@ -71,7 +71,7 @@ TEST_F(SystemTest, RefusesEverythingButHttpsWithALogLine) {
     EXPECT_TRUE(launcher->launches.empty());
 }
 
-TEST(SystemLaunch, FailureToStartIsALogLine) {
+TEST(ProcessLauncherTest, FailureToStartIsALogLine) {
     platform::Log log(false);
     System system(log, std::make_unique<FailingLauncher>(), false);
     system.openUrl("https://example.com");
@@ -79,7 +79,7 @@ TEST(SystemLaunch, FailureToStartIsALogLine) {
     EXPECT_NE(log.lines()[0].find("no such program"), std::string::npos) << log.lines()[0];
 }
 
-TEST(SystemLaunch, SpawningAMissingProgramThrows) {
+TEST(ProcessLauncherTest, SpawningAMissingProgramThrows) {
     platform::SpawnLauncher launcher;
     EXPECT_THROW(launcher.launch({"tilepaint-no-such-program-anywhere"}), std::system_error);
     EXPECT_THROW(launcher.launch({}), std::invalid_argument);
@@ -105,7 +105,7 @@ TEST_F(SystemTest, FormatsTheLocalDateAndTimeWithAPattern) {
               "0987-01-02 23:00:59");
 }
 
-TEST(ServicesForTests, UseQuietLogAndRecordingFakes) {
+TEST(ServicesTest, ForTestsUseAQuietLogAndRecordingFakes) {
     const auto folder = makeTempFolder("tilepaint-services");
     {
         auto services = platform::Services::forTests(folder);
@@ -127,7 +127,7 @@ TEST(ServicesForTests, UseQuietLogAndRecordingFakes) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(ServicesForHeadless, WriteWhatWouldBeStartedToTheLog) {
+TEST(ServicesTest, ForHeadlessWriteWhatWouldBeStartedToTheLog) {
     const auto folder = makeTempFolder("tilepaint-headless");
     {
         auto services = platform::Services::forHeadless(folder, true);

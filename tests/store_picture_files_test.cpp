@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/core/errors.hpp"
@@ -18,9 +19,14 @@ struct NamingCase {
     std::string saveFile;
 };
 
-class PictureNaming : public ::testing::TestWithParam<NamingCase> {};
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const NamingCase& c, std::ostream* out) {
+    *out << "category " << c.category << ", picture " << c.n;
+}
 
-TEST_P(PictureNaming, NumbersAndNamesFollowTheCategory) {
+class PictureFilesTest : public ::testing::TestWithParam<NamingCase> {};
+
+TEST_P(PictureFilesTest, NumbersAndNamesFollowTheCategory) {
     const NamingCase& c = GetParam();
     const Category& category = categoryNumbered(c.category);
     const int f = fileNumber(category, c.n);
@@ -31,7 +37,7 @@ TEST_P(PictureNaming, NumbersAndNamesFollowTheCategory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Store, PictureNaming,
+    Categories, PictureFilesTest,
     ::testing::Values(
         NamingCase{1, 17, 17, "Topcoloredimages/17", "Topgrayscaleimages/17-17", "17.png"},
         NamingCase{2, 100, 400, "coloredimages1/400", "grayscaleimages1/400-400", "400.png"},
@@ -48,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.param.n);
     });
 
-TEST(Store, PictureNumbersOutsideTheCategoryAreRefused) {
+TEST(CategoryTest, PictureNumbersOutsideTheCategoryAreRefused) {
     struct Case {
         int category;
         int n;
@@ -62,7 +68,7 @@ TEST(Store, PictureNumbersOutsideTheCategoryAreRefused) {
     EXPECT_THROW(categoryNumbered(5), platform::IndexOutOfRangeError);
 }
 
-TEST(Store, CategoriesHoldAllPicturesOfTheCatalogue) {
+TEST(CategoryTest, CategoriesHoldAllPicturesOfTheCatalogue) {
     int pictures = 0;
     for (const Category& category : categories()) {
         pictures += category.pictureCount;
@@ -70,7 +76,7 @@ TEST(Store, CategoriesHoldAllPicturesOfTheCatalogue) {
     EXPECT_EQ(pictures, 1141);
 }
 
-TEST(Store, FlagOrderDecidesOnlyWhenSeveralFlagsAreSet) {
+TEST(CategoryTest, FlagOrderDecidesOnlyWhenSeveralFlagsAreSet) {
     struct Case {
         CategoryFlags flags;
         int saving;  // 0: none
@@ -93,7 +99,7 @@ TEST(Store, FlagOrderDecidesOnlyWhenSeveralFlagsAreSet) {
     }
 }
 
-TEST(Store, StorePagesAreSecureAddressesWithOneQueryValue) {
+TEST(StorePagesTest, StorePagesAreSecureAddressesWithOneQueryValue) {
     EXPECT_EQ(storeUrl("store.example", "/store/apps/developer", "Tile Paint & Co/2"),
               "https://store.example/store/apps/developer?id=Tile%20Paint%20%26%20Co%2F2");
     EXPECT_EQ(storeUrl("store.example", "/store/apps/details", "com.example.game_2-b"),

@@ -38,9 +38,9 @@ private:
     void onApplicationPause(bool paused) override { note(paused ? "pause" : "resume"); }
 };
 
-class LifecycleTest : public EngineFixture {
+class EngineTest : public EngineFixture {
 protected:
-    LifecycleTest() { journal.clear(); }
+    EngineTest() { journal.clear(); }
 
     Recorder& addRecorder(const std::string& label, ObjectRef parent = nullptr) {
         ObjectRef object = engine->createObject(label, parent);
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(LifecycleTest, CallbacksFollowTheFrameOrder) {
+TEST_F(EngineTest, CallbacksFollowTheFrameOrder) {
     Recorder& recorder = addRecorder("a");
     frames(2);
     recorder.sceneObject().setActive(false);
@@ -61,7 +61,7 @@ TEST_F(LifecycleTest, CallbacksFollowTheFrameOrder) {
                                                  "a.disable", "a.destroy"}));
 }
 
-TEST_F(LifecycleTest, InactiveParentHoldsBackAwakeUntilActivated) {
+TEST_F(EngineTest, InactiveParentHoldsBackAwakeUntilActivated) {
     ObjectRef parent = engine->createObject("parent");
     parent->setActive(false);
     Recorder& child = addRecorder("child", parent);
@@ -74,7 +74,7 @@ TEST_F(LifecycleTest, InactiveParentHoldsBackAwakeUntilActivated) {
                                                  "child.update"}));
 }
 
-TEST_F(LifecycleTest, ParentingIntoItselfOrADescendantIsRefusedAndChangesNothing) {
+TEST_F(EngineTest, ParentingIntoItselfOrADescendantIsRefusedAndChangesNothing) {
     ObjectRef top = engine->createObject("top");
     ObjectRef middle = engine->createObject("middle", top);
     ObjectRef bottom = engine->createObject("bottom", middle);
@@ -92,7 +92,7 @@ TEST_F(LifecycleTest, ParentingIntoItselfOrADescendantIsRefusedAndChangesNothing
     EXPECT_EQ(top->parent(), bottom);
 }
 
-TEST_F(LifecycleTest, AnExceptionEndsOnlyThatCallbackWithOneLogLine) {
+TEST_F(EngineTest, AnExceptionEndsOnlyThatCallbackWithOneLogLine) {
     Recorder& failing = addRecorder("bad");
     failing.throwInUpdate = true;
     addRecorder("good");
@@ -104,7 +104,7 @@ TEST_F(LifecycleTest, AnExceptionEndsOnlyThatCallbackWithOneLogLine) {
     EXPECT_NE(logLines()[0].find("Recorder.update"), std::string::npos) << logLines()[0];
 }
 
-TEST_F(LifecycleTest, PauseAndResumeReachActiveComponents) {
+TEST_F(EngineTest, PauseAndResumeReachActiveComponents) {
     addRecorder("a");
     frames(1);
     journal.clear();
@@ -114,7 +114,7 @@ TEST_F(LifecycleTest, PauseAndResumeReachActiveComponents) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a.pause", "a.resume", "a.update"}));
 }
 
-TEST_F(LifecycleTest, DestroyedObjectsHandlesTurnToNone) {
+TEST_F(EngineTest, DestroyedObjectsHandlesTurnToNone) {
     ObjectRef parent = engine->createObject("parent");
     ObjectRef child = engine->createObject("child", parent);
     platform::Ref<Recorder> component(child, &child->addComponent<Recorder>("child"));
@@ -131,7 +131,7 @@ TEST_F(LifecycleTest, DestroyedObjectsHandlesTurnToNone) {
     EXPECT_TRUE(parent == nullptr && child == nullptr);
 }
 
-TEST_F(LifecycleTest, HierarchyKeepsWorldPositionOnReparentAndChecksChildIndex) {
+TEST_F(EngineTest, HierarchyKeepsWorldPositionOnReparentAndChecksChildIndex) {
     ObjectRef a = engine->createObject("a");
     a->setPosition({10, 0, 0});
     a->setLocalScale({2, 2, 1});
@@ -147,7 +147,7 @@ TEST_F(LifecycleTest, HierarchyKeepsWorldPositionOnReparentAndChecksChildIndex) 
     EXPECT_EQ(b->position(), (Vec3{4, 6, 0}));
 }
 
-TEST_F(LifecycleTest, TemplatesCopyDeeplyAndStayOutOfTheScene) {
+TEST_F(EngineTest, TemplatesCopyDeeplyAndStayOutOfTheScene) {
     ObjectRef prefab = engine->createTemplate("tile");
     prefab->setTag("7");
     prefab->addComponent<Recorder>("copy");
@@ -168,7 +168,7 @@ TEST_F(LifecycleTest, TemplatesCopyDeeplyAndStayOutOfTheScene) {
     EXPECT_EQ(journal, (std::vector<std::string>{"copy.awake", "copy.enable"}));
 }
 
-TEST_F(LifecycleTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {
+TEST_F(EngineTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {
     int builds = 0;
     engine->setBuildList({[&](platform::Engine& e) {
                               ++builds;
@@ -201,7 +201,7 @@ namespace {
 class Shape : public platform::ComponentOf<Shape> {};
 class Square : public platform::ComponentOf<Square, Shape> {};
 
-TEST_F(LifecycleTest, ComponentsAreFoundByTheirClassOrABaseClass) {
+TEST_F(EngineTest, ComponentsAreFoundByTheirClassOrABaseClass) {
     ObjectRef object = engine->createObject("square");
     object->addComponent<Square>();
     ObjectRef other = engine->createObject("plain");

@@ -50,13 +50,13 @@ SDL_Event window(Uint8 what) {
 }
 
 // A 540 x 960 window drawn at twice the pixels (high DPI).
-class DesktopInputTest : public ::testing::Test {
+class SdlInputTest : public ::testing::Test {
 protected:
-    DesktopInputTest() { input.setScreen(540, 960, 1080, 1920); }
+    SdlInputTest() { input.setScreen(540, 960, 1080, 1920); }
     SdlInputTranslator input{true};
 };
 
-TEST_F(DesktopInputTest, TheMouseIsOneTouchInPixelsFromTheLowerLeft) {
+TEST_F(SdlInputTest, TheMouseIsOneTouchInPixelsFromTheLowerLeft) {
     InputEvents events;
     input.translate(mouseButton(true, 10, 20), events);
     input.translate(mouseMotion(30, 40), events);
@@ -78,7 +78,7 @@ TEST_F(DesktopInputTest, TheMouseIsOneTouchInPixelsFromTheLowerLeft) {
     EXPECT_EQ(hover.pointer, (platform::Vec2{200, 1920 - 200}));
 }
 
-TEST_F(DesktopInputTest, WithMouseTouchSwitchedOffTheMouseOnlyPoints) {
+TEST_F(SdlInputTest, WithMouseTouchSwitchedOffTheMouseOnlyPoints) {
     SdlInputTranslator pointerOnly(false);
     pointerOnly.setScreen(540, 960, 540, 960);
     InputEvents events;
@@ -90,7 +90,7 @@ TEST_F(DesktopInputTest, WithMouseTouchSwitchedOffTheMouseOnlyPoints) {
     EXPECT_EQ(events.pointer, (platform::Vec2{30, 920}));
 }
 
-TEST_F(DesktopInputTest, TheWheelPinchesTwoFingersAroundThePointer) {
+TEST_F(SdlInputTest, TheWheelPinchesTwoFingersAroundThePointer) {
     InputEvents first;
     input.translate(mouseMotion(270, 480), first);
     input.translate(wheel(2), first);  // away from the player: zoom in
@@ -124,7 +124,7 @@ TEST_F(DesktopInputTest, TheWheelPinchesTwoFingersAroundThePointer) {
     EXPECT_EQ(lifted, 2);
 }
 
-TEST_F(DesktopInputTest, OverAScrollViewTheWheelScrolls) {
+TEST_F(SdlInputTest, OverAScrollViewTheWheelScrolls) {
     InputEvents events;
     input.translate(wheel(-3), events, true);
     input.endFrame(events);
@@ -132,7 +132,7 @@ TEST_F(DesktopInputTest, OverAScrollViewTheWheelScrolls) {
     EXPECT_TRUE(events.touches.empty());
 }
 
-TEST_F(DesktopInputTest, EscapeAndBackAreTheBackKeyAndMinimisingPauses) {
+TEST_F(SdlInputTest, EscapeAndBackAreTheBackKeyAndMinimisingPauses) {
     for (const SDL_Keycode code : {SDLK_ESCAPE, SDLK_AC_BACK}) {
         InputEvents down;
         input.translate(key(true, code), down);

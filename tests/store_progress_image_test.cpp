@@ -17,9 +17,9 @@ const platform::Color kBlue = rgb8(26, 51, 230);
 
 // The store's files, against a data folder and an assets folder holding one picture of
 // category 1: picture 3, 3 x 2 pixels.
-class ProgressStore : public ColouringFixture {
+class ProgressImageTest : public ColouringFixture {
 protected:
-    ProgressStore() {
+    ProgressImageTest() {
         grey = drawPicture({"ggg", "ggg"}, {{'g', grey8(200)}});
         writeResource(greyImagePath(category, 3), *grey);
     }
@@ -42,7 +42,7 @@ protected:
     std::shared_ptr<platform::Texture> grey;
 };
 
-TEST_F(ProgressStore, SavedProgressDecodesToTheSamePixels) {
+TEST_F(ProgressImageTest, SavedProgressDecodesToTheSamePixels) {
     auto progress = drawPicture({"rgb", "bgr"}, {{'r', kRed}, {'g', grey8(200)}, {'b', kBlue}},
                                 platform::TextureFormat::RGB24);
     const std::vector<std::uint8_t> written =
@@ -59,7 +59,7 @@ TEST_F(ProgressStore, SavedProgressDecodesToTheSamePixels) {
     EXPECT_EQ(decoded->sprite->pixelsPerUnit(), 100);
 }
 
-TEST_F(ProgressStore, OnlyAPngOfThePicturesSizeDecodes) {
+TEST_F(ProgressImageTest, OnlyAPngOfThePicturesSizeDecodes) {
     const std::vector<std::uint8_t> png = grey->encodeToPng();
     EXPECT_TRUE(decodeProgress(png, 3, 2));
     EXPECT_FALSE(decodeProgress(png, 2, 3));
@@ -69,7 +69,7 @@ TEST_F(ProgressStore, OnlyAPngOfThePicturesSizeDecodes) {
     EXPECT_FALSE(decodeProgress(std::vector<std::uint8_t>(png.begin(), png.end() - 20), 3, 2));
 }
 
-TEST_F(ProgressStore, EnsuringASaveFileCopiesTheGreyImageOnlyWhenThereIsNone) {
+TEST_F(ProgressImageTest, EnsuringASaveFileCopiesTheGreyImageOnlyWhenThereIsNone) {
     const std::vector<std::uint8_t> created =
         ensureSaveFile(services->files(), resources, category, 3);
     ASSERT_TRUE(services->files().exists(saveFile()));
@@ -87,7 +87,7 @@ TEST_F(ProgressStore, EnsuringASaveFileCopiesTheGreyImageOnlyWhenThereIsNone) {
                  platform::MissingResourceError);
 }
 
-TEST_F(ProgressStore, LoadingProgressFallsBackToTheGreyImageForABadSaveFile) {
+TEST_F(ProgressImageTest, LoadingProgressFallsBackToTheGreyImageForABadSaveFile) {
     auto saved = drawPicture({"rgg", "ggb"}, {{'r', kRed}, {'g', grey8(200)}, {'b', kBlue}});
     const auto wrongSize = drawPicture({"rr", "rr"}, {{'r', kRed}});
     struct Case {

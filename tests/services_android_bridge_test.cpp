@@ -38,13 +38,13 @@ JavaObject share(AndroidBridge& bridge, const std::string& destination) {
     return intent;
 }
 
-class DesktopBridgeTest : public ::testing::Test {
+class DesktopAndroidBridgeTest : public ::testing::Test {
 protected:
-    DesktopBridgeTest()
+    DesktopAndroidBridgeTest()
         : folder(makeTempFolder("tilepaint-share")), screenshot(folder / "shot.png") {
         std::ofstream(screenshot) << "png";
     }
-    ~DesktopBridgeTest() override { std::filesystem::remove_all(folder); }
+    ~DesktopAndroidBridgeTest() override { std::filesystem::remove_all(folder); }
 
     std::filesystem::path folder;
     std::filesystem::path screenshot;
@@ -54,13 +54,13 @@ protected:
 
 }  // namespace
 
-TEST_F(DesktopBridgeTest, ShareOpensTheFileOnceWithTheDesktopViewer) {
+TEST_F(DesktopAndroidBridgeTest, ShareOpensTheFileOnceWithTheDesktopViewer) {
     share(bridge, screenshot.string());
     EXPECT_EQ(launcher.launches,
               (std::vector<std::vector<std::string>>{{"xdg-open", screenshot.string()}}));
 }
 
-TEST_F(DesktopBridgeTest, ShareOfNothingToOpenThrowsAtStartActivity) {
+TEST_F(DesktopAndroidBridgeTest, ShareOfNothingToOpenThrowsAtStartActivity) {
     for (const std::string& destination :
          {std::string(), (folder / "missing.png").string(), folder.string()}) {
         EXPECT_THROW(share(bridge, destination), AndroidError) << destination;
@@ -68,7 +68,7 @@ TEST_F(DesktopBridgeTest, ShareOfNothingToOpenThrowsAtStartActivity) {
     EXPECT_TRUE(launcher.launches.empty());
 }
 
-TEST_F(DesktopBridgeTest, CallsItDoesNotUnderstandThrowAndNameTheCall) {
+TEST_F(DesktopAndroidBridgeTest, CallsItDoesNotUnderstandThrowAndNameTheCall) {
     const JavaObject intent = bridge.createObject(kIntent, {});
     const JavaObject web = std::get<JavaObject>(
         bridge.callStatic(kUri, "parse", {std::string("https://example.com/a.png")}));
@@ -124,7 +124,7 @@ TEST_F(DesktopBridgeTest, CallsItDoesNotUnderstandThrowAndNameTheCall) {
     EXPECT_TRUE(launcher.launches.empty());
 }
 
-TEST(RecordingBridge, RecordsTheShareInOrderWithPlausibleAnswers) {
+TEST(RecordingAndroidBridgeTest, RecordsTheShareInOrderWithPlausibleAnswers) {
     platform::RecordingAndroidBridge bridge;
     const JavaObject intent = share(bridge, "/data/shot.png");
 

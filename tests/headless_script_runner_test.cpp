@@ -17,7 +17,7 @@ nlohmann::json readJson(const std::filesystem::path& file) {
     return nlohmann::json::parse(in);
 }
 
-TEST(ScriptLineTest, MalformedLinesNameTheirLine) {
+TEST(ScriptCommandTest, MalformedLinesNameTheirLine) {
     const struct {
         const char* line;
         const char* message;
@@ -49,17 +49,17 @@ TEST(ScriptLineTest, MalformedLinesNameTheirLine) {
     EXPECT_EQ(std::get<platform::script::TapTile>(tap).world.y, 4.5f);
 }
 
-class ScriptRunTest : public ::testing::Test {
+class ScriptRunnerTest : public ::testing::Test {
 protected:
-    ScriptRunTest() : folder(makeTempFolder("tilepaint-script")) {}
-    ~ScriptRunTest() override { std::filesystem::remove_all(folder); }
+    ScriptRunnerTest() : folder(makeTempFolder("tilepaint-script")) {}
+    ~ScriptRunnerTest() override { std::filesystem::remove_all(folder); }
     std::vector<std::string> headless() const {
         return {"--headless", "--demo", "--data-dir", (folder / "data").string(), "--script", "-"};
     }
     std::filesystem::path folder;
 };
 
-TEST_F(ScriptRunTest, StandardInputIsCarriedOutLineByLine) {
+TEST_F(ScriptRunnerTest, StandardInputIsCarriedOutLineByLine) {
     ChildProcess game(headless());
     const auto first = folder / "first.json";
     game.write("frames 3\ndump " + first.string() + "\n");
@@ -81,7 +81,7 @@ TEST_F(ScriptRunTest, StandardInputIsCarriedOutLineByLine) {
     EXPECT_EQ(game.wait(), 0) << game.errors();
 }
 
-TEST_F(ScriptRunTest, BadInputStopsWithExitCodeTwo) {
+TEST_F(ScriptRunnerTest, BadInputStopsWithExitCodeTwo) {
     const struct {
         std::vector<std::string> arguments;
         std::string input;

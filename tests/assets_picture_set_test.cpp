@@ -72,7 +72,7 @@ const std::vector<ManifestRow>& manifest() {
     return rows;
 }
 
-TEST(PictureSet, ManifestListsEveryPictureInNumberOrder) {
+TEST(PictureSetTest, ManifestListsEveryPictureInNumberOrder) {
     std::size_t row = 0;
     for (const Category& category : kCategories) {
         for (int n = 0; n < category.pictures; ++n, ++row) {
@@ -87,7 +87,7 @@ TEST(PictureSet, ManifestListsEveryPictureInNumberOrder) {
     EXPECT_EQ(manifest().size(), 1141u);
 }
 
-TEST(PictureSet, EveryPictureIsColourableAsTheGameReadsIt) {
+TEST(PictureSetTest, EveryPictureIsColourableAsTheGameReadsIt) {
     const platform::Resources resources(TILEPAINT_ASSETS);
     std::unordered_set<std::string> seen;
     std::size_t row = 0;

@@ -13,9 +13,9 @@ using platform::Vec2;
 
 namespace {
 
-class LayoutTest : public EngineFixture {
+class LayoutRectTest : public EngineFixture {
 protected:
-    LayoutTest() : canvas(engine->createObject("Canvas")) {
+    LayoutRectTest() : canvas(engine->createObject("Canvas")) {
         canvas->addComponent<platform::Canvas>();
     }
     LayoutRect& element(const char* name, ObjectRef parent, Vec2 anchorMin, Vec2 anchorMax,
@@ -40,7 +40,7 @@ void expectRect(Rect actual, Rect expected) {
     EXPECT_NEAR(actual.height, expected.height, 1e-3f);
 }
 
-TEST_F(LayoutTest, CanvasScalesTheReferenceToTheScreenAndWorldUnitsArePixels) {
+TEST_F(LayoutRectTest, CanvasScalesTheReferenceToTheScreenAndWorldUnitsArePixels) {
     struct Case {
         int width;
         int height;
@@ -70,7 +70,7 @@ TEST_F(LayoutTest, CanvasScalesTheReferenceToTheScreenAndWorldUnitsArePixels) {
     }
 }
 
-TEST_F(LayoutTest, StretchedAnchorsFollowTheParentAndSizeAddsToTheSpan) {
+TEST_F(LayoutRectTest, StretchedAnchorsFollowTheParentAndSizeAddsToTheSpan) {
     LayoutRect& panel = element("Panel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300});
     LayoutRect& bar = element("Bar", panel.object(), {0, 1}, {1, 1}, {-20, 40});
     bar.pivot = {0.5f, 1};
@@ -81,7 +81,7 @@ TEST_F(LayoutTest, StretchedAnchorsFollowTheParentAndSizeAddsToTheSpan) {
     expectRect(screenRect(bar), {170 + 10, 590, 180, 40});
 }
 
-TEST_F(LayoutTest, CodeMayPlaceByLocalPositionOrByAnchoredPosition) {
+TEST_F(LayoutRectTest, CodeMayPlaceByLocalPositionOrByAnchoredPosition) {
     LayoutRect& content = element("Content", canvas, {0.5f, 1}, {0.5f, 1}, {480, 2000});
     content.pivot = {0.5f, 1};
     LayoutRect& button = element("Button", content.object(), {0.5f, 1}, {0.5f, 1}, {150, 150});
@@ -105,7 +105,7 @@ TEST_F(LayoutTest, CodeMayPlaceByLocalPositionOrByAnchoredPosition) {
     EXPECT_FLOAT_EQ(button.sceneObject().position().y, 960 + 700 - 260);
 }
 
-TEST_F(LayoutTest, PlacementAgainstTheParentsLeftEdge) {
+TEST_F(LayoutRectTest, PlacementAgainstTheParentsLeftEdge) {
     LayoutRect& bar = element("Bar", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 40});
     LayoutRect& fill = element("Fill", bar.object(), {0.5f, 0}, {0.5f, 1}, {280, -10});
     EXPECT_FLOAT_EQ(fill.rectSize().x, 280);
@@ -127,7 +127,7 @@ TEST_F(LayoutTest, PlacementAgainstTheParentsLeftEdge) {
     expectRect(screenRect(fill), {420 - 50, 480 - 15, 50, 30});
 }
 
-TEST_F(LayoutTest, ObjectsOutsideACanvasHaveNoScreenRectangle) {
+TEST_F(LayoutRectTest, ObjectsOutsideACanvasHaveNoScreenRectangle) {
     auto loose = engine->createObject("Loose");
     loose->addComponent<LayoutRect>();
     EXPECT_FALSE(platform::screenRectOf(*engine, loose));

@@ -79,7 +79,7 @@ Bytes forgedHeader(std::uint32_t width, std::uint32_t height) {
 
 }  // namespace
 
-TEST(PngCodec, TruecolourRoundTripKeepsEveryByteAndRowOrder) {
+TEST(PngCodecTest, TruecolourRoundTripKeepsEveryByteAndRowOrder) {
     for (int channels : {3, 4}) {
         PixelBuffer pixels{3, 2, channels, {}};
         for (int i = 0; i < 3 * 2 * channels; ++i) {
@@ -93,14 +93,14 @@ TEST(PngCodec, TruecolourRoundTripKeepsEveryByteAndRowOrder) {
     }
 }
 
-TEST(PngCodec, ConvertsBetweenRgbAndRgba) {
+TEST(PngCodecTest, ConvertsBetweenRgbAndRgba) {
     const Bytes rgba = encodePng({1, 1, 4, {10, 20, 30, 40}});
     EXPECT_EQ(decodePng(rgba, 3).bytes, (Bytes{10, 20, 30}));
     const Bytes rgb = encodePng({1, 1, 3, {10, 20, 30}});
     EXPECT_EQ(decodePng(rgb, 4).bytes, (Bytes{10, 20, 30, 255}));
 }
 
-TEST(PngCodec, DecodesPaletteGreyAndSixteenBitImages) {
+TEST(PngCodecTest, DecodesPaletteGreyAndSixteenBitImages) {
     spng_plte palette{};
     palette.n_entries = 2;
     palette.entries[0] = {10, 20, 30, 255};
@@ -126,7 +126,7 @@ TEST(PngCodec, DecodesPaletteGreyAndSixteenBitImages) {
     EXPECT_EQ(decodePng(grey16, 4).bytes, (Bytes{0xab, 0xab, 0xab, 255}));
 }
 
-TEST(PngCodec, RefusesWhatDoesNotDecode) {
+TEST(PngCodecTest, RefusesWhatDoesNotDecode) {
     const Bytes good = encodePng({4, 4, 3, Bytes(48, 200)});
     Bytes flipped = good;
     flipped[flipped.size() / 2] ^= 0xff;
@@ -148,7 +148,7 @@ TEST(PngCodec, RefusesWhatDoesNotDecode) {
     }
 }
 
-TEST(PngCodec, ErrorNamesLibspngReason) {
+TEST(PngCodecTest, ErrorNamesLibspngReason) {
     try {
         decodePng(Bytes(64, 0x5a), 3);
         FAIL() << "garbage decoded";
@@ -158,7 +158,7 @@ TEST(PngCodec, ErrorNamesLibspngReason) {
     }
 }
 
-TEST(PngCodec, RefusesPixelsItCannotEncode) {
+TEST(PngCodecTest, RefusesPixelsItCannotEncode) {
     const struct {
         const char* name;
         PixelBuffer pixels;

@@ -164,10 +164,10 @@ int channel(std::uint32_t colour, int shift) {
     return static_cast<int>(colour >> shift & 0xFF);
 }
 
-class DesktopWindowTest : public ::testing::Test {
+class DesktopLoopTest : public ::testing::Test {
 protected:
-    DesktopWindowTest() : folder(makeTempFolder("tilepaint-desktop")) {}
-    ~DesktopWindowTest() override { std::filesystem::remove_all(folder); }
+    DesktopLoopTest() : folder(makeTempFolder("tilepaint-desktop")) {}
+    ~DesktopLoopTest() override { std::filesystem::remove_all(folder); }
     std::vector<std::string> game(const std::vector<std::string>& more = {}) const {
         std::vector<std::string> command{TILEPAINT_EXE, "--demo", "--data-dir",
                                          (folder / "data").string()};
@@ -179,7 +179,7 @@ protected:
 
 // The real program in a virtual X display: the demo's button is tapped with xdotool, and the
 // screen, read from Xvfb's framebuffer, shows the tile it coloured.
-TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
+TEST_F(DesktopLoopTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
     if (!installed("Xvfb") || !installed("xdotool")) {
         GTEST_SKIP() << "skipped: Xvfb or xdotool is not installed "
                         "(apt-get install xvfb xdotool)";
@@ -240,7 +240,7 @@ TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
     server.wait(10);
 }
 
-TEST_F(DesktopWindowTest, WithoutADisplayTheProgramSuggestsHeadless) {
+TEST_F(DesktopLoopTest, WithoutADisplayTheProgramSuggestsHeadless) {
     Program tilepaint(game(), {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
                       folder / "tilepaint.err");
     ASSERT_TRUE(tilepaint.started());
@@ -248,7 +248,7 @@ TEST_F(DesktopWindowTest, WithoutADisplayTheProgramSuggestsHeadless) {
     EXPECT_NE(tilepaint.errors().find("--headless"), std::string::npos) << tilepaint.errors();
 }
 
-TEST_F(DesktopWindowTest, AMissingFontIsNamedBeforeAnyWindowOpens) {
+TEST_F(DesktopLoopTest, AMissingFontIsNamedBeforeAnyWindowOpens) {
     const auto assets = folder / "assets";
     std::filesystem::create_directories(assets / "Resources");
     std::filesystem::copy(TILEPAINT_ASSETS "/ui", assets / "ui");

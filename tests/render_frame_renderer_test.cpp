@@ -46,9 +46,9 @@ public:
     }
 };
 
-class FrameTest : public EngineFixture {
+class FrameRendererTest : public EngineFixture {
 protected:
-    FrameTest() {
+    FrameRendererTest() {
         engine->setScreenSize(200, 100);
         renderer = FrameRenderer::offscreen(*engine, TILEPAINT_ASSETS);
         auto camera = engine->createObject("Main Camera");
@@ -85,7 +85,7 @@ protected:
     std::unique_ptr<FrameRenderer> renderer;
 };
 
-TEST_F(FrameTest, NearerSpritesCoverFartherOnesAndSortingOrderBreaksTies) {
+TEST_F(FrameRendererTest, NearerSpritesCoverFartherOnesAndSortingOrderBreaksTies) {
     square(0, 0, 0, 4, {0, 0, 1, 1});
     square(1, 0, -1, 4, {0, 1, 0, 1});  // nearer the camera: on top
     auto& low = square(-3, 0, 0, 2, {1, 1, 0, 1});
@@ -100,7 +100,7 @@ TEST_F(FrameTest, NearerSpritesCoverFartherOnesAndSortingOrderBreaksTies) {
     EXPECT_EQ(renderer->lastFrame().width, 200);
 }
 
-TEST_F(FrameTest, NeighbouringTilesLeaveNoGapAtAFractionalZoom) {
+TEST_F(FrameRendererTest, NeighbouringTilesLeaveNoGapAtAFractionalZoom) {
     // 10 / 1.37 pixels a unit: tile edges fall between pixels.
     engine->findByPath("Main Camera")->component<platform::Camera>().orthographicSize = 5 * 1.37f;
     for (int x = -8; x <= 8; ++x) {
@@ -112,7 +112,7 @@ TEST_F(FrameTest, NeighbouringTilesLeaveNoGapAtAFractionalZoom) {
     }
 }
 
-TEST_F(FrameTest, HalfTransparentTilesBlendOverOpaqueOnesInEveryFrameSize) {
+TEST_F(FrameRendererTest, HalfTransparentTilesBlendOverOpaqueOnesInEveryFrameSize) {
     square(0, 0, 0, 4, {0, 0, 1, 1});
     square(0, 0, -1, 2, {1, 1, 1, 0.5f});  // nearer: drawn over the blue one, half through
     // The frame's own size, another one, and back: each way of drawing keeps the picture.
@@ -129,7 +129,7 @@ TEST_F(FrameTest, HalfTransparentTilesBlendOverOpaqueOnesInEveryFrameSize) {
     }
 }
 
-TEST_F(FrameTest, ReadsTheDrawnScreenIntoATextureAtTheEndOfTheFrame) {
+TEST_F(FrameRendererTest, ReadsTheDrawnScreenIntoATextureAtTheEndOfTheFrame) {
     square(0, -2.5f, 0, 5, {0, 0, 1, 1});  // covers x 75..125 of the bottom half
     auto object = engine->createObject("Capture");
     auto& capture = object->addComponent<Capture>();
@@ -151,7 +151,7 @@ TEST_F(FrameTest, ReadsTheDrawnScreenIntoATextureAtTheEndOfTheFrame) {
     EXPECT_EQ(corner.getPixel(17, 17).a, 0);  // untouched
 }
 
-TEST_F(FrameTest, TheFrameFollowsTheScreenSize) {
+TEST_F(FrameRendererTest, TheFrameFollowsTheScreenSize) {
     engine->setScreenSize(120, 90);
     frames(1);
     const platform::PixelBuffer frame = renderer->lastFrame();
@@ -160,7 +160,7 @@ TEST_F(FrameTest, TheFrameFollowsTheScreenSize) {
     EXPECT_EQ(pixel(60, 45), (Color{1, 0, 0, 1}));
 }
 
-TEST_F(FrameTest, UiIsDrawnOverTheWorld) {
+TEST_F(FrameRendererTest, UiIsDrawnOverTheWorld) {
     square(0, 0, 0, 100, {0, 0, 1, 1});
     auto canvas = engine->createObject("Canvas");
     canvas->addComponent<platform::Canvas>();
@@ -175,7 +175,7 @@ TEST_F(FrameTest, UiIsDrawnOverTheWorld) {
     EXPECT_EQ(pixel(150, 50), (Color{0, 0, 1, 1}));
 }
 
-TEST(FrameAssetsTest, AMissingFontOrUiImageIsNamedBeforeAnythingIsDrawn) {
+TEST(FrameRendererAssetsTest, AMissingFontOrUiImageIsNamedBeforeAnythingIsDrawn) {
     const auto assets = makeTempFolder("tilepaint-assets");
     std::filesystem::copy(TILEPAINT_ASSETS "/fonts", assets / "fonts");
     std::filesystem::copy(TILEPAINT_ASSETS "/ui", assets / "ui");

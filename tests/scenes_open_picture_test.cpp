@@ -17,7 +17,7 @@ const platform::Color kRed = rgb8(204, 26, 26);
 const platform::Color kBlue = rgb8(26, 51, 230);
 const platform::Color kPale = grey8(230);
 
-TEST(OpenPicture, AddressesNameAPictureOfTheCatalogue) {
+TEST(OpenPictureAddressTest, AddressesNameAPictureOfTheCatalogue) {
     struct Valid {
         std::string text;
         int category;

@@ -15,7 +15,7 @@ namespace {
 const platform::Color kRed = rgb8(204, 26, 26);
 const platform::Color kBlue = rgb8(26, 51, 230);
 
-class PressModeTest : public ColouringFixture {
+class GameUiPressModeTest : public ColouringFixture {
 protected:
     void SetUp() override { openPicture(drawPicture({"rrbrrr"}, {{'r', kRed}, {'b', kBlue}})); }
     // A whole pixel inside tile (x, y), so moves by whole pixels measure exactly.
@@ -33,7 +33,7 @@ protected:
     void hold(int frameCount) { frames(frameCount); }
 };
 
-TEST_F(PressModeTest, ALongPressThatStaysPutSwitchesToSweeping) {
+TEST_F(GameUiPressModeTest, ALongPressThatStaysPutSwitchesToSweeping) {
     struct Case {
         std::string name;
         std::vector<float> offsets;  // the finger's x offset in pixels, one entry per frame
@@ -82,7 +82,7 @@ TEST_F(PressModeTest, ALongPressThatStaysPutSwitchesToSweeping) {
     }
 }
 
-TEST_F(PressModeTest, SweepingColoursTheSelectedColourUntilTheFingerLifts) {
+TEST_F(GameUiPressModeTest, SweepingColoursTheSelectedColourUntilTheFingerLifts) {
     ui().Select(1);
     touchDown(pointOn(0, 0));
     hold(40);  // long enough for the pulse to end, so the finger reaches the next tiles
@@ -104,7 +104,7 @@ TEST_F(PressModeTest, SweepingColoursTheSelectedColourUntilTheFingerLifts) {
     EXPECT_FALSE(tileAt(5, 0).isColored);
 }
 
-TEST_F(PressModeTest, TwoFingersSweepNothing) {
+TEST_F(GameUiPressModeTest, TwoFingersSweepNothing) {
     ui().Select(1);
     touchDown(pointOn(0, 0));
     hold(40);
@@ -116,7 +116,7 @@ TEST_F(PressModeTest, TwoFingersSweepNothing) {
     EXPECT_FALSE(tileAt(1, 0).isColored);
 }
 
-TEST_F(PressModeTest, PulseGrowsWithTheZoomAndSettlesBackInPlace) {
+TEST_F(GameUiPressModeTest, PulseGrowsWithTheZoomAndSettlesBackInPlace) {
     struct Case {
         float cameraSize;
         int growFrames;

@@ -17,10 +17,11 @@ using Values = std::map<std::string, int>;
 
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class StoredSettingsTest : public ::testing::Test {
 protected:
-    SettingsTest() : folder(makeTempFolder("tilepaint-settings")), file(folder / "settings.json") {}
-    ~SettingsTest() override { std::filesystem::remove_all(folder); }
+    StoredSettingsTest()
+        : folder(makeTempFolder("tilepaint-settings")), file(folder / "settings.json") {}
+    ~StoredSettingsTest() override { std::filesystem::remove_all(folder); }
 
     void writeFile(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
     std::string readFile() const {
@@ -37,7 +38,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SettingsTest, EveryChangeIsOnDiskAtOnce) {
+TEST_F(StoredSettingsTest, EveryChangeIsOnDiskAtOnce) {
     StoredSettings settings(files, log);
     EXPECT_EQ(settings.getInt("rateus", -1), -1);
     EXPECT_FALSE(settings.hasKey("rateus"));
@@ -54,7 +55,7 @@ TEST_F(SettingsTest, EveryChangeIsOnDiskAtOnce) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(SettingsTest, ReadsTheWholeIntRange) {
+TEST_F(StoredSettingsTest, ReadsTheWholeIntRange) {
     writeFile(R"({"low": -2147483648, "high": 2147483647, "zero": 0})");
     StoredSettings settings(files, log);
     EXPECT_EQ(settings.all(),
@@ -62,7 +63,7 @@ TEST_F(SettingsTest, ReadsTheWholeIntRange) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(SettingsTest, CorruptFileReadsAsEmptyWithOneLogLineUntilTheNextChange) {
+TEST_F(StoredSettingsTest, CorruptFileReadsAsEmptyWithOneLogLineUntilTheNextChange) {
     const struct {
         const char* name;
         std::string text;
@@ -94,7 +95,7 @@ TEST_F(SettingsTest, CorruptFileReadsAsEmptyWithOneLogLineUntilTheNextChange) {
     }
 }
 
-TEST_F(SettingsTest, FailedWriteKeepsTheValuesInMemoryWithOneLogLine) {
+TEST_F(StoredSettingsTest, FailedWriteKeepsTheValuesInMemoryWithOneLogLine) {
     // A folder where the file belongs: nothing to read, and no file can be renamed over it.
     std::filesystem::create_directory(file);
     StoredSettings settings(files, log);

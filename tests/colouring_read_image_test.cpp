@@ -31,9 +31,9 @@ Color shifted(Color base, int redSteps, int greenSteps, int blueSteps) {
     return {step(base.r, redSteps), step(base.g, greenSteps), step(base.b, blueSteps), base.a};
 }
 
-using GridTest = ColouringFixture;
+using ReadImageTest = ColouringFixture;
 
-TEST_F(GridTest, EveryNonWhitePixelBecomesATileNumberedInScanOrder) {
+TEST_F(ReadImageTest, EveryNonWhitePixelBecomesATileNumberedInScanOrder) {
     // Scan order is x outer, y inner from the bottom row: blue (0, 0) meets first, then red.
     openPicture(drawPicture({"r.g", "brr"}, {{'r', kRed}, {'g', kGreen}, {'b', kBlue}}));
 
@@ -83,7 +83,7 @@ TEST_F(GridTest, EveryNonWhitePixelBecomesATileNumberedInScanOrder) {
     EXPECT_FALSE(ui().loading->activeSelf());
 }
 
-TEST_F(GridTest, BackgroundAndPaletteLimitsOfSinglePixels) {
+TEST_F(ReadImageTest, BackgroundAndPaletteLimitsOfSinglePixels) {
     struct Case {
         std::string name;
         Color first;
@@ -111,7 +111,7 @@ TEST_F(GridTest, BackgroundAndPaletteLimitsOfSinglePixels) {
     }
 }
 
-TEST_F(GridTest, ProgressPixelsWithinTheToleranceRestoreColouredTiles) {
+TEST_F(ReadImageTest, ProgressPixelsWithinTheToleranceRestoreColouredTiles) {
     struct Case {
         std::string name;
         Color palette;
@@ -144,7 +144,7 @@ TEST_F(GridTest, ProgressPixelsWithinTheToleranceRestoreColouredTiles) {
     }
 }
 
-TEST_F(GridTest, AFullyColouredPictureMarksEveryColourButShowsNoRatePrompt) {
+TEST_F(ReadImageTest, AFullyColouredPictureMarksEveryColourButShowsNoRatePrompt) {
     auto picture =
         drawPicture({"ab", "ba"}, {{'a', kRed}, {'b', kGreen}}, platform::TextureFormat::RGB24);
     openPicture(picture, picture);
@@ -154,7 +154,7 @@ TEST_F(GridTest, AFullyColouredPictureMarksEveryColourButShowsNoRatePrompt) {
     EXPECT_FALSE(ui().rateUsPanel->activeSelf());
 }
 
-TEST_F(GridTest, PictureObjectCoversTheTileGridForEverySize) {
+TEST_F(ReadImageTest, PictureObjectCoversTheTileGridForEverySize) {
     struct Case {
         int width;
         int height;
@@ -177,7 +177,7 @@ TEST_F(GridTest, PictureObjectCoversTheTileGridForEverySize) {
     }
 }
 
-TEST_F(GridTest, CameraStartsShowingTheWholePictureAboveTheColourBar) {
+TEST_F(ReadImageTest, CameraStartsShowingTheWholePictureAboveTheColourBar) {
     struct Case {
         int width;
         int height;
@@ -206,7 +206,7 @@ TEST_F(GridTest, CameraStartsShowingTheWholePictureAboveTheColourBar) {
     }
 }
 
-TEST_F(GridTest, InstructionOverlayShowsOnTheFirstPictureOnly) {
+TEST_F(ReadImageTest, InstructionOverlayShowsOnTheFirstPictureOnly) {
     services->settings().deleteAll();
     const auto allWhite = drawPicture({"..", ".."}, {});
     openPicture(allWhite);
@@ -222,7 +222,7 @@ TEST_F(GridTest, InstructionOverlayShowsOnTheFirstPictureOnly) {
     EXPECT_FALSE(ui().instruction->activeSelf());
 }
 
-TEST_F(GridTest, LoadingOverlayStaysUntilTheBuildFrame) {
+TEST_F(ReadImageTest, LoadingOverlayStaysUntilTheBuildFrame) {
     // As in the menu: the record starts in its own scene, before the colouring scene loads.
     platform::ObjectRef record = engine->createObject("Manager");
     auto& manager = record->addComponent<Manager>();
@@ -243,7 +243,7 @@ TEST_F(GridTest, LoadingOverlayStaysUntilTheBuildFrame) {
     EXPECT_EQ(Manager::o.get(), &manager) << "kept through the scene load";
 }
 
-TEST_F(GridTest, AHandOffRecordInAReloadedSceneRemovesItself) {
+TEST_F(ReadImageTest, AHandOffRecordInAReloadedSceneRemovesItself) {
     openPicture(drawPicture({"a"}, {{'a', kRed}}));
     const platform::Ref<Manager> first = Manager::o;
     platform::ObjectRef newcomer = engine->createObject("Manager");
@@ -254,7 +254,7 @@ TEST_F(GridTest, AHandOffRecordInAReloadedSceneRemovesItself) {
     EXPECT_TRUE(Manager::o);
 }
 
-TEST_F(GridTest, ColoursBeyondTheColourBarJoinTheirNearestEntry) {
+TEST_F(ReadImageTest, ColoursBeyondTheColourBarJoinTheirNearestEntry) {
     // Sixteen colours far enough apart that none match, then one more near entry 9.
     auto [row, legend] = distinctColourRow(kColourButtonCount);
     legend['z'] = {0.9f, 0, 0, 1};
@@ -275,7 +275,7 @@ TEST_F(GridTest, ColoursBeyondTheColourBarJoinTheirNearestEntry) {
               1);
 }
 
-TEST_F(GridTest, ColourButtonNumbersStayReadable) {
+TEST_F(ReadImageTest, ColourButtonNumbersStayReadable) {
     openPicture(drawPicture({"abcd"}, {{'a', {1, 1, 0.2f, 1}},
                                        {'b', {0.05f, 0.05f, 0.4f, 1}},
                                        {'c', grey8(40)},

@@ -14,10 +14,10 @@
 namespace {
 
 // The real program, opened straight on picture 0 of category 1 of the bundled picture set.
-class ColouringScriptTest : public ::testing::Test {
+class MainTest : public ::testing::Test {
 protected:
-    ColouringScriptTest() : folder(makeTempFolder("tilepaint-colouring-script")) {}
-    ~ColouringScriptTest() override { std::filesystem::remove_all(folder); }
+    MainTest() : folder(makeTempFolder("tilepaint-colouring-script")) {}
+    ~MainTest() override { std::filesystem::remove_all(folder); }
     std::filesystem::path folder;
 };
 
@@ -36,7 +36,7 @@ std::pair<int, int> firstTileOf(const std::string& picture) {
     throw std::runtime_error(picture + " has no tiles");
 }
 
-TEST_F(ColouringScriptTest, OpenSelectAndColourATile) {
+TEST_F(MainTest, OpenSelectAndColourATile) {
     const auto [x, y] = firstTileOf("Topcoloredimages/0");
     const std::filesystem::path before = folder / "before.json";
     const std::filesystem::path after = folder / "after.json";
@@ -77,7 +77,7 @@ TEST_F(ColouringScriptTest, OpenSelectAndColourATile) {
     EXPECT_EQ(played["tilesFilledOfEachColor"][0], 1);
 }
 
-TEST_F(ColouringScriptTest, APictureThatDoesNotExistIsRefused) {
+TEST_F(MainTest, APictureThatDoesNotExistIsRefused) {
     for (const std::string address : {"5/1", "1/300", "one/two"}) {
         std::string errors;
         EXPECT_EQ(runToEnd({"--headless", "--data-dir", (folder / "data").string(), "--open",

@@ -73,7 +73,7 @@ std::vector<PaletteCase> paletteCases() {
     };
 }
 
-TEST(PaletteRule, TilesAndEntriesAtTheLimits) {
+TEST(PaletteTest, TilesAndEntriesAtTheLimits) {
     const Color clear{0.5f, 0.5f, 0.5f, 0};
     ASSERT_EQ(paletteDistance(entriesAroundMatchLimit(clear).at, clear), 0.2f);
     for (const PaletteCase& c : paletteCases()) {
@@ -83,7 +83,7 @@ TEST(PaletteRule, TilesAndEntriesAtTheLimits) {
     }
 }
 
-TEST(PaletteRule, RestoreToleranceIsStrictlyUnderOneHundredth) {
+TEST(PaletteTest, RestoreToleranceIsStrictlyUnderOneHundredth) {
     const Color entry = bytes(120, 60, 200);
     EXPECT_TRUE(matchesWithinTolerance(bytes(122, 58, 202), entry));   // 2 steps: 0.0078
     EXPECT_FALSE(matchesWithinTolerance(bytes(120, 63, 200), entry));  // 3 steps: 0.0118
@@ -91,7 +91,7 @@ TEST(PaletteRule, RestoreToleranceIsStrictlyUnderOneHundredth) {
     EXPECT_FALSE(matchesWithinTolerance(bytes(120, 60, 200), bytes(120, 60, 200, 252)));
 }
 
-TEST(PaletteRule, BuildsEntriesInScanOrderWithTheFirstPixelsColour) {
+TEST(PaletteTest, BuildsEntriesInScanOrderWithTheFirstPixelsColour) {
     // x outer, y inner: (0,0), (0,1), (1,0), (1,1). A row-by-row scan would meet blue before
     // green.
     const Color red = bytes(200, 20, 20);
@@ -104,7 +104,7 @@ TEST(PaletteRule, BuildsEntriesInScanOrderWithTheFirstPixelsColour) {
     EXPECT_EQ(palette, (std::vector<Color>{red, green, blue}));
 }
 
-TEST(PaletteRule, WhitePictureHasNoPalette) {
+TEST(PaletteTest, WhitePictureHasNoPalette) {
     EXPECT_TRUE(buildPalette(3, 2, [](int, int) { return Color::white(); }).empty());
 }
 
