@@ -77,7 +77,7 @@ TEST_F(OpenPictureTest, StartsFromTheGreyImageWhenThereIsNoSaveFile) {
     EXPECT_EQ(engine->activeSceneIndex(), 1);
     const Manager& manager = *Manager::o;
     EXPECT_EQ(manager.levelNo, 3);
-    EXPECT_EQ(manager.coloredTexture().getPixel(2, 0), kBlue);
+    EXPECT_EQ(manager.colouredTexture().getPixel(2, 0), kBlue);
     const platform::Texture& progress = manager.progressTexture();
     EXPECT_EQ(progress.format(), platform::TextureFormat::RGB24);
     EXPECT_TRUE(progress.mipmaps());

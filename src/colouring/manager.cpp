@@ -17,7 +17,7 @@ platform::Texture& textureOf(const platform::SpritePtr& sprite, const char* whic
 
 }  // namespace
 
-platform::Texture& Manager::coloredTexture() const {
+platform::Texture& Manager::colouredTexture() const {
     return textureOf(coloredImage, "coloured");
 }
 

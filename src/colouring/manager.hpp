@@ -15,7 +15,7 @@ public:
     static platform::Ref<Manager> o;
 
     // The textures of the two images; MissingReferenceError when no picture was handed over.
-    platform::Texture& coloredTexture() const;
+    platform::Texture& colouredTexture() const;
     platform::Texture& progressTexture() const;
 
 private:

@@ -19,7 +19,7 @@ void ReadImage::start() {
 platform::Routine ReadImage::Read() {
     co_await platform::WaitForSeconds{0};
     placePicture();
-    const platform::Texture& coloured = Manager::o->coloredTexture();
+    const platform::Texture& coloured = Manager::o->colouredTexture();
     for (int x = 0; x < coloured.width(); ++x) {
         for (int y = 0; y < coloured.height(); ++y) {
             AddColor(x, y);
@@ -51,7 +51,7 @@ void ReadImage::placePicture() const {
 void ReadImage::AddColor(int x, int y) {
     GameUi& ui = *GameUi::o;
     const Manager& manager = *Manager::o;
-    const platform::Color c = manager.coloredTexture().getPixel(x, y);
+    const platform::Color c = manager.colouredTexture().getPixel(x, y);
     const platform::Color p = manager.progressTexture().getPixel(x, y);
     if (!isTilePixel(c)) {
         return;

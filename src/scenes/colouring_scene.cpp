@@ -35,7 +35,7 @@ void fitCamera(platform::SceneObject& cameraObject, platform::Camera& camera,
     if (!Manager::o || !Manager::o->coloredImage) {
         return;
     }
-    const platform::Texture& picture = Manager::o->coloredTexture();
+    const platform::Texture& picture = Manager::o->colouredTexture();
     const auto width = static_cast<float>(picture.width());
     const auto height = static_cast<float>(picture.height());
     const float aspect =

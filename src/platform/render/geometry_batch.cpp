@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 
-bool sameColour(SDL_Color a, SDL_Color b) {
+bool sameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
@@ -26,7 +26,7 @@ void GeometryBatch::rect(SDL_Texture* texture, const SDL_FRect& target, const Uv
     if (texture == nullptr) {
         use(Kind::Fill, nullptr, true);
         fills_.push_back(target);
-        fillColours_.push_back(color);
+        fillColors_.push_back(color);
         return;
     }
     use(Kind::Geometry, texture, !(opaque && color.a == 255));
@@ -55,17 +55,17 @@ void GeometryBatch::flushFills() {
     std::size_t begin = 0;
     while (begin < fills_.size()) {
         std::size_t end = begin + 1;
-        while (end < fills_.size() && sameColour(fillColours_[end], fillColours_[begin])) {
+        while (end < fills_.size() && sameColor(fillColors_[end], fillColors_[begin])) {
             ++end;
         }
-        const SDL_Color colour = fillColours_[begin];
+        const SDL_Color color = fillColors_[begin];
         const int count = static_cast<int>(end - begin);
-        if (fillSurface_ != nullptr && colour.a == 255) {
-            fillOpaqueRects(renderer_, fillSurface_, fills_.data() + begin, count, colour);
+        if (fillSurface_ != nullptr && color.a == 255) {
+            fillOpaqueRects(renderer_, fillSurface_, fills_.data() + begin, count, color);
         } else {
             SDL_SetRenderDrawBlendMode(renderer_,
-                                       colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+                                       color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
             SDL_RenderFillRectsF(renderer_, fills_.data() + begin, count);
         }
         ++drawCalls_;
@@ -73,7 +73,7 @@ void GeometryBatch::flushFills() {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     fills_.clear();
-    fillColours_.clear();
+    fillColors_.clear();
 }
 
 bool GeometryBatch::copyOne() {

@@ -51,7 +51,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_FRect> fills_;
-    std::vector<SDL_Color> fillColours_;
+    std::vector<SDL_Color> fillColors_;
     long long drawCalls_ = 0;
 };
 

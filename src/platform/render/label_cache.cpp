@@ -23,10 +23,10 @@ void append(std::string& key, const void* bytes, std::size_t size) {
 }
 
 // A tinted glyph's pixel as SDL computes it: white ink times the colour.
-Uint32 tint(Uint32 pixel, SDL_Color colour) {
+Uint32 tint(Uint32 pixel, SDL_Color color) {
     auto channel = [](Uint32 value, Uint8 by) { return (value & 0xFF) * by / 255; };
-    return channel(pixel >> 24, colour.a) << 24 | channel(pixel >> 16, colour.r) << 16 |
-           channel(pixel >> 8, colour.g) << 8 | channel(pixel, colour.b);
+    return channel(pixel >> 24, color.a) << 24 | channel(pixel >> 16, color.r) << 16 |
+           channel(pixel >> 8, color.g) << 8 | channel(pixel, color.b);
 }
 
 // `top` over `below`, both with straight alpha: where glyph boxes overlap.
@@ -54,7 +54,7 @@ void LabelCache::startFrame() {
 }
 
 std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std::size_t count,
-                                                 SDL_Color colour) {
+                                                 SDL_Color color) {
     cuts_.clear();
     int left = INT_MAX;
     int top = INT_MAX;
@@ -75,7 +75,7 @@ std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std:
         return std::nullopt;
     }
     key_.clear();
-    append(key_, &colour, sizeof colour);
+    append(key_, &color, sizeof color);
     for (Cut& cut : cuts_) {
         cut.target.x -= left;
         cut.target.y -= top;
@@ -86,7 +86,7 @@ std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std:
         Entry made;
         made.width = right - left;
         made.height = bottom - top;
-        made.texture = bake(made.width, made.height, colour);
+        made.texture = bake(made.width, made.height, color);
         found = entries_.emplace(key_, std::move(made)).first;
     }
     Entry& entry = found->second;
@@ -96,7 +96,7 @@ std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std:
                   static_cast<float>(entry.width), static_cast<float>(entry.height)}};
 }
 
-SdlPtr<SDL_Texture> LabelCache::bake(int width, int height, SDL_Color colour) {
+SdlPtr<SDL_Texture> LabelCache::bake(int width, int height, SDL_Color color) {
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     SDL_Surface* atlas = atlas_.surface();
     for (Cut& cut : cuts_) {
@@ -112,7 +112,7 @@ SdlPtr<SDL_Texture> LabelCache::bake(int width, int height, SDL_Color colour) {
             Uint32* into =
                 pixels_.data() + static_cast<std::size_t>(cut.target.y + y) * width + cut.target.x;
             for (int x = 0; x < cut.target.w; ++x) {
-                const Uint32 pixel = tint(row[x], colour);
+                const Uint32 pixel = tint(row[x], color);
                 into[x] = into[x] >> 24 == 0 ? pixel : over(pixel, into[x]);
             }
         }

@@ -39,7 +39,7 @@ public:
 
     void startFrame();
     // The label made of these glyphs in this colour; none when it is too big to keep.
-    std::optional<Baked> get(const PlacedGlyph* glyphs, std::size_t count, SDL_Color colour);
+    std::optional<Baked> get(const PlacedGlyph* glyphs, std::size_t count, SDL_Color color);
     std::size_t size() const { return entries_.size(); }
 
 private:
@@ -59,7 +59,7 @@ private:
             return std::hash<std::string_view>{}(key);
         }
     };
-    SdlPtr<SDL_Texture> bake(int width, int height, SDL_Color colour);
+    SdlPtr<SDL_Texture> bake(int width, int height, SDL_Color color);
 
     SDL_Renderer* renderer_;
     const GlyphAtlas& atlas_;

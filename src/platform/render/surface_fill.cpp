@@ -32,13 +32,12 @@ SDL_Rect drawableArea(SDL_Renderer* renderer, const SDL_Rect& viewport,
 }  // namespace
 
 void fillOpaqueRects(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_FRect* rects,
-                     int count, SDL_Color colour) {
+                     int count, SDL_Color color) {
     SDL_RenderFlush(renderer);
     SDL_Rect viewport;
     SDL_RenderGetViewport(renderer, &viewport);
     const SDL_Rect area = drawableArea(renderer, viewport, *surface);
-    const std::uint32_t pixel =
-        SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a);
+    const std::uint32_t pixel = SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a);
     auto* const pixels = static_cast<std::uint8_t*>(surface->pixels);
     for (int i = 0; i < count; ++i) {
         const SDL_FRect& from = rects[i];

@@ -11,6 +11,6 @@ namespace platform {
 // least one pixel wide and high) inside the renderer's viewport and clip rectangle. Commands
 // SDL has queued are drawn first, so everything lands in the order it was asked for.
 void fillOpaqueRects(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_FRect* rects,
-                     int count, SDL_Color colour);
+                     int count, SDL_Color color);
 
 }  // namespace platform

@@ -39,7 +39,7 @@ void describe(const Texture& texture, TextureCache::Uploaded& into) {
     }
     into.opaque = opaque;
     into.uniform = uniform && opaque;
-    into.colour = {pixels[0], pixels[1], pixels[2], 255};
+    into.color = {pixels[0], pixels[1], pixels[2], 255};
 }
 
 }  // namespace

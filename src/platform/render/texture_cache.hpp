@@ -26,7 +26,7 @@ public:
         SDL_Texture* texture = nullptr;
         bool opaque = false;
         bool uniform = false;
-        SDL_Color colour{255, 255, 255, 255};  // of a uniform texture
+        SDL_Color color{255, 255, 255, 255};  // of a uniform texture
     };
 
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}

@@ -101,7 +101,7 @@ void UiDrawer::drawImage(const UiImage& image, const SDL_FRect& target, Color ti
         texture = uploaded.texture;
         opaque = uploaded.opaque;
         if (uploaded.uniform && image.fillMethod == FillMethod::None) {
-            color = multiply(uploaded.colour, color);
+            color = multiply(uploaded.color, color);
             texture = nullptr;
         }
         const Rect source = sprite->rect();

@@ -147,7 +147,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         SDL_Color color = toSdlColor(renderer.color);
         SDL_Texture* drawn = uploaded.texture;
         if (uploaded.uniform) {
-            color = multiply(uploaded.colour, color);
+            color = multiply(uploaded.color, color);
             drawn = nullptr;
             // SDL cuts a filled rectangle's position and size to whole pixels separately, which
             // leaves a hairline between neighbouring tiles wherever both cuts fall short. Each
