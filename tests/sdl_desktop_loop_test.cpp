@@ -180,9 +180,9 @@ protected:
 // The real program in a virtual X display: the demo's button is tapped with xdotool, and the
 // screen, read from Xvfb's framebuffer, shows the tile it coloured.
 TEST_F(DesktopLoopTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
-    if (!installed("Xvfb") || !installed("xdotool")) {
-        GTEST_SKIP() << "skipped: Xvfb or xdotool is not installed "
-                        "(apt-get install xvfb xdotool)";
+    if (!installed("Xvfb") || !installed("xdotool") || !installed("xprop")) {
+        GTEST_SKIP() << "skipped: Xvfb, xdotool or xprop is not installed "
+                        "(apt-get install xvfb xdotool x11-utils)";
     }
     std::string display = ":";
     display += std::to_string(200 + ::getpid() % 600);
@@ -208,6 +208,12 @@ TEST_F(DesktopLoopTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
         return !window.empty();
     })) << tilepaint.errors();
     window.erase(window.find_last_not_of("\n") + 1);
+    // The desktop finds the game's entry, and its icon, by the window's class.
+    EXPECT_EQ(output(xdotool + "search --classname '^com\\.tilepaint\\.game$' | head -n 1"),
+              window + "\n");
+    EXPECT_EQ(output("DISPLAY=" + display + " xprop -id " + window +
+                     " -notype 32c _NET_WM_ICON | head -c 25"),
+              "_NET_WM_ICON = 256, 256, ");
     std::map<std::string, int> geometry;
     std::istringstream lines(output(xdotool + "getwindowgeometry --shell " + window));
     for (std::string line; std::getline(lines, line);) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/assets_folder.hpp"
 #include "app/game_setup.hpp"
 #include "app/options.hpp"
 #include "platform/backend/headless/script_runner.hpp"
@@ -65,6 +66,8 @@ int run(const Options& options) {
     desktop.mouseAsTouch = options.mouseAsTouch;
     desktop.width = options.screenWidth;
     desktop.height = options.screenHeight;
+    desktop.windowClass = TILEPAINT_DESKTOP_ID;
+    desktop.icon = options.assetsFolder / "ui" / "app-icon.png";
     return platform::runDesktop(engine, *services, desktop);
 }
 
@@ -74,13 +77,17 @@ int main(int argc, char** argv) {
     Options options;
     try {
         options =
-            parseOptions(std::vector<std::string>(argv + 1, argv + argc), TILEPAINT_DEFAULT_ASSETS);
+            parseOptions(std::vector<std::string>(argv + 1, argv + argc), defaultAssetsFolder());
     } catch (const UsageError& error) {
         std::cerr << "tilepaint: " << error.what() << "\n" << kUsage;
         return 2;
     }
     if (options.help) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "tilepaint " << TILEPAINT_VERSION << "\n";
         return 0;
     }
     try {

@@ -10,12 +10,14 @@ const char* const kUsage =
     "  --screen WxH          screen size in pixels (default 540x960)\n"
     "  --dt SECONDS          frame duration of a headless run (default 1/60)\n"
     "  --data-dir DIR        the game's data folder (default: the per-user data folder)\n"
-    "  --assets DIR          the assets folder\n"
+    "  --assets DIR          the assets folder (default: the installed one, or the source\n"
+    "                        tree's when run from the build folder)\n"
     "  --open C/N            open picture N of category C (1 to 4); the first picture by\n"
     "                        default\n"
     "  --demo                show the engine's demo scene instead of the game\n"
     "  --no-mouse-touch      the mouse does not act as a touch\n"
     "  --editor              run as inside the editing environment\n"
+    "  --version             the game's version\n"
     "  --help                this text\n";
 
 namespace {
@@ -53,6 +55,8 @@ Options parseOptions(const std::vector<std::string>& arguments,
             options.mouseAsTouch = false;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--script") {
             options.script = value();
         } else if (option == "--open") {

@@ -20,6 +20,7 @@ struct Options {
     bool demo = false;
     bool mouseAsTouch = true;
     bool help = false;
+    bool version = false;
 };
 
 class UsageError : public std::runtime_error {

@@ -14,7 +14,8 @@
 
 extern char** environ;
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments) {
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
+                           const std::filesystem::path& program) {
     static int counter = 0;
     errorFile_ =
         std::filesystem::temp_directory_path() / ("tilepaint-child-" + std::to_string(::getpid()) +
@@ -30,7 +31,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile_.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> argv = {TILEPAINT_EXE};
+    std::vector<std::string> argv = {program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
     for (std::string& argument : argv) {
@@ -38,12 +39,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments) {
     }
     pointers.push_back(nullptr);
     const int failed =
-        posix_spawn(&pid_, TILEPAINT_EXE, &actions, nullptr, pointers.data(), environ);
+        posix_spawn(&pid_, program.c_str(), &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[0]);
     if (failed != 0) {
         ::close(pipeEnds[1]);
-        throw std::runtime_error("cannot start " + std::string(TILEPAINT_EXE));
+        throw std::runtime_error("cannot start " + program.string());
     }
     input_ = pipeEnds[1];
     // A child that exits early must not kill the test with SIGPIPE.

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-// The real program run as a separate process, with a pipe to its standard input and its
-// standard error kept in a file.
+// The real program (or a copy of it elsewhere) run as a separate process, with a pipe to its
+// standard input and its standard error kept in a file.
 class ChildProcess {
 public:
-    explicit ChildProcess(const std::vector<std::string>& arguments);
+    explicit ChildProcess(const std::vector<std::string>& arguments,
+                          const std::filesystem::path& program = TILEPAINT_EXE);
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "platform/backend/sdl/sdl_input.hpp"
+#include "platform/backend/sdl/window_icon.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/render/sdl_ptr.hpp"
@@ -87,6 +89,8 @@ int runDesktop(Engine& engine, Services& services, const DesktopOptions& options
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
     const VideoSession video;
     if (!video.started) {
         return noDisplay("no video");
@@ -101,6 +105,9 @@ int runDesktop(Engine& engine, Services& services, const DesktopOptions& options
                                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         return noDisplay("no window");
+    }
+    if (!options.icon.empty()) {
+        setWindowIcon(window.get(), options.icon, services.log());
     }
     std::unique_ptr<FrameRenderer> renderer =
         FrameRenderer::forWindow(engine, window.get(), options.assetsFolder);

@@ -15,6 +15,11 @@ struct DesktopOptions {
     int width = 540;                     // window size before high-DPI scaling; portrait
     int height = 960;
     std::string title = "tilepaint";
+    // The window's class (X11 WM_CLASS, Wayland app id): the desktop matches it to the desktop
+    // entry of that name to show the entry's icon. SDL_VIDEO_X11_WMCLASS and
+    // SDL_VIDEO_WAYLAND_WMCLASS set by the player win.
+    std::string windowClass = "tilepaint";
+    std::filesystem::path icon;        // PNG shown as the window's icon; none when empty
     float longestFrameSeconds = 0.1f;  // a longer frame (a stall) counts as this long
 };
 
