@@ -13,7 +13,7 @@
 
 namespace {
 
-// The real program, opened straight on picture 0 of category 1 of the bundled picture set.
+// The real program, opened from the menu on picture 0 of category 1 of the bundled picture set.
 class ColouringScriptTest : public ::testing::Test {
 protected:
     ColouringScriptTest() : folder(makeTempFolder("tilepaint-colouring-script")) {}
@@ -40,8 +40,9 @@ TEST_F(ColouringScriptTest, OpenSelectAndColourATile) {
     const auto [x, y] = firstTileOf("Topcoloredimages/0");
     const std::filesystem::path before = folder / "before.json";
     const std::filesystem::path after = folder / "after.json";
+    // Through the menu: its first batch loads half a second in, then the picture opens.
     const std::string script =
-        "frames 3\n"
+        "seconds 1\n"
         "dump " +
         before.string() +
         "\n"
