@@ -157,4 +157,52 @@ TEST_F(CatalogueTest, AFailedSaveKeepsTheProgressAndSaysSo) {
     EXPECT_EQ(menu().grayScaleSprites.at(5)->texture()->getPixel(0, 0), kRed);
 }
 
+// A pause and a resume each save the picture and refresh its thumbnail, without leaving it.
+TEST_F(CatalogueTest, PauseAndResumeSaveWithoutLeaving) {
+    startMenu();
+    runBatch();
+    menu().PlayLevel(5);
+    frames(3);
+    ui().Select(1);
+    tap(0, 0);
+    const std::filesystem::path save = saveFilePath(services->files(), categoryNumbered(1), 5);
+    for (const bool paused : {true, false}) {
+        std::filesystem::remove(save);
+        platform::InputEvents events;
+        events.pauses.push_back(paused);
+        frame(events);
+        EXPECT_EQ(engine->activeSceneIndex(), 1);
+        ASSERT_TRUE(services->files().exists(save)) << (paused ? "pause" : "resume");
+        auto saved = std::make_shared<platform::Texture>(2, 1);
+        saved->loadImage(services->files().readAllBytes(save));
+        EXPECT_EQ(saved->getPixel(0, 0), kRed);
+        EXPECT_EQ(saved->getPixel(1, 0), kPale);
+        const platform::SpritePtr& thumbnail =
+            menu().contentOf(1)->child(5)->child(0)->component<platform::UiImage>().sprite;
+        EXPECT_EQ(thumbnail->texture()->getPixel(0, 0), kRed);
+        EXPECT_EQ(menu().grayScaleSprites.at(5)->texture()->getPixel(0, 0), kRed);
+    }
+}
+
+// The back key leaves the picture; held on into the menu it does not quit, a new press there
+// does.
+TEST_F(CatalogueTest, TheBackKeyLeavesThePictureAndAFreshPressQuits) {
+    startMenu();
+    runBatch();
+    menu().PlayLevel(5);
+    frames(3);
+    platform::InputEvents press;
+    press.backKey = 1;
+    frame(press);
+    frames(5);
+    EXPECT_EQ(engine->activeSceneIndex(), kMenuSceneIndex);
+    EXPECT_FALSE(services->system().quitRequested());
+    platform::InputEvents release;
+    release.backKey = -1;
+    frame(release);
+    EXPECT_FALSE(services->system().quitRequested());
+    frame(press);
+    EXPECT_TRUE(services->system().quitRequested());
+}
+
 }  // namespace

@@ -51,7 +51,16 @@ void CreateUI::start() {
 
 void CreateUI::update() {
     const platform::Engine& engine = sceneObject().engine();
-    if (engine.activeSceneIndex() == kMenuSceneIndex && engine.input().backKeyHeld()) {
+    const bool held = engine.input().backKeyHeld();
+    if (engine.activeSceneIndex() != kMenuSceneIndex) {
+        // The key that left a picture is still down when the menu comes back; only a press
+        // made in the menu quits, or one back press would leave the picture and the game.
+        backArmed_ = false;
+        return;
+    }
+    if (!held) {
+        backArmed_ = true;
+    } else if (backArmed_) {
         engine.services().system().quit();
     }
 }

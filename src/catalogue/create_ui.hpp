@@ -93,4 +93,6 @@ private:
     platform::Routine loadDailyImages();
     platform::Routine loadDailyImages1();
     platform::Routine loadDailyImages2();
+
+    bool backArmed_ = true;  // the back key has been up since the menu was last shown
 };
