@@ -7,32 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "colouring/palette.hpp"
 #include "platform/image/png_codec.hpp"
-#include "platform/image/resources.hpp"
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/picture_tiles.hpp"
 
 namespace {
 
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The first tile of the scan, x outer and y inner: it always has colour number 1.
-std::pair<int, int> firstTileOf(const std::string& picture) {
-    const platform::Resources resources(TILEPAINT_ASSETS);
-    const platform::SpritePtr sprite = resources.loadSprite(picture);
-    const platform::Texture& image = *sprite->texture();
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            if (isTilePixel(image.getPixel(x, y))) {
-                return {x, y};
-            }
-        }
-    }
-    throw std::runtime_error(picture + " has no tiles");
 }
 
 // The real program driven line by line, as a player would: each dump is read before the next

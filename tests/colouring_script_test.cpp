@@ -6,10 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "colouring/palette.hpp"
-#include "platform/image/resources.hpp"
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/picture_tiles.hpp"
 
 namespace {
 
@@ -20,21 +19,6 @@ protected:
     ~ColouringScriptTest() override { std::filesystem::remove_all(folder); }
     std::filesystem::path folder;
 };
-
-// The first tile of the scan, x outer and y inner: it always has colour number 1.
-std::pair<int, int> firstTileOf(const std::string& picture) {
-    const platform::Resources resources(TILEPAINT_ASSETS);
-    const platform::SpritePtr sprite = resources.loadSprite(picture);
-    const platform::Texture& image = *sprite->texture();
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            if (isTilePixel(image.getPixel(x, y))) {
-                return {x, y};
-            }
-        }
-    }
-    throw std::runtime_error(picture + " has no tiles");
-}
 
 TEST_F(ColouringScriptTest, OpenSelectAndColourATile) {
     const auto [x, y] = firstTileOf("Topcoloredimages/0");
