@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/demo_scene.hpp"
 #include "platform/core/engine.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "scenes/colouring_snapshot.hpp"
@@ -11,11 +10,6 @@
 #include "scenes/open_picture.hpp"
 
 void setUpGame(platform::Engine& engine, const StartRequest& request) {
-    if (request.demo) {
-        engine.setBuildList({setUpDemoScene, setUpColouringScene});
-        engine.loadScene(0);
-        return;
-    }
     std::optional<PictureAddress> picture;
     if (request.openPicture) {
         try {

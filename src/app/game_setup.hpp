@@ -18,7 +18,6 @@ public:
 
 // What the game shows first.
 struct StartRequest {
-    bool demo = false;                       // the engine's demo scene instead of the menu
     std::optional<std::string> openPicture;  // "C/N", opened from the menu
 };
 

@@ -56,7 +56,7 @@ int run(const Options& options) {
             : platform::Services::forDesktop(dataFolder, options.assetsFolder, options.editor);
     platform::Engine engine(*services);
     engine.setScreenSize(options.screenWidth, options.screenHeight);
-    setUpGame(engine, {options.demo, options.openPicture});
+    setUpGame(engine, {options.openPicture});
     if (options.headless) {
         return runHeadless(options, engine);
     }

@@ -13,7 +13,6 @@ const char* const kUsage =
     "  --assets DIR          the assets folder\n"
     "  --open C/N            start in the menu and open picture N of category C (1 to 4)\n"
     "                        from it\n"
-    "  --demo                show the engine's demo scene instead of the game\n"
     "  --no-mouse-touch      the mouse does not act as a touch\n"
     "  --editor              run as inside the editing environment\n"
     "  --help                this text\n";
@@ -45,8 +44,6 @@ Options parseOptions(const std::vector<std::string>& arguments,
         };
         if (option == "--headless") {
             options.headless = true;
-        } else if (option == "--demo") {
-            options.demo = true;
         } else if (option == "--editor") {
             options.editor = true;
         } else if (option == "--no-mouse-touch") {
@@ -85,9 +82,6 @@ Options parseOptions(const std::vector<std::string>& arguments,
     }
     if (options.headless && !options.script) {
         throw UsageError("--headless needs --script FILE");
-    }
-    if (options.demo && options.openPicture) {
-        throw UsageError("--demo and --open exclude each other");
     }
     if (options.script && !options.headless) {
         throw UsageError("--script works with --headless");
