@@ -205,4 +205,40 @@ TEST_F(CatalogueTest, TheBackKeyLeavesThePictureAndAFreshPressQuits) {
     EXPECT_TRUE(services->system().quitRequested());
 }
 
+// Category 4 logs the number of every picture whose save file its first batch makes, and of
+// every coloured image its second batch loads; its third batch is 41 pictures.
+TEST_F(CatalogueTest, DailyPicturesLogTheirNumbersAndEndAt240) {
+    for (const int f : {0, 1, 2, 150}) {
+        writeResource("Dailyimages/" + std::to_string(f), *drawPicture({"r"}, {{'r', kRed}}));
+        writeResource("Dailygrayscaleimages/" + std::to_string(f) + "-" + std::to_string(f),
+                      *drawPicture({"p"}, {{'p', kPale}}));
+    }
+    const Category& daily = categoryNumbered(4);
+    services->files().writeAllBytes(saveFilePath(services->files(), daily, 1),
+                                    drawPicture({"p"}, {{'p', kPale}})->encodeToPng());
+    startMenu();
+    runBatch();
+    menu().four_cata();
+    runBatch();
+    const auto lines = services->log().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "0"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "1"), 0) << "its file was there already";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "2"), 1);
+    EXPECT_TRUE(services->files().exists(saveFilePath(services->files(), daily, 2)));
+    scrollPast(4, 3501);
+    runBatch();
+    const auto later = services->log().lines();
+    EXPECT_EQ(std::count(later.begin(), later.end(), "150"), 1) << "its coloured image loaded";
+    scrollPast(4, 8001);
+    runBatch();
+    const nlohmann::json content = contentState(4);
+    ASSERT_EQ(content["buttons"].size(), 241u);
+    EXPECT_EQ(content["height"], 13079);
+    EXPECT_EQ(content["buttons"][200]["position"], (nlohmann::json{160, -10680, 0}));
+    EXPECT_EQ(content["buttons"][240]["position"], (nlohmann::json{-160, -12920, 0}));
+    EXPECT_EQ(services->settings().getInt("daily", 0), 4);
+    EXPECT_FALSE(menu().grayScaleSprites3.at(241));
+    EXPECT_EQ(menu().grayScaleSprites3.size(), 300u);
+}
+
 }  // namespace
