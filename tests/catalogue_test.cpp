@@ -7,6 +7,7 @@
 #include "catalogue/create_ui.hpp"
 #include "colouring/manager.hpp"
 #include "colouring_fixture.hpp"
+#include "platform/services/process_launcher.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "scenes/colouring_scene.hpp"
@@ -14,6 +15,7 @@
 #include "scenes/menu_snapshot.hpp"
 #include "store/category.hpp"
 #include "store/picture_files.hpp"
+#include "store/store_pages.hpp"
 
 namespace {
 
@@ -197,6 +199,10 @@ TEST_F(CatalogueTest, TheBackKeyLeavesThePictureAndAFreshPressQuits) {
     frames(5);
     EXPECT_EQ(engine->activeSceneIndex(), kMenuSceneIndex);
     EXPECT_FALSE(services->system().quitRequested());
+    // The kept menu is back as it was: nothing cleared, nothing laid out again.
+    EXPECT_EQ(services->settings().getInt("Images", -1), 1);
+    EXPECT_EQ(menu().contentOf(1)->childCount(), 100u);
+    EXPECT_TRUE(menu().sceneObject().child(0)->activeSelf());
     platform::InputEvents release;
     release.backKey = -1;
     frame(release);
@@ -239,6 +245,22 @@ TEST_F(CatalogueTest, DailyPicturesLogTheirNumbersAndEndAt240) {
     EXPECT_EQ(services->settings().getInt("daily", 0), 4);
     EXPECT_FALSE(menu().grayScaleSprites3.at(241));
     EXPECT_EQ(menu().grayScaleSprites3.size(), 300u);
+}
+
+// The menu's store controls, tapped as a player would: rating opens another app's page and
+// still stops the rate prompt; more games opens the publisher's page.
+TEST_F(CatalogueTest, MenuStoreControls) {
+    startMenu();
+    frames(1);
+    tapElement(engine->findByPath("Menu/Catalogue/Header/Rate"));
+    EXPECT_EQ(services->settings().getInt("rateus", 0), 1);
+    tapElement(engine->findByPath("Menu/Catalogue/Header/MoreGames"));
+    const auto& launcher =
+        dynamic_cast<platform::RecordingLauncher&>(services->system().launcher());
+    ASSERT_EQ(launcher.launches.size(), 2u);
+    const auto opened = [&](std::size_t i) { return launcher.launches[i].back(); };
+    EXPECT_EQ(opened(0), storePageUrl(StorePage::MenuRateTarget));
+    EXPECT_EQ(opened(1), storePageUrl(StorePage::PublisherGames));
 }
 
 }  // namespace
