@@ -31,14 +31,15 @@ protected:
     void linkAssets(const std::string& name) const {
         fs::create_directory_symlink(fs::path(TILEPAINT_ASSETS) / name, assets / name);
     }
-    // Opens the first picture headless and returns the snapshot after five frames, or nothing
-    // when the run failed (its errors in `errors`).
+    // Opens the first picture headless through the menu and returns the snapshot a second later,
+    // once its batch has loaded and the picture is built, or nothing when the run failed (its
+    // errors in `errors`).
     std::optional<nlohmann::json> openFirstPicture(std::vector<std::string> arguments,
                                                    std::string& errors) const {
         const fs::path dump = prefix / "state.json";
         arguments.insert(arguments.end(), {"--headless", "--open", "1/0", "--script", "-"});
         ChildProcess game(arguments, program());
-        game.write("frames 5\ndump " + dump.string() + "\n");
+        game.write("seconds 1\ndump " + dump.string() + "\n");
         const int code = game.wait();
         errors = game.errors();
         if (code != 0 || !fs::exists(dump)) {

@@ -6,14 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "colouring/palette.hpp"
-#include "platform/image/resources.hpp"
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/picture_tiles.hpp"
 
 namespace {
 
-// The real program, opened straight on picture 0 of category 1 of the bundled picture set.
+// The real program, opened from the menu on picture 0 of category 1 of the bundled picture set.
 class MainTest : public ::testing::Test {
 protected:
     MainTest() : folder(makeTempFolder("tilepaint-colouring-script")) {}
@@ -21,27 +20,13 @@ protected:
     std::filesystem::path folder;
 };
 
-// The first tile of the scan, x outer and y inner: it always has colour number 1.
-std::pair<int, int> firstTileOf(const std::string& picture) {
-    const platform::Resources resources(TILEPAINT_ASSETS);
-    const platform::SpritePtr sprite = resources.loadSprite(picture);
-    const platform::Texture& image = *sprite->texture();
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            if (isTilePixel(image.getPixel(x, y))) {
-                return {x, y};
-            }
-        }
-    }
-    throw std::runtime_error(picture + " has no tiles");
-}
-
 TEST_F(MainTest, OpenSelectAndColourATile) {
     const auto [x, y] = firstTileOf("Topcoloredimages/0");
     const std::filesystem::path before = folder / "before.json";
     const std::filesystem::path after = folder / "after.json";
+    // Through the menu: its first batch loads half a second in, then the picture opens.
     const std::string script =
-        "frames 3\n"
+        "seconds 1\n"
         "dump " +
         before.string() +
         "\n"

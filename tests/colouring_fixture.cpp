@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "catalogue/create_ui.hpp"
 #include "colouring/manager.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/image/sprite.hpp"
@@ -74,6 +75,8 @@ ColouringFixture::ColouringFixture()
     services->settings().setInt(kInstructionSetting, 1);
     Manager::o = nullptr;
     GameUi::o = nullptr;
+    CreateUI::o = nullptr;
+    CreateUI::a = 0;
 }
 
 ColouringFixture::~ColouringFixture() {

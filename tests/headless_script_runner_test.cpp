@@ -54,7 +54,7 @@ protected:
     ScriptRunnerTest() : folder(makeTempFolder("tilepaint-script")) {}
     ~ScriptRunnerTest() override { std::filesystem::remove_all(folder); }
     std::vector<std::string> headless() const {
-        return {"--headless", "--demo", "--data-dir", (folder / "data").string(), "--script", "-"};
+        return {"--headless", "--data-dir", (folder / "data").string(), "--script", "-"};
     }
     std::filesystem::path folder;
 };

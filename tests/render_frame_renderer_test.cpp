@@ -198,20 +198,22 @@ TEST(FrameRendererAssetsTest, AMissingFontOrUiImageIsNamedBeforeAnythingIsDrawn)
     std::filesystem::remove_all(assets);
 }
 
-// The demo scene, drawn headless by the real program after one press of its button, matches
+// The menu, drawn headless by the real program after a tap on the animals category, matches
 // the checked-in picture: in 99.5 % of the pixels every channel is within 8 levels of 255 (the
 // rest is room for glyph edges rasterised a little differently by another FreeType).
-TEST(HeadlessScreenshotTest, TheDemoSceneLooksAsExpected) {
+TEST(HeadlessScreenshotTest, TheMenuLooksAsExpected) {
     const auto folder = makeTempFolder("tilepaint-screenshot");
-    const auto shot = folder / "demo.png";
+    const auto shot = folder / "menu.png";
     std::string errors;
     const int code = runToEnd(
-        {"--headless", "--demo", "--data-dir", (folder / "data").string(), "--script", "-"},
-        "frames 2\nclick Canvas/DemoButton\nframes 2\nscreenshot " + shot.string() + "\n", &errors);
+        {"--headless", "--data-dir", (folder / "data").string(), "--script", "-"},
+        "seconds 1\nclick Menu/Catalogue/Categories/Animals\nframes 2\nseconds 1\nscreenshot " +
+            shot.string() + "\n",
+        &errors);
     ASSERT_EQ(code, 0) << errors;
     const platform::PixelBuffer actual = platform::decodePng(readBytes(shot), 3);
     const platform::PixelBuffer expected =
-        platform::decodePng(readBytes(TILEPAINT_TEST_DATA "/demo_scene.png"), 3);
+        platform::decodePng(readBytes(TILEPAINT_TEST_DATA "/menu_scene.png"), 3);
     ASSERT_EQ(actual.width, expected.width);
     ASSERT_EQ(actual.height, expected.height);
     std::size_t differing = 0;

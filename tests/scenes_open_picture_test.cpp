@@ -6,7 +6,10 @@
 #include "colouring/manager.hpp"
 #include "colouring_fixture.hpp"
 #include "platform/core/errors.hpp"
+#include "platform/image/png_codec.hpp"
+#include "scenes/colouring_scene.hpp"
 #include "scenes/colouring_snapshot.hpp"
+#include "scenes/menu_scene.hpp"
 #include "scenes/open_picture.hpp"
 #include "store/category.hpp"
 #include "store/picture_files.hpp"
@@ -57,18 +60,24 @@ TEST(OpenPictureAddressTest, AddressesNameAPictureOfTheCatalogue) {
 }
 
 // Picture 3 of category 2 (file number 303): a red and a blue tile on a pale grey start image.
+// The other pictures of its batch are missing, so their buttons stay empty.
 class OpenPictureTest : public ColouringFixture {
 protected:
     OpenPictureTest() {
         writeResource("coloredimages1/303", *drawPicture({"r.b"}, {{'r', kRed}, {'b', kBlue}}));
         writeResource("grayscaleimages1/303-303", *drawPicture({"ppp"}, {{'p', kPale}}));
+        engine->setBuildList({setUpMenuScene, setUpColouringScene});
     }
     std::filesystem::path saveFile() const {
         return saveFilePath(services->files(), categoryNumbered(2), 303);
     }
-    void open() {
-        ::openPicture(*engine, "2/3");
-        frames(2);
+    // Through the menu: the scheduler's first pass, the loader, the layout, the launch and the
+    // build all fit in a second.
+    void open(int n = 3) {
+        engine->loadScene(kMenuSceneIndex);
+        frames(1);
+        openFromMenu(*engine, {2, n});
+        frames(60);
     }
 };
 
@@ -85,7 +94,9 @@ TEST_F(OpenPictureTest, StartsFromTheGreyImageWhenThereIsNoSaveFile) {
     EXPECT_EQ(progress.getPixel(0, 0), kPale);
     EXPECT_EQ(ui().tiles.size(), 2u);
     EXPECT_FALSE(tileAt(0, 0).isColored);
-    EXPECT_FALSE(services->files().exists(saveFile())) << "opening writes nothing";
+    const auto saved = platform::decodePng(services->files().readAllBytes(saveFile()), 3);
+    EXPECT_EQ(saved.width, 3) << "the menu made the save file from the grey start image";
+    EXPECT_EQ(saved.bytes[0], 230);
 }
 
 TEST_F(OpenPictureTest, RestoresProgressFromTheSaveFile) {
@@ -114,11 +125,16 @@ TEST_F(OpenPictureTest, ABrokenSaveFileIsLeftAloneAndTheGreyImageUsed) {
               1);
 }
 
-TEST_F(OpenPictureTest, AMissingPictureIsAnErrorBeforeAnythingLoads) {
-    EXPECT_THROW(::openPicture(*engine, "2/4"), platform::MissingResourceError);
-    EXPECT_THROW(::openPicture(*engine, "2/300"), OpenPictureError);
-    frames(1);
-    EXPECT_EQ(engine->activeSceneIndex(), -1);
+TEST_F(OpenPictureTest, AMissingPictureStaysInTheMenu) {
+    open(4);
+    EXPECT_EQ(engine->activeSceneIndex(), kMenuSceneIndex);
+    const auto& lines = services->log().lines();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) {
+                               return line.find("coloredimages1/304") != std::string::npos;
+                           }),
+              lines.end());
+    EXPECT_NE(lines.back().find("--open 2/4"), std::string::npos) << lines.back();
 }
 
 TEST_F(OpenPictureTest, SnapshotShowsTheHandOffAndTheColouringState) {
@@ -158,7 +174,7 @@ TEST_F(OpenPictureTest, SnapshotShowsTheHandOffAndTheColouringState) {
     EXPECT_EQ(state["tilesParent"], true);
 
     engine->loadScene(0);
-    frames(1);
+    frames(2);
     EXPECT_TRUE(colouringSnapshot(*engine).is_null());
     EXPECT_EQ(managerSnapshot(*engine)["levelNo"], 3) << "the record outlives the scene";
 }

@@ -169,16 +169,15 @@ protected:
     DesktopLoopTest() : folder(makeTempFolder("tilepaint-desktop")) {}
     ~DesktopLoopTest() override { std::filesystem::remove_all(folder); }
     std::vector<std::string> game(const std::vector<std::string>& more = {}) const {
-        std::vector<std::string> command{TILEPAINT_EXE, "--demo", "--data-dir",
-                                         (folder / "data").string()};
+        std::vector<std::string> command{TILEPAINT_EXE, "--data-dir", (folder / "data").string()};
         command.insert(command.end(), more.begin(), more.end());
         return command;
     }
     std::filesystem::path folder;
 };
 
-// The real program in a virtual X display: the demo's button is tapped with xdotool, and the
-// screen, read from Xvfb's framebuffer, shows the tile it coloured.
+// The real program in a virtual X display: the menu's animals category is tapped with xdotool,
+// and the screen, read from Xvfb's framebuffer, shows its button filled in.
 TEST_F(DesktopLoopTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
     if (!installed("Xvfb") || !installed("xdotool") || !installed("xprop")) {
         GTEST_SKIP() << "skipped: Xvfb, xdotool or xprop is not installed "
@@ -224,21 +223,18 @@ TEST_F(DesktopLoopTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
     }
     ASSERT_EQ(geometry["WIDTH"], 540);
     ASSERT_EQ(geometry["HEIGHT"], 960);
-    // The first tile, lower-left of the grid: 120 pixels a unit around the camera at (1.5, 1).
-    const int tileX = geometry["X"] + 270 - 180 - 40;
-    const int tileY = geometry["Y"] + 960 - (480 - 120) + 40;
+    // The animals button is centred 206 pixels from the left, 192 from the top; its inside,
+    // away from the icon and the label, is pale amber until the category is chosen.
+    const int insideX = geometry["X"] + 206 - 40;
+    const int insideY = geometry["Y"] + 192 - 40;
     ASSERT_TRUE(waitFor(30, [&] {
-        return channel(readFramebuffer(framebuffer).pixel(tileX, tileY), 0) == 217;
-    })) << "the grey tile is not on the screen";
+        return channel(readFramebuffer(framebuffer).pixel(insideX, insideY), 0) > 200;
+    })) << "the menu is not on the screen";
 
-    // The button's centre: (340, 130) from the window's lower-left corner.
-    output(xdotool + "mousemove --window " + window + " 340 830 click 1");
+    output(xdotool + "mousemove --window " + window + " 206 192 click 1");
     ASSERT_TRUE(waitFor(30, [&] {
-        return tilepaint.errors().find("demo: coloured tile 1") != std::string::npos;
-    })) << tilepaint.errors();
-    ASSERT_TRUE(waitFor(30, [&] {
-        return channel(readFramebuffer(framebuffer).pixel(tileX, tileY), 16) == 242;
-    })) << "the tile was not coloured on the screen";
+        return channel(readFramebuffer(framebuffer).pixel(insideX, insideY), 0) < 150;
+    })) << "the animals button was not filled in";
 
     tilepaint.signal(SIGTERM);  // SDL turns it into a quit: the window closes as when clicked
     EXPECT_EQ(tilepaint.wait(10), 0) << tilepaint.errors();

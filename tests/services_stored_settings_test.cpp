@@ -107,3 +107,16 @@ TEST_F(StoredSettingsTest, FailedWriteKeepsTheValuesInMemoryWithOneLogLine) {
     EXPECT_EQ(settings.getInt("instruction", 0), 1);
     EXPECT_TRUE(std::filesystem::is_directory(file));
 }
+
+// The start of a run swaps every setting for the two it keeps in one write, so the file on disk
+// holds either the old settings or the new ones and nothing in between.
+TEST_F(StoredSettingsTest, ReplacingAllIsOneWholeFile) {
+    StoredSettings settings(files, log);
+    settings.setInt("rateus", 1);
+    settings.setInt("daily", 3);
+    settings.replaceAll({{"rateus", 1}, {"instruction", 0}});
+    EXPECT_EQ(settings.all(), (Values{{"instruction", 0}, {"rateus", 1}}));
+    EXPECT_EQ(valuesOnDisk(), (Values{{"instruction", 0}, {"rateus", 1}}));
+    EXPECT_EQ(files.listDataFolder(), std::vector<std::string>{"settings.json"})
+        << "no temporary file is left beside it";
+}

@@ -114,6 +114,8 @@ TEST(StorePagesTest, StorePagesAreSecureAddressesWithOneQueryValue) {
     EXPECT_EQ(storePageUrl(StorePage::PublisherGames),
               std::string("https://") + TILEPAINT_STORE_HOST +
                   "/store/apps/developer?id=" + TILEPAINT_PUBLISHER_ID);
+    EXPECT_NE(storePageUrl(StorePage::MenuRateTarget), storePageUrl(StorePage::GameDetails))
+        << "the menu's rate control opens another app's page";
 }
 
 }  // namespace

@@ -1,35 +1,39 @@
 #include "app/game_setup.hpp"
 
-#include "app/demo_scene.hpp"
+#include <memory>
+
 #include "platform/core/engine.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "scenes/colouring_snapshot.hpp"
+#include "scenes/menu_scene.hpp"
+#include "scenes/menu_snapshot.hpp"
 #include "scenes/open_picture.hpp"
 
-namespace {
-
-// Until the catalogue is there to choose from, the game starts on this picture.
-constexpr const char* kFirstPicture = "1/0";
-
-}  // namespace
-
 void setUpGame(platform::Engine& engine, const StartRequest& request) {
-    // The demo scene stands at build index 0, where the catalogue's menu will go.
-    engine.setBuildList({setUpDemoScene, setUpColouringScene});
-    if (request.demo) {
-        engine.loadScene(0);
-        return;
+    std::optional<PictureAddress> picture;
+    if (request.openPicture) {
+        try {
+            picture = parsePictureAddress(*request.openPicture);
+        } catch (const OpenPictureError& error) {
+            throw GameSetupError(error.what());
+        }
     }
-    try {
-        openPicture(engine, request.openPicture.value_or(kFirstPicture));
-    } catch (const OpenPictureError& error) {
-        throw GameSetupError(error.what());
-    }
+    // The first menu of the run carries out a --open request; later ones are the player's.
+    auto pending = std::make_shared<std::optional<PictureAddress>>(picture);
+    engine.setBuildList({[pending](platform::Engine& scene) {
+                             setUpMenuScene(scene);
+                             if (*pending) {
+                                 openFromMenu(scene, **pending);
+                                 pending->reset();
+                             }
+                         },
+                         setUpColouringScene});
+    engine.loadScene(kMenuSceneIndex);
 }
 
 void addGameState(nlohmann::json& snapshot) {
     const platform::Engine& engine = platform::Engine::current();
     snapshot["manager"] = managerSnapshot(engine);
-    snapshot["catalogue"] = nullptr;
+    snapshot["catalogue"] = catalogueSnapshot(engine);
     snapshot["colouring"] = colouringSnapshot(engine);
 }

@@ -18,11 +18,11 @@ public:
 
 // What the game shows first.
 struct StartRequest {
-    bool demo = false;                       // the engine's demo scene
-    std::optional<std::string> openPicture;  // "C/N"; the first picture when not given
+    std::optional<std::string> openPicture;  // "C/N", opened from the menu
 };
 
-// Gives the engine the game's scenes and loads the first one.
+// Gives the engine the game's scenes and loads the menu. Throws GameSetupError for a --open
+// request that names no picture.
 void setUpGame(platform::Engine& engine, const StartRequest& request);
 
 // The game's keys of an automation snapshot.

@@ -57,7 +57,7 @@ int run(const Options& options) {
     platform::Resources resources(options.assetsFolder);
     platform::Engine engine(*services, resources);
     engine.setScreenSize(options.screenWidth, options.screenHeight);
-    setUpGame(engine, {options.demo, options.openPicture});
+    setUpGame(engine, {options.openPicture});
     if (options.headless) {
         return runHeadless(options, engine);
     }

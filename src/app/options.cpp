@@ -12,9 +12,8 @@ const char* const kUsage =
     "  --data-dir DIR        the game's data folder (default: the per-user data folder)\n"
     "  --assets DIR          the assets folder (default: the installed one, or the source\n"
     "                        tree's when run from the build folder)\n"
-    "  --open C/N            open picture N of category C (1 to 4); the first picture by\n"
-    "                        default\n"
-    "  --demo                show the engine's demo scene instead of the game\n"
+    "  --open C/N            start in the menu and open picture N of category C (1 to 4)\n"
+    "                        from it\n"
     "  --no-mouse-touch      the mouse does not act as a touch\n"
     "  --editor              run as inside the editing environment\n"
     "  --version             the game's version\n"
@@ -47,8 +46,6 @@ Options parseOptions(const std::vector<std::string>& arguments,
         };
         if (option == "--headless") {
             options.headless = true;
-        } else if (option == "--demo") {
-            options.demo = true;
         } else if (option == "--editor") {
             options.editor = true;
         } else if (option == "--no-mouse-touch") {
@@ -89,9 +86,6 @@ Options parseOptions(const std::vector<std::string>& arguments,
     }
     if (options.headless && !options.script) {
         throw UsageError("--headless needs --script FILE");
-    }
-    if (options.demo && options.openPicture) {
-        throw UsageError("--demo and --open exclude each other");
     }
     if (options.script && !options.headless) {
         throw UsageError("--script works with --headless");

@@ -17,7 +17,6 @@ struct Options {
     bool editor = false;
     std::optional<std::string> script;       // "-" is standard input
     std::optional<std::string> openPicture;  // "C/N"
-    bool demo = false;
     bool mouseAsTouch = true;
     bool help = false;
     bool version = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/create_ui.hpp"
 #include "colouring/read_image.hpp"
 #include "colouring/tile.hpp"
 #include "colouring/tile_animation.hpp"
@@ -31,11 +32,19 @@ void GameUi::start() {
     tiles.clear();
     coloringType = ColoringType::click;
     startRoutine(readImage->Read());
+    if (CreateUI::o) {
+        // The kept menu stays alive, out of sight, until the player goes back.
+        CreateUI::o->sceneObject().child(1)->setActive(false);
+        CreateUI::o->sceneObject().child(0)->setActive(false);
+    }
 }
 
 void GameUi::update() {
     const platform::Engine& engine = sceneObject().engine();
     const platform::Input& input = engine.input();
+    if (input.backKeyHeld()) {
+        Back();
+    }
     if (coloringType == ColoringType::click && isMouseDown &&
         static_cast<float>(engine.time()) > mouseDownTime + kLongPressSeconds) {
         if (platform::distance(mouseDownPosition, input.pointerPosition()) < kLongPressPixels) {
@@ -77,6 +86,10 @@ void GameUi::RateUs() {
     openStorePage(services.system(), StorePage::GameDetails);
     services.settings().setInt(kRateUsSetting, 1);
     rateUsPanel->setActive(false);
+}
+
+void GameUi::MoreGames() {
+    openStorePage(sceneObject().engine().services().system(), StorePage::PublisherGames);
 }
 
 void GameUi::tintUncolouredTiles(int colorNumber, platform::Color tint) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "colouring/coloring_type.hpp"
@@ -8,6 +9,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/vec.hpp"
+#include "platform/image/texture.hpp"
 #include "platform/render/sprite_renderer.hpp"
 
 class ReadImage;
@@ -52,9 +54,19 @@ public:
     void UnSelect();
     // Opens the game's store page and stops the rate prompt from coming back.
     void RateUs();
+    // Saves the picture, refreshes its thumbnail in the catalogue and returns to the menu.
+    void Back();
+    // Opens the publisher's store page.
+    void MoreGames();
 
 private:
     void start() override;
     void update() override;
+    // Pausing and resuming both save, so closing the app keeps every coloured tile.
+    void onApplicationPause(bool paused) override;
+    // Writes the progress image to the save file and shows it as the picture's thumbnail.
+    void saveAndRefresh();
     void tintUncolouredTiles(int colorNumber, platform::Color tint) const;
+
+    std::shared_ptr<platform::Texture> screenTexture;  // decoded from the last save
 };

@@ -179,6 +179,28 @@ platform::ObjectRef buildLoading(platform::Engine& engine, platform::ObjectRef c
     return loading;
 }
 
+// A round icon control on the control panel, against its left or right edge.
+void panelIcon(platform::Engine& engine, const std::string& name, platform::ObjectRef panel,
+               float anchorX, float offsetX, const char* icon, std::function<void()> action) {
+    constexpr float kSide = 56;
+    platform::ObjectRef made =
+        element(engine, name, panel, {anchorX, 0.5f}, {kSide, kSide}, {offsetX, 0});
+    made->component<platform::LayoutRect>().pivot = kCentre;
+    paint(made, kCard, true);
+    made->component<platform::UiImage>().cornerRadius = kSide / 2;
+    made->addComponent<platform::Button>().onClick.addListener(std::move(action));
+    label(engine, "Icon", made, {kSide, kSide}, {}, icon, 34, kInk, platform::UiFont::Icons);
+}
+
+// The way back to the menu at the panel's left and the publisher's other games at its right.
+void buildLeaveControls(platform::Engine& engine, platform::ObjectRef panel,
+                        platform::Ref<GameUi> ui) {
+    // Material Icons' "arrow_back" and "apps".
+    panelIcon(engine, "Back", panel, 0, 44, "\ue5c4", platform::bindMethod(ui, &GameUi::Back));
+    panelIcon(engine, "MoreGames", panel, 1, -44, "\ue5c3",
+              platform::bindMethod(ui, &GameUi::MoreGames));
+}
+
 }  // namespace
 
 PictureBand pictureBandFor(int screenWidth, int screenHeight) {
@@ -191,6 +213,7 @@ void buildColouringUi(platform::Engine& engine, GameUi& ui) {
     platform::ObjectRef canvas = engine.createObject("Canvas");
     canvas->addComponent<platform::Canvas>();
     ui.gamePlayPanel = strip(engine, "Controls", canvas, 1, kPanelHeight);
+    buildLeaveControls(engine, ui.gamePlayPanel, controller);
     ui.colorButtons = buildColourBar(engine, canvas, controller);
     ui.rateUsPanel = buildRatePrompt(engine, canvas, controller);
     ui.instruction = buildInstruction(engine, canvas);

@@ -1,15 +1,14 @@
 #include "scenes/open_picture.hpp"
 
+#include <array>
 #include <charconv>
 
-#include "colouring/manager.hpp"
+#include "catalogue/create_ui.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/image/resources.hpp"
 #include "platform/services/services.hpp"
-#include "scenes/colouring_scene.hpp"
+#include "platform/ui/button.hpp"
 #include "store/category.hpp"
-#include "store/picture_files.hpp"
-#include "store/progress_image.hpp"
 
 namespace {
 
@@ -20,17 +19,59 @@ bool parseNumber(std::string_view text, int& value) {
            text.front() != '+';
 }
 
-// The run's hand-off record: the kept one, or a new one kept from now on.
-Manager& handOffRecord(platform::Engine& engine) {
-    if (Manager::o) {
-        return *Manager::o;
+// Content y, in screen pixels, just past the point at which the catalogue loads batch 2 and
+// batch 3.
+constexpr std::array<float, 2> kPastThresholds{3501, 8001};
+
+// Drives the menu to one picture, one step a frame, and removes itself when it has launched
+// it, or found that it did not load.
+class MenuPictureOpener : public platform::ComponentOf<MenuPictureOpener> {
+public:
+    PictureAddress picture;
+
+private:
+    void update() override {
+        if (!CreateUI::o) {
+            return;
+        }
+        CreateUI& menu = *CreateUI::o;
+        if (!switched_) {
+            const std::array<void (CreateUI::*)(), kCategoryCount> switches{
+                &CreateUI::first_cata, &CreateUI::second_cata, &CreateUI::third_cata,
+                &CreateUI::four_cata};
+            (menu.*switches.at(static_cast<std::size_t>(picture.category - 1)))();
+            switched_ = true;
+            return;
+        }
+        platform::SceneObject& content = *menu.contentOf(picture.category);
+        if (content.childCount() > static_cast<std::size_t>(picture.n)) {
+            const platform::Ref<platform::Button> button =
+                content.child(static_cast<std::size_t>(picture.n))
+                    ->getComponentInChildren<platform::Button>();
+            if (button && button->interactable) {
+                menu.PlayLevel(picture.n);
+            } else {
+                sceneObject().engine().log().write(
+                    "--open " + std::to_string(picture.category) + "/" + std::to_string(picture.n) +
+                    ": the picture did not load; staying in the menu");
+            }
+            sceneObject().engine().destroy(object());
+            return;
+        }
+        // Batch b + 1 is due once batch b is laid out and the content is past its threshold.
+        const std::size_t laidOutBatches = content.childCount() / 100;
+        if (laidOutBatches >= 1 && laidOutBatches <= kPastThresholds.size()) {
+            const float wanted = kPastThresholds.at(laidOutBatches - 1);
+            platform::Vec3 at = content.position();
+            if (at.y < wanted) {
+                at.y = wanted;
+                content.setPosition(at);
+            }
+        }
     }
-    platform::ObjectRef record = engine.createObject("Manager");
-    auto& manager = record->addComponent<Manager>();
-    engine.keepThroughLoads(record);
-    Manager::o = platform::Ref<Manager>(record, &manager);
-    return manager;
-}
+
+    bool switched_ = false;
+};
 
 }  // namespace
 
@@ -55,24 +96,9 @@ PictureAddress parsePictureAddress(const std::string& text) {
     return address;
 }
 
-void openPicture(platform::Engine& engine, const std::string& address) {
-    const PictureAddress picture = parsePictureAddress(address);
-    const Category& category = categoryNumbered(picture.category);
-    const int f = fileNumber(category, picture.n);
-    platform::Services& services = engine.services();
-
-    platform::SpritePtr coloured = engine.resources().loadSprite(colouredImagePath(category, f));
-    const int width = coloured->texture()->width();
-    const int height = coloured->texture()->height();
-    ProgressImage progress = loadProgress(services, engine.resources(), category, f, width, height);
-    if (progress.texture->width() != width || progress.texture->height() != height) {
-        throw OpenPictureError("--open " + address + ": the grey image of picture " +
-                               std::to_string(f) + " is not the size of its coloured image");
-    }
-
-    Manager& manager = handOffRecord(engine);
-    manager.levelNo = picture.n;
-    manager.coloredImage = std::move(coloured);
-    manager.grayScaleImage = std::move(progress.sprite);
-    engine.loadScene(kColouringSceneIndex);
+void openFromMenu(platform::Engine& engine, PictureAddress picture) {
+    engine
+        .createObject("Open " + std::to_string(picture.category) + "/" + std::to_string(picture.n))
+        ->addComponent<MenuPictureOpener>()
+        .picture = picture;
 }

@@ -22,8 +22,8 @@ struct PictureAddress {
 // saying what is wrong.
 PictureAddress parsePictureAddress(const std::string& text);
 
-// Opens the picture at "C/N" straight in the colouring scene: hands it over in Manager.o as the
-// menu's launch would (its number, its coloured image, and its save file as progress image, or
-// its grey start image when it has none) and loads the scene. Throws OpenPictureError for an
-// address that names no picture, MissingResourceError when its images are not there.
-void openPicture(platform::Engine& engine, const std::string& address);
+// Opens the picture through the menu, as a player would: switches to its category, lets the
+// catalogue load the batches in order (moving the content past each batch's threshold) and
+// launches the picture with PlayLevel once its button is laid out. Call once the menu scene
+// is set up.
+void openFromMenu(platform::Engine& engine, PictureAddress picture);

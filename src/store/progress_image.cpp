@@ -62,11 +62,16 @@ ProgressImage greyStartImage(const platform::Resources& resources, const Categor
     const platform::Texture& source = *grey->texture();
     auto texture = std::make_shared<platform::Texture>(source.width(), source.height(),
                                                        platform::TextureFormat::RGB24, true);
-    for (int y = 0; y < source.height(); ++y) {
-        for (int x = 0; x < source.width(); ++x) {
-            texture->setPixel(x, y, source.getPixel(x, y));
-        }
+    // The same bytes without the alpha channel, as a pixel-by-pixel copy would write them.
+    const std::vector<std::uint8_t>& from = source.pixels();
+    const std::size_t channels = static_cast<std::size_t>(source.channels());
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(from.size() / channels * 3);
+    for (std::size_t at = 0; at < from.size(); at += channels) {
+        rgb.insert(rgb.end(), from.begin() + static_cast<std::ptrdiff_t>(at),
+                   from.begin() + static_cast<std::ptrdiff_t>(at + 3));
     }
+    texture->setPixels(source.width(), source.height(), std::move(rgb));
     texture->apply();
     return wholeSpriteOf(std::move(texture));
 }

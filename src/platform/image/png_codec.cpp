@@ -93,6 +93,10 @@ std::vector<std::uint8_t> encodePng(const PixelBuffer& pixels) {
 
     Context context = makeContext(SPNG_CTX_ENCODER);
     check(spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1), "encode");
+    // Pictures are small and flat: one filter and quick compression keep saves fast while the
+    // files stay close in size to the thorough settings.
+    check(spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_SUB), "encode");
+    check(spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, 3), "encode");
     spng_ihdr header{};
     header.width = static_cast<std::uint32_t>(pixels.width);
     header.height = static_cast<std::uint32_t>(pixels.height);

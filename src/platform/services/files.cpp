@@ -62,12 +62,13 @@ std::vector<std::uint8_t> Files::readAllBytes(const std::filesystem::path& path)
     return posix_file::readAll(path);
 }
 
-void Files::writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+void Files::writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                          Durability durability) {
     if (memory_) {
         (*memory_)[memoryKey(path)].assign(bytes.begin(), bytes.end());
         return;
     }
-    posix_file::writeAtomically(path, bytes);
+    posix_file::writeAtomically(path, bytes, durability == Durability::Flushed);
 }
 
 std::vector<std::string> Files::listDataFolder() const {

@@ -13,6 +13,10 @@
 
 namespace platform {
 
+// Whether a write must be on the disk before it returns. A file the game can make again (a
+// picture's grey start image) may skip the flush; progress may not.
+enum class Durability { Flushed, Unflushed };
+
 // A file that could not be read or written; the message names the path and the system's reason.
 class FileError : public std::runtime_error {
 public:
@@ -37,10 +41,12 @@ public:
     bool exists(const std::filesystem::path& path) const;
     // Throws FileError.
     std::vector<std::uint8_t> readAllBytes(const std::filesystem::path& path) const;
-    // Atomic: the bytes go to a temporary file in the same folder, which is flushed to disk and
-    // renamed over the old file, so a crash leaves the old file or the new one, never a mix.
-    // Throws FileError, leaving the old file untouched and no temporary file behind.
-    void writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // Atomic: the bytes go to a temporary file in the same folder, which is flushed to disk
+    // (unless Unflushed) and renamed over the old file, so a crash leaves the old file or the new
+    // one, never a mix. Throws FileError, leaving the old file untouched and no temporary file
+    // behind.
+    void writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                       Durability durability = Durability::Flushed);
     // Names of the regular files in the data folder, sorted.
     std::vector<std::string> listDataFolder() const;
 

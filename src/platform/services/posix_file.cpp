@@ -112,14 +112,15 @@ std::vector<std::uint8_t> readAll(const std::filesystem::path& path) {
     }
 }
 
-void writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+void writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                     bool flush) {
     std::filesystem::path sibling;
     Descriptor fd = createSibling(path, sibling);
     if (fd.get() < 0) {
         fail("write", path, errno);
     }
     int error = writeAll(fd.get(), bytes);
-    if (error == 0 && ::fsync(fd.get()) != 0) {
+    if (error == 0 && flush && ::fsync(fd.get()) != 0) {
         error = errno;
     }
     const int closeError = fd.close();
@@ -133,7 +134,9 @@ void writeAtomically(const std::filesystem::path& path, std::span<const std::uin
         ::unlink(sibling.c_str());
         fail("write", path, error);
     }
-    syncFolder(path.parent_path());
+    if (flush) {
+        syncFolder(path.parent_path());
+    }
 }
 
 std::string probeWritable(const std::filesystem::path& folder) {

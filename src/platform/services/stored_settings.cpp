@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 
@@ -67,6 +68,11 @@ bool StoredSettings::hasKey(const std::string& key) const {
 
 void StoredSettings::deleteAll() {
     values_.clear();
+    save();
+}
+
+void StoredSettings::replaceAll(std::map<std::string, int> values) {
+    values_ = std::move(values);
     save();
 }
 

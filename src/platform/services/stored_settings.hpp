@@ -25,6 +25,9 @@ public:
     void setInt(const std::string& key, int value);
     bool hasKey(const std::string& key) const;
     void deleteAll();
+    // Replaces every setting by these in one write of the file, so a crash keeps either the old
+    // settings or the new ones.
+    void replaceAll(std::map<std::string, int> values);
     const std::map<std::string, int>& all() const { return values_; }
 
 private:

@@ -67,10 +67,10 @@ void ScriptRunner::tapAt(Vec2 screen) {
 
 void ScriptRunner::writeFile(const std::string& path, const std::string& bytes,
                              int lineNumber) const {
-    // Atomic, so a reader never sees half a file.
+    // Atomic, so a reader never sees half a file; a dump is made again by running the script.
     try {
         posix_file::writeAtomically(
-            path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+            path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, false);
     } catch (const FileError& error) {
         throw ScriptError(lineNumber, error.what());
     }

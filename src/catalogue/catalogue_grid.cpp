@@ -1,0 +1,86 @@
+// The grid routine of CreateUI: lays out a batch as picture buttons, three to a row.
+
+#include <array>
+#include <string>
+
+#include "catalogue/batches.hpp"
+#include "catalogue/create_ui.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/services/services.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/layout_rect.hpp"
+#include "platform/ui/ui_image.hpp"
+
+namespace {
+
+constexpr float kRowPitch = 160;
+constexpr float kColumnX = 160;  // the left and right columns; the middle one is at 0
+constexpr float kFirstRowTop = 60;
+constexpr float kBatchGap = 10;  // a later batch starts this much below the one before
+// Content heights by category: room for 100 rows, or 81 in category 4.
+constexpr std::array<float, kCategoryCount> kContentHeights{16100, 16100, 16100, 13079};
+
+// What the layout of a batch writes to the log, by category.
+const char* layoutLogLine(int category, int batch) {
+    if (batch == kBatchCount) {
+        return nullptr;
+    }
+    if (category == 2) {
+        return "animalssssss";
+    }
+    if (category == 3) {
+        return "flowerrrrrrrr";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+platform::Routine CreateUI::Create(int c, int batch) {
+    co_await platform::WaitForSeconds{0};
+    platform::Engine& engine = sceneObject().engine();
+    const Category& category = categoryNumbered(c);
+    if (batch == kBatchCount) {
+        engine.services().settings().setInt(category.batchKey, kLastBatchLaidOut);
+    }
+    if (const char* line = layoutLogLine(c, batch)) {
+        engine.log().write(line);
+    }
+    platform::ObjectRef target = contentOf(c);
+    platform::Vec3& point = positionToCreate.at(static_cast<std::size_t>(c - 1));
+    if (batch == 1) {
+        auto& rect = target->component<platform::LayoutRect>();
+        rect.size = {rect.size.x, kContentHeights.at(static_cast<std::size_t>(c - 1))};
+        point = {point.x, kFirstRowTop, 0};
+    } else {
+        point.y -= kBatchGap;
+    }
+    const std::vector<platform::SpritePtr>& thumbnails = grayOf(c);
+    const std::vector<platform::SpritePtr>& coloured = coloredOf(c);
+    const platform::Ref<CreateUI> self(object(), this);
+    const BatchRange range = batchRange(category, batch);
+    for (int n = range.first; n <= range.last; ++n) {
+        switch (n % 3) {
+            case 0:
+                point.y -= kRowPitch;
+                point.x = -kColumnX;
+                break;
+            case 1:
+                point.x = 0;
+                break;
+            default:
+                point.x = kColumnX;
+                break;
+        }
+        platform::ObjectRef button = engine.instantiate(buttonPrefab, {}, target);
+        button->setLocalPosition(point);
+        button->setLocalScale({1, 1, 1});
+        const auto entry = static_cast<std::size_t>(n);
+        button->child(0)->component<platform::UiImage>().sprite = thumbnails.at(entry);
+        platform::Ref<platform::Button> control =
+            button->getComponentInChildren<platform::Button>();
+        control->onClick.addListener([self, n] { self->PlayLevel(n); });
+        // A picture whose images did not load keeps its place but cannot be opened.
+        control->interactable = thumbnails.at(entry) && coloured.at(entry);
+    }
+}

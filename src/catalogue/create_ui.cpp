@@ -1,0 +1,143 @@
+#include "catalogue/create_ui.hpp"
+
+#include <map>
+#include <string>
+
+#include "colouring/manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/services/services.hpp"
+#include "platform/ui/ui_image.hpp"
+#include "store/settings_keys.hpp"
+#include "store/store_pages.hpp"
+
+namespace {
+
+constexpr int kMenuSceneIndex = 0;
+constexpr int kColouringSceneIndex = 1;
+
+}  // namespace
+
+platform::Ref<CreateUI> CreateUI::o;
+int CreateUI::a = 0;
+
+void CreateUI::start() {
+    platform::Engine& engine = sceneObject().engine();
+    if (!o) {
+        o = platform::Ref<CreateUI>(object(), this);
+        engine.keepThroughLoads(object());
+        // Later batches are copied from it, whichever scene is loaded by then.
+        engine.keepThroughLoads(buttonPrefab);
+    } else {
+        o->sceneObject().child(0)->setActive(true);
+        // Hidden at once, so the new copy of the menu is never drawn over the kept one.
+        sceneObject().setActive(false);
+        engine.destroy(object());
+    }
+    if (a == 1) {
+        return;
+    }
+    a = 1;
+    // Only these two outlive a run; one write of the settings file, so a crash here cannot
+    // lose them.
+    platform::StoredSettings& settings = engine.services().settings();
+    const int instruction = settings.getInt(kInstructionSetting, 0);
+    const int rateUs = settings.getInt(kRateUsSetting, 0);
+    settings.replaceAll({{kRateUsSetting, rateUs}, {kInstructionSetting, instruction}});
+    showCategory(1);
+    settings.setInt(categoryNumbered(1).batchKey, 0);
+    startRoutine(check_prefabs());
+}
+
+void CreateUI::update() {
+    const platform::Engine& engine = sceneObject().engine();
+    const bool held = engine.input().backKeyHeld();
+    if (engine.activeSceneIndex() != kMenuSceneIndex) {
+        // The key that left a picture is still down when the menu comes back; only a press
+        // made in the menu quits, or one back press would leave the picture and the game.
+        backArmed_ = false;
+        return;
+    }
+    if (!held) {
+        backArmed_ = true;
+    } else if (backArmed_) {
+        engine.services().system().quit();
+    }
+}
+
+void CreateUI::showCategory(int c) {
+    for (int b = 0; b < kCategoryCount; ++b) {
+        const bool current = b == c - 1;
+        btn.at(static_cast<std::size_t>(b))->component<platform::UiImage>().sprite =
+            sp_btn.at(static_cast<std::size_t>(2 * b + (current ? 0 : 1)));
+    }
+    one = c == 1;
+    two = c == 2;
+    three = c == 3;
+    four = c == 4;
+    for (int b = 0; b < kCategoryCount; ++b) {
+        scrollview.at(static_cast<std::size_t>(b))->setActive(b == c - 1);
+    }
+}
+
+void CreateUI::first_cata() {
+    showCategory(1);
+}
+
+void CreateUI::second_cata() {
+    showCategory(2);
+}
+
+void CreateUI::third_cata() {
+    showCategory(3);
+}
+
+void CreateUI::four_cata() {
+    showCategory(4);
+}
+
+void CreateUI::PlayLevel(int n) {
+    Manager& manager = *Manager::o;
+    manager.levelNo = n;
+    if (const Category* category = categoryForLaunch(flags())) {
+        const auto entry = static_cast<std::size_t>(n);
+        manager.coloredImage = coloredOf(category->number).at(entry);
+        manager.grayScaleImage = grayOf(category->number).at(entry);
+    }
+    loading_screen->setActive(true);
+    sceneObject().engine().loadScene(kColouringSceneIndex);
+}
+
+void CreateUI::RateUs() {
+    platform::Services& services = sceneObject().engine().services();
+    openStorePage(services.system(), StorePage::MenuRateTarget);
+    services.settings().setInt(kRateUsSetting, 1);
+}
+
+void CreateUI::MoreGames() {
+    openStorePage(sceneObject().engine().services().system(), StorePage::PublisherGames);
+}
+
+void CreateUI::showSaveProblem() {
+    if (saveNotice) {
+        saveNotice->setActive(true);
+    }
+}
+
+platform::ObjectRef& CreateUI::contentOf(int c) {
+    std::array<platform::ObjectRef*, kCategoryCount> contents{&content, &content1, &content2,
+                                                              &content3};
+    return *contents.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
+}
+
+std::vector<platform::SpritePtr>& CreateUI::coloredOf(int c) {
+    std::array<std::vector<platform::SpritePtr>*, kCategoryCount> arrays{
+        &coloredSprites, &coloredSprites1, &coloredSprites2, &coloredSprites3};
+    return *arrays.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
+}
+
+std::vector<platform::SpritePtr>& CreateUI::grayOf(int c) {
+    std::array<std::vector<platform::SpritePtr>*, kCategoryCount> arrays{
+        &grayScaleSprites, &grayScaleSprites1, &grayScaleSprites2, &grayScaleSprites3};
+    return *arrays.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/core/routine.hpp"
+#include "platform/core/vec.hpp"
+#include "platform/image/sprite.hpp"
+#include "store/category.hpp"
+
+// The menu's controller. The first one of a run survives every scene load and keeps the
+// category flags, the sprite arrays, the grids of picture buttons and the batch scheduler; a
+// menu scene loaded later shows it again and removes its own new controller.
+//
+// Its object's child 0 is the catalogue and child 1 the loading overlay; the colouring scene
+// hides both. The scene sets up the fields marked (scene).
+class CreateUI : public platform::ComponentOf<CreateUI> {
+public:
+    platform::ObjectRef buttonPrefab;  // (scene) template of one picture button
+    std::vector<platform::SpritePtr> coloredSprites;
+    std::vector<platform::SpritePtr> grayScaleSprites;
+    std::vector<platform::SpritePtr> defaultGraySprites;  // (scene)
+    std::vector<platform::SpritePtr> coloredSprites1;
+    std::vector<platform::SpritePtr> grayScaleSprites1;
+    std::vector<platform::SpritePtr> coloredSprites2;
+    std::vector<platform::SpritePtr> grayScaleSprites2;
+    std::vector<platform::SpritePtr> coloredSprites3;
+    std::vector<platform::SpritePtr> grayScaleSprites3;
+    platform::ObjectRef content;   // (scene) scroll contents of categories 1 to 4
+    platform::ObjectRef content1;  // (scene)
+    platform::ObjectRef content2;  // (scene)
+    platform::ObjectRef content3;  // (scene)
+    static platform::Ref<CreateUI> o;
+    // The next button's place in each category's content, so that every category continues
+    // its own grid whatever the others laid out in between (entry c - 1 for category c).
+    std::array<platform::Vec3, kCategoryCount> positionToCreate{};
+    std::vector<platform::ObjectRef> btn;  // (scene) the category buttons
+    bool one = false;
+    bool two = false;
+    bool three = false;
+    bool four = false;
+    std::vector<platform::ObjectRef> scrollview;  // (scene)
+    static int a;                                 // 1 once the run's start-up block has run
+    std::vector<platform::SpritePtr> sp_btn;      // (scene) 2b current, 2b + 1 not, button b
+    platform::ObjectRef loading_screen;           // (scene)
+    std::vector<platform::SpritePtr> bgSprite;    // (scene)
+    platform::ObjectRef saveNotice;               // (scene) says that progress could not be saved
+
+    void first_cata();
+    void second_cata();
+    void third_cata();
+    void four_cata();
+    // Hands picture n of the current category to the colouring scene and loads it.
+    void PlayLevel(int n);
+    // Opens the store page of the menu's rate target and stops the rate prompt.
+    void RateUs();
+    // Opens the publisher's store page.
+    void MoreGames();
+
+    // The batch scheduler: every 0.5 s it starts the loader of the current category's next
+    // batch when one is due.
+    platform::Routine check_prefabs();
+    // The loaders, one per category and batch.
+    platform::Routine loadTopSaveImages();
+    platform::Routine loadTopSaveImages1();
+    platform::Routine loadTopSaveImages2();
+    platform::Routine loadSaveImages();
+    platform::Routine loadSaveImages1();
+    platform::Routine loadSaveImages2();
+    platform::Routine loadSaveImages200();
+    platform::Routine loadSaveImages2001();
+    platform::Routine loadSaveImages2002();
+
+    CategoryFlags flags() const { return {one, two, three, four}; }
+    // The content, coloured array and grey array of category c (1 to 4).
+    platform::ObjectRef& contentOf(int c);
+    std::vector<platform::SpritePtr>& coloredOf(int c);
+    std::vector<platform::SpritePtr>& grayOf(int c);
+    // Tells the player on screen that progress could not be saved.
+    void showSaveProblem();
+
+private:
+    void start() override;
+    void update() override;
+    void showCategory(int c);
+    // The loader of batch b (1 to 3) of category c.
+    platform::Routine loadBatch(int c, int batch);
+    // Lays out batch b of category c, the batch its loader has just filled.
+    platform::Routine Create(int c, int batch);
+
+    platform::Routine loadDailyImages();
+    platform::Routine loadDailyImages1();
+    platform::Routine loadDailyImages2();
+
+    bool backArmed_ = true;  // the back key has been up since the menu was last shown
+};

@@ -1,0 +1,102 @@
+#include "scenes/menu_snapshot.hpp"
+
+#include <array>
+#include <optional>
+
+#include "catalogue/create_ui.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/layout_rect.hpp"
+#include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_tree.hpp"
+
+namespace {
+
+nlohmann::json xyz(platform::Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+
+nlohmann::json rectJson(const platform::Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+
+int spriteIndex(const CreateUI& menu, const platform::ObjectRef& button) {
+    const platform::Ref<platform::UiImage> image = button->getComponent<platform::UiImage>();
+    for (std::size_t i = 0; image && i < menu.sp_btn.size(); ++i) {
+        if (image->sprite == menu.sp_btn[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// A button shows when its view is shown and their screen rectangles meet.
+bool insideClip(const platform::Rect& button, const std::optional<platform::Rect>& clip) {
+    if (!clip) {
+        return false;
+    }
+    const platform::Rect met = platform::intersect(button, *clip);
+    return met.width > 0 && met.height > 0;
+}
+
+nlohmann::json contentState(CreateUI& menu, int c) {
+    const platform::ObjectRef& content = menu.contentOf(c);
+    const platform::SceneObject& view = *content->parent();
+    std::optional<platform::Rect> clip;
+    if (view.activeInHierarchy()) {
+        clip = platform::screenRectFromTransform(view);
+    }
+    nlohmann::json buttons = nlohmann::json::array();
+    for (std::size_t n = 0; n < content->childCount(); ++n) {
+        const platform::SceneObject& button = *content->child(n);
+        const platform::Rect screen = platform::screenRectFromTransform(button);
+        buttons.push_back({{"n", static_cast<int>(n)},
+                           {"position", xyz(button.localPosition())},
+                           {"rect", rectJson(screen)},
+                           {"visible", insideClip(screen, clip)}});
+    }
+    const platform::Ref<platform::LayoutRect> rect = content->getComponent<platform::LayoutRect>();
+    return {{"y", content->position().y},
+            {"height", rect ? rect->rectSize().y : 0},
+            {"creationPoint", xyz(menu.positionToCreate.at(static_cast<std::size_t>(c - 1)))},
+            {"buttons", std::move(buttons)}};
+}
+
+}  // namespace
+
+nlohmann::json catalogueSnapshot(const platform::Engine& engine) {
+    if (!CreateUI::o) {
+        return nullptr;
+    }
+    CreateUI& menu = *CreateUI::o;
+    // Rectangles as the next frame draws them.
+    platform::layOutCanvases(engine);
+    const std::array<bool, 4> flags{menu.one, menu.two, menu.three, menu.four};
+    int category = 0;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i] && category == 0) {
+            category = static_cast<int>(i) + 1;
+        }
+    }
+    nlohmann::json scrollViews = nlohmann::json::array();
+    for (const platform::ObjectRef& view : menu.scrollview) {
+        scrollViews.push_back(view && view->activeSelf());
+    }
+    nlohmann::json categoryButtons = nlohmann::json::array();
+    for (const platform::ObjectRef& button : menu.btn) {
+        categoryButtons.push_back({{"sprite", spriteIndex(menu, button)},
+                                   {"rect", rectJson(platform::screenRectFromTransform(*button))}});
+    }
+    nlohmann::json contents = nlohmann::json::array();
+    for (int c = 1; c <= kCategoryCount; ++c) {
+        contents.push_back(contentState(menu, c));
+    }
+    return {{"category", category},
+            {"flags",
+             {{"one", menu.one}, {"two", menu.two}, {"three", menu.three}, {"four", menu.four}}},
+            {"scrollViews", std::move(scrollViews)},
+            {"categoryButtons", std::move(categoryButtons)},
+            {"loadingScreen", menu.loading_screen && menu.loading_screen->activeInHierarchy()},
+            {"saveNotice", menu.saveNotice && menu.saveNotice->activeInHierarchy()},
+            {"contents", std::move(contents)}};
+}

@@ -1,0 +1,174 @@
+#include "scenes/menu_ui.hpp"
+
+#include <array>
+#include <string>
+
+#include "catalogue/create_ui.hpp"
+#include "catalogue/notice_timer.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/event.hpp"
+#include "platform/ui/layout_rect.hpp"
+#include "platform/ui/scroll_view.hpp"
+#include "platform/ui/ui_image.hpp"
+#include "scenes/menu_art.hpp"
+#include "scenes/ui_parts.hpp"
+
+namespace {
+
+using platform::Color;
+using platform::ObjectRef;
+using platform::Vec2;
+
+constexpr float kHeaderHeight = 130;
+constexpr float kCategoryBarHeight = 124;
+constexpr Vec2 kCategoryButton{118, 104};
+constexpr float kCategoryPitch = 128;
+constexpr float kPictureCell = 150;
+constexpr float kThumbnailSide = 128;
+
+constexpr Color kBackground{0.99f, 0.97f, 0.94f, 1};
+constexpr Color kInk{0.16f, 0.15f, 0.20f, 1};
+constexpr Color kQuietInk{0.45f, 0.43f, 0.50f, 1};
+constexpr Color kCard = Color::white();
+constexpr Color kVeil{1, 1, 1, 0.92f};
+constexpr Color kNoticeFill{0.20f, 0.18f, 0.24f, 0.94f};
+constexpr Color kClear{1, 1, 1, 0};
+
+struct CategoryLook {
+    const char* name;
+    const char* icon;  // Material Icons
+};
+// "star", "pets", "local_florist", "today".
+constexpr std::array<CategoryLook, 4> kCategoryLooks{{
+    {"Popular", "\ue838"},
+    {"Animals", "\ue91d"},
+    {"Flowers", "\ue545"},
+    {"Daily", "\ue8df"},
+}};
+
+// A strip as wide as its parent against its top, `top` below the edge.
+ObjectRef topStrip(platform::Engine& engine, const std::string& name, ObjectRef parent, float top,
+                   float height) {
+    ObjectRef made = engine.createObject(name, parent);
+    auto& rect = made->addComponent<platform::LayoutRect>();
+    rect.anchorMin = {0, 1};
+    rect.anchorMax = {1, 1};
+    rect.pivot = {0.5f, 1};
+    rect.size = {0, height};
+    rect.anchoredPosition = {0, -top};
+    return made;
+}
+
+void iconButton(platform::Engine& engine, const std::string& name, ObjectRef parent, float offsetX,
+                const char* icon, std::function<void()> action) {
+    constexpr float kSide = 60;
+    ObjectRef made =
+        ui_parts::pinned(engine, name, parent, {1, 0.5f}, {kSide, kSide}, {offsetX, 0});
+    made->component<platform::LayoutRect>().pivot = {0.5f, 0.5f};
+    ui_parts::fill(made, kCard, kSide / 2);
+    ui_parts::clickable(made, std::move(action));
+    ui_parts::text(engine, "Icon", made, {kSide, kSide}, {}, icon, 34, kInk,
+                   platform::UiFont::Icons);
+}
+
+void buildHeader(platform::Engine& engine, ObjectRef catalogue, platform::Ref<CreateUI> menu) {
+    ObjectRef header = topStrip(engine, "Header", catalogue, 0, kHeaderHeight);
+    ObjectRef title = ui_parts::pinned(engine, "Title", header, {0, 0.5f}, {300, 100}, {28, 0});
+    ui_parts::text(engine, "Name", title, {300, 56}, {0, 16}, "tilepaint", 46, kInk,
+                   platform::UiFont::Bold);
+    ui_parts::text(engine, "Tagline", title, {300, 30}, {0, -28}, "colour by number", 20,
+                   kQuietInk);
+    // Material Icons' "apps" and "star_rate".
+    iconButton(engine, "MoreGames", header, -116, "\ue5c3",
+               platform::bindMethod(menu, &CreateUI::MoreGames));
+    iconButton(engine, "Rate", header, -44, "\ue838",
+               platform::bindMethod(menu, &CreateUI::RateUs));
+}
+
+void buildCategoryButtons(platform::Engine& engine, ObjectRef catalogue, CreateUI& menu,
+                          platform::Ref<CreateUI> controller) {
+    ObjectRef bar = topStrip(engine, "Categories", catalogue, kHeaderHeight, kCategoryBarHeight);
+    const std::array<void (CreateUI::*)(), 4> switches{
+        &CreateUI::first_cata, &CreateUI::second_cata, &CreateUI::third_cata, &CreateUI::four_cata};
+    for (std::size_t b = 0; b < kCategoryLooks.size(); ++b) {
+        const float x = (static_cast<float>(b) - 1.5f) * kCategoryPitch;
+        ObjectRef button = ui_parts::pinned(engine, kCategoryLooks[b].name, bar, {0.5f, 0.5f},
+                                            kCategoryButton, {x, 0});
+        button->addComponent<platform::UiImage>().sprite = menu.sp_btn.at(2 * b + 1);
+        ui_parts::clickable(button, platform::bindMethod(controller, switches[b]));
+        ui_parts::text(engine, "Icon", button, {60, 50}, {0, 14}, kCategoryLooks[b].icon, 42, kInk,
+                       platform::UiFont::Icons);
+        ui_parts::text(engine, "Label", button, {kCategoryButton.x, 26}, {0, -30},
+                       kCategoryLooks[b].name, 18, kInk, platform::UiFont::Bold);
+        menu.btn.push_back(button);
+    }
+}
+
+void buildScrollViews(platform::Engine& engine, ObjectRef catalogue, CreateUI& menu) {
+    const float top = kHeaderHeight + kCategoryBarHeight;
+    std::array<ObjectRef*, 4> contents{&menu.content, &menu.content1, &menu.content2,
+                                       &menu.content3};
+    for (std::size_t c = 0; c < contents.size(); ++c) {
+        ObjectRef view =
+            ui_parts::spanning(engine, std::string("Pictures ") + std::to_string(c + 1), catalogue,
+                               {0, 0}, {1, 1}, {}, {0, top});
+        // Clear, but it takes the pointer, so a drag between the buttons scrolls too.
+        ui_parts::fill(view, kClear);
+        ObjectRef content = topStrip(engine, "Content", view, 0, 0);
+        view->addComponent<platform::ScrollView>().content = content;
+        *contents[c] = content;
+        menu.scrollview.push_back(view);
+    }
+}
+
+ObjectRef buildPictureButton(platform::Engine& engine) {
+    ObjectRef cell = engine.createTemplate("Picture");
+    auto& rect = cell->addComponent<platform::LayoutRect>();
+    rect.anchorMin = {0.5f, 1};
+    rect.anchorMax = {0.5f, 1};
+    rect.size = {kPictureCell, kPictureCell};
+    ui_parts::fill(cell, kCard, 22);
+    ui_parts::clickable(cell, [] {});
+    ObjectRef thumbnail =
+        ui_parts::pinned(engine, "Thumbnail", cell, {0.5f, 0.5f}, {kThumbnailSide, kThumbnailSide});
+    thumbnail->addComponent<platform::UiImage>().takesPointer = false;
+    return cell;
+}
+
+ObjectRef buildLoading(platform::Engine& engine, ObjectRef root) {
+    ObjectRef loading = ui_parts::spanning(engine, "Loading", root, {0, 0}, {1, 1});
+    ui_parts::fill(loading, kVeil);
+    ui_parts::text(engine, "Icon", loading, {100, 100}, {0, 50}, "\ue3f4", 80, kQuietInk,
+                   platform::UiFont::Icons);
+    ui_parts::text(engine, "Text", loading, {400, 50}, {0, -30}, "Loading...", 30, kQuietInk);
+    loading->setActive(false);
+    return loading;
+}
+
+ObjectRef buildSaveNotice(platform::Engine& engine, ObjectRef root) {
+    ObjectRef notice = ui_parts::pinned(engine, "SaveNotice", root, {0.5f, 0}, {480, 76}, {0, 36});
+    ui_parts::fill(notice, kNoticeFill, 38);
+    ui_parts::text(engine, "Text", notice, {460, 60}, {}, "Progress could not be saved", 24,
+                   Color::white(), platform::UiFont::Bold);
+    notice->addComponent<NoticeTimer>();
+    notice->setActive(false);
+    return notice;
+}
+
+}  // namespace
+
+void buildMenuUi(platform::Engine& engine, CreateUI& menu) {
+    const platform::Ref<CreateUI> controller(menu.object(), &menu);
+    const ObjectRef root = menu.object();
+    menu.sp_btn = categoryButtonArt();
+    menu.buttonPrefab = buildPictureButton(engine);
+
+    ObjectRef catalogue = ui_parts::spanning(engine, "Catalogue", root, {0, 0}, {1, 1});
+    ui_parts::fill(catalogue, kBackground);
+    buildHeader(engine, catalogue, controller);
+    buildCategoryButtons(engine, catalogue, menu, controller);
+    buildScrollViews(engine, catalogue, menu);
+    menu.loading_screen = buildLoading(engine, root);
+    menu.saveNotice = buildSaveNotice(engine, root);
+}
