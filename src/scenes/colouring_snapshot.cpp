@@ -9,6 +9,7 @@
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "scenes/colouring_scene.hpp"
+#include "share/share_screenshot.hpp"
 
 namespace {
 
@@ -59,6 +60,24 @@ nlohmann::json tileStates(const GameUi& ui) {
     return tiles;
 }
 
+// The capture under way, the last file written and the share panel with its picture's size.
+nlohmann::json shareState(const GameUi& ui) {
+    const ShareScreenShot* share = ui.sceneObject().getComponent<ShareScreenShot>().get();
+    if (share == nullptr) {
+        return nullptr;
+    }
+    nlohmann::json pictureSize = nullptr;
+    if (ui.screenShot) {
+        if (auto layout = ui.screenShot->getComponent<platform::LayoutRect>()) {
+            pictureSize = {layout->size.x, layout->size.y};
+        }
+    }
+    return {{"isProcessing", share->processing()},
+            {"destination", share->lastDestination()},
+            {"panel", shown(ui.screenShotPanel)},
+            {"pictureSize", pictureSize}};
+}
+
 }  // namespace
 
 nlohmann::json managerSnapshot(const platform::Engine&) {
@@ -104,5 +123,6 @@ nlohmann::json colouringSnapshot(const platform::Engine& engine) {
           {"rateUsPanel", shown(ui->rateUsPanel)},
           {"loading", shown(ui->loading)},
           {"instruction", shown(ui->instruction)}}},
+        {"share", shareState(*ui)},
     };
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "share/share_screenshot.hpp"
 
 namespace {
 
@@ -179,6 +180,72 @@ platform::ObjectRef buildLoading(platform::Engine& engine, platform::ObjectRef c
     return loading;
 }
 
+// Sharing: the capture control at the right end of the control panel, the share panel with the
+// screenshot and its share and back controls, and the notice that says where a share went.
+
+// Material Icons' "photo_camera", "share" and "arrow_back".
+constexpr const char* kCameraIcon = "\ue412";
+constexpr const char* kShareIcon = "\ue80d";
+constexpr const char* kBackIcon = "\ue5c4";
+constexpr float kIconButtonSide = 56;
+constexpr float kPanelMargin = 12;
+
+platform::ObjectRef iconButton(platform::Engine& engine, const std::string& name,
+                               platform::ObjectRef parent, Vec2 anchor, Vec2 offset,
+                               const char* icon, std::function<void()> action) {
+    platform::ObjectRef made =
+        element(engine, name, parent, anchor, {kIconButtonSide, kIconButtonSide}, offset);
+    paint(made, kAccent, true);
+    made->addComponent<platform::Button>().onClick.addListener(std::move(action));
+    label(engine, "Icon", made, {kIconButtonSide, kIconButtonSide}, {}, icon, 32,
+          platform::Color::white(), platform::UiFont::Icons);
+    return made;
+}
+
+platform::ObjectRef buildSharePanel(platform::Engine& engine, platform::ObjectRef canvas,
+                                    platform::Ref<ShareScreenShot> share, GameUi& ui) {
+    platform::ObjectRef panel = filling(engine, "SharePanel", canvas);
+    paint(panel, kVeil, false);
+    // The screenshot is sized in screen pixels (half the capture): the frame undoes the
+    // canvas's scale, so the picture takes half the screen's width on any screen.
+    platform::ObjectRef frame = element(engine, "Frame", panel, kCentre, {0, 0}, {0, 40});
+    const float unitsPerPixel =
+        1 / platform::Canvas::scaleFor(engine.screenWidth(), engine.screenHeight());
+    frame->setLocalScale({unitsPerPixel, unitsPerPixel, 1});
+    ui.screenShot = element(engine, "Screenshot", frame, kCentre, {0, 0});
+    ui.screenShot->addComponent<platform::UiImage>();
+    platform::ObjectRef controls =
+        element(engine, "Controls", panel, {0.5f, 0}, {200, 80}, {0, kBarHeight + kPanelMargin});
+    iconButton(engine, "Share", controls, kCentre, {50, 0}, kShareIcon,
+               platform::bindMethod(share, &ShareScreenShot::ShareMethode));
+    iconButton(engine, "Back", controls, kCentre, {-50, 0}, kBackIcon,
+               platform::bindMethod(share, &ShareScreenShot::clickOnBackButton));
+    panel->setActive(false);
+    return panel;
+}
+
+platform::ObjectRef buildNotice(platform::Engine& engine, platform::ObjectRef canvas) {
+    platform::ObjectRef notice =
+        element(engine, "Notice", canvas, {0.5f, 1}, {500, 48}, {0, -kPanelHeight - kPanelMargin});
+    paint(notice, kInk, true);
+    auto& text = notice->addComponent<platform::UiText>();
+    text.fontSize = 18;
+    text.color = platform::Color::white();
+    notice->component<platform::UiImage>().takesPointer = false;
+    return notice;
+}
+
+void buildSharing(platform::Engine& engine, platform::ObjectRef canvas, GameUi& ui) {
+    auto& share = ui.sceneObject().addComponent<ShareScreenShot>();
+    const platform::Ref<ShareScreenShot> shareRef(ui.object(), &share);
+    share.subject = "tilepaint";
+    share.notice = buildNotice(engine, canvas);
+    share.notice->setActive(false);
+    iconButton(engine, "Capture", ui.gamePlayPanel, {1, 0.5f}, {-kPanelMargin, 0}, kCameraIcon,
+               platform::bindMethod(shareRef, &ShareScreenShot::TakeScreenShot));
+    ui.screenShotPanel = buildSharePanel(engine, canvas, shareRef, ui);
+}
+
 }  // namespace
 
 PictureBand pictureBandFor(int screenWidth, int screenHeight) {
@@ -194,5 +261,6 @@ void buildColouringUi(platform::Engine& engine, GameUi& ui) {
     ui.colorButtons = buildColourBar(engine, canvas, controller);
     ui.rateUsPanel = buildRatePrompt(engine, canvas, controller);
     ui.instruction = buildInstruction(engine, canvas);
+    buildSharing(engine, canvas, ui);
     ui.loading = buildLoading(engine, canvas);
 }

@@ -53,6 +53,13 @@ const char* intentConstant(const std::string& className, const std::string& fiel
     return nullptr;
 }
 
+std::optional<int> intentFlag(const std::string& className, const std::string& field) {
+    if (className == kIntent && field == kGrantReadUriPermission) {
+        return kGrantReadUriPermissionValue;
+    }
+    return std::nullopt;
+}
+
 }  // namespace android_names
 
 }  // namespace platform

@@ -23,29 +23,34 @@ std::unique_ptr<Services> Services::onDesktop(
     const std::filesystem::path& dataFolder, const std::filesystem::path& assetsFolder,
     std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor) {
     auto services = withCommonServices(dataFolder, assetsFolder, true, makeLauncher, editor);
-    services->vibration_ = std::make_unique<DesktopVibration>();
-    services->android_ = std::make_unique<DesktopAndroidBridge>(services->system_->launcher());
+    services->desktopShare_ = std::make_unique<DesktopShare>(DesktopShare::defaultFolder(),
+                                                             services->system_->launcher());
+    services->android_ = std::make_unique<DesktopAndroidBridge>(*services->desktopShare_);
     return services;
 }
 
 std::unique_ptr<Services> Services::forDesktop(const std::filesystem::path& dataFolder,
                                                const std::filesystem::path& assetsFolder,
                                                bool editor) {
-    return onDesktop(
+    auto services = onDesktop(
         dataFolder, assetsFolder,
         [](Log&) -> std::unique_ptr<ProcessLauncher> { return std::make_unique<SpawnLauncher>(); },
         editor);
+    services->vibration_ = std::make_unique<DesktopVibration>();
+    return services;
 }
 
 std::unique_ptr<Services> Services::forHeadless(const std::filesystem::path& dataFolder,
                                                 const std::filesystem::path& assetsFolder,
                                                 bool editor) {
-    return onDesktop(
+    auto services = onDesktop(
         dataFolder, assetsFolder,
         [](Log& log) -> std::unique_ptr<ProcessLauncher> {
             return std::make_unique<LoggingLauncher>(log);
         },
         editor);
+    services->vibration_ = std::make_unique<RecordingVibration>(services->log_.get());
+    return services;
 }
 
 std::unique_ptr<Services> Services::forTests(const std::filesystem::path& dataFolder,

@@ -5,6 +5,7 @@
 
 #include "platform/image/resources.hpp"
 #include "platform/services/android_bridge.hpp"
+#include "platform/services/desktop_share.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/stored_settings.hpp"
@@ -18,12 +19,14 @@ namespace platform {
 class Services {
 public:
     // Real services on the desktop: data in dataFolder, built-in images from
-    // <assetsFolder>/Resources, URLs and shares through xdg-open, no vibrator.
+    // <assetsFolder>/Resources, URLs through xdg-open, shares copied into the pictures folder
+    // (DesktopShare::defaultFolder()) and opened with xdg-open, no vibrator.
     static std::unique_ptr<Services> forDesktop(const std::filesystem::path& dataFolder,
                                                 const std::filesystem::path& assetsFolder,
                                                 bool editor);
     // For headless runs: as on the desktop, except that programs are not started; what would
-    // have been started (URLs, shares) is written to the log instead.
+    // have been started (URLs, shares) is written to the log instead, and the vibrator (still
+    // none) keeps and logs every request.
     static std::unique_ptr<Services> forHeadless(const std::filesystem::path& dataFolder,
                                                  const std::filesystem::path& assetsFolder,
                                                  bool editor);
@@ -40,6 +43,8 @@ public:
     System& system() { return *system_; }
     Vibration& vibration() { return *vibration_; }
     AndroidBridge& android() { return *android_; }
+    // The desktop's way of sharing a picture; null where shares go to Android (the tests).
+    DesktopShare* desktopShare() { return desktopShare_.get(); }
     Resources& resources() { return *resources_; }
 
 private:
@@ -48,7 +53,7 @@ private:
     static std::unique_ptr<Services> withCommonServices(
         const std::filesystem::path& dataFolder, const std::filesystem::path& assetsFolder,
         bool echoLog, std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor);
-    // The common services with the desktop's vibration (none) and Android bridge.
+    // The common services with the desktop's share and Android bridge.
     static std::unique_ptr<Services> onDesktop(
         const std::filesystem::path& dataFolder, const std::filesystem::path& assetsFolder,
         std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor);
@@ -57,6 +62,7 @@ private:
     std::unique_ptr<StoredSettings> settings_;
     std::unique_ptr<System> system_;
     std::unique_ptr<Vibration> vibration_;
+    std::unique_ptr<DesktopShare> desktopShare_;
     std::unique_ptr<AndroidBridge> android_;
     std::unique_ptr<Resources> resources_;
 };
