@@ -9,6 +9,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/render/frame_renderer.hpp"
+#include "scenes/colouring_progress.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "scenes/open_picture.hpp"
 #include "share/share_screenshot.hpp"
@@ -31,7 +32,7 @@ struct ColouringBench : BenchEngine {
 };
 
 // The frame in which the capture runs: the frame is drawn, then read back, encoded and written.
-// Compare with BM_ColouringFrame for the capture's own share.
+// Compare with BM_ColouringFrame/1 for the capture's own share.
 void BM_TakeScreenShotToFile(benchmark::State& state) {
     ColouringBench bench("tilepaint-share-bench");
     ShareScreenShot& share = *GameUi::o->sceneObject().getComponent<ShareScreenShot>();
@@ -46,13 +47,30 @@ void BM_TakeScreenShotToFile(benchmark::State& state) {
 }
 BENCHMARK(BM_TakeScreenShotToFile)->Unit(benchmark::kMillisecond);
 
+// A colouring frame with the progress widgets at rest (1) and without them (0): the bar, the
+// rings, their counts and the component that follows the counters all gone.
 void BM_ColouringFrame(benchmark::State& state) {
     ColouringBench bench("tilepaint-frame-bench");
+    if (state.range(0) == 0) {
+        auto view = GameUi::o->sceneObject().getComponent<ColouringProgress>();
+        view->bar->sceneObject().setActive(false);
+        view->doneBadge->setActive(false);
+        for (const auto& ring : view->rings) {
+            ring->sceneObject().parent()->setActive(false);
+        }
+        for (const auto& count : view->remaining) {
+            count->sceneObject().setActive(false);
+        }
+        view->setEnabled(false);
+    }
+    for (int i = 0; i < 120; ++i) {
+        bench.frame();  // the rings and the bar come to rest
+    }
     for (auto _ : state) {
         bench.frame();
     }
 }
-BENCHMARK(BM_ColouringFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColouringFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The capture's pixels (1080 x 1728 RGB) encoded: 0 = Compact, 1 = Fast.
 void BM_EncodeScreenshotPng(benchmark::State& state) {
