@@ -5,6 +5,7 @@
 #include "scenes/colouring_scene.hpp"
 #include "scenes/colouring_snapshot.hpp"
 #include "scenes/open_picture.hpp"
+#include "scenes/vibration_panel.hpp"
 
 namespace {
 
@@ -16,6 +17,9 @@ constexpr const char* kFirstPicture = "1/0";
 void setUpGame(platform::Engine& engine, const StartRequest& request) {
     // The demo scene stands at build index 0, where the catalogue's menu will go.
     engine.setBuildList({setUpDemoScene, setUpColouringScene});
+    if (request.vibrationTest) {
+        showVibrationTest(engine);
+    }
     if (request.demo) {
         engine.loadScene(0);
         return;

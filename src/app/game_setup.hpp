@@ -20,6 +20,7 @@ public:
 struct StartRequest {
     bool demo = false;                       // the engine's demo scene
     std::optional<std::string> openPicture;  // "C/N"; the first picture when not given
+    bool vibrationTest = false;              // the vibration panel over the first scene
 };
 
 // Gives the engine the game's scenes and loads the first one.

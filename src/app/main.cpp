@@ -16,6 +16,7 @@
 #include "platform/core/errors.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/services/services.hpp"
+#include "scenes/vibration_panel.hpp"
 
 namespace {
 
@@ -56,7 +57,7 @@ int run(const Options& options) {
             : platform::Services::forDesktop(dataFolder, options.assetsFolder, options.editor);
     platform::Engine engine(*services);
     engine.setScreenSize(options.screenWidth, options.screenHeight);
-    setUpGame(engine, {options.demo, options.openPicture});
+    setUpGame(engine, {options.demo, options.openPicture, options.vibrationTest});
     if (options.headless) {
         return runHeadless(options, engine);
     }
@@ -65,6 +66,7 @@ int run(const Options& options) {
     desktop.mouseAsTouch = options.mouseAsTouch;
     desktop.width = options.screenWidth;
     desktop.height = options.screenHeight;
+    desktop.onDeveloperKey = [&engine] { toggleVibrationTest(engine); };
     return platform::runDesktop(engine, *services, desktop);
 }
 

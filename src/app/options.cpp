@@ -14,6 +14,7 @@ const char* const kUsage =
     "  --open C/N            open picture N of category C (1 to 4); the first picture by\n"
     "                        default\n"
     "  --demo                show the engine's demo scene instead of the game\n"
+    "  --vibration-test      show the vibration panel over the game (F12 in a window)\n"
     "  --no-mouse-touch      the mouse does not act as a touch\n"
     "  --editor              run as inside the editing environment\n"
     "  --help                this text\n";
@@ -47,6 +48,8 @@ Options parseOptions(const std::vector<std::string>& arguments,
             options.headless = true;
         } else if (option == "--demo") {
             options.demo = true;
+        } else if (option == "--vibration-test") {
+            options.vibrationTest = true;
         } else if (option == "--editor") {
             options.editor = true;
         } else if (option == "--no-mouse-touch") {

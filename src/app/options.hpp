@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::string> script;       // "-" is standard input
     std::optional<std::string> openPicture;  // "C/N"
     bool demo = false;
+    bool vibrationTest = false;  // the vibration panel shows from the start
     bool mouseAsTouch = true;
     bool help = false;
 };

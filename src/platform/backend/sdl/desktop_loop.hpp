@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -15,7 +16,8 @@ struct DesktopOptions {
     int width = 540;                     // window size before high-DPI scaling; portrait
     int height = 960;
     std::string title = "tilepaint";
-    float longestFrameSeconds = 0.1f;  // a longer frame (a stall) counts as this long
+    float longestFrameSeconds = 0.1f;      // a longer frame (a stall) counts as this long
+    std::function<void()> onDeveloperKey;  // F12 pressed (not repeats); nothing when empty
 };
 
 // Runs the engine in a resizable, high-DPI aware SDL2 window at 60 frames a second (vsync)
