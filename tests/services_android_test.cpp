@@ -83,8 +83,11 @@ TEST(DesktopShareFolder, PicturesFolderFromTheEnvironment) {
     setenv("XDG_PICTURES_DIR", "/srv/pics", 1);
     setenv("HOME", "/home/ann", 1);
     EXPECT_EQ(platform::DesktopShare::defaultFolder(), "/srv/pics/tilepaint");
+    EXPECT_EQ(platform::DesktopShare::headlessFolder("/data"), "/srv/pics/tilepaint");
     unsetenv("XDG_PICTURES_DIR");
     EXPECT_EQ(platform::DesktopShare::defaultFolder(), "/home/ann/Pictures/tilepaint");
+    // Headless runs never fill the user's own folder.
+    EXPECT_EQ(platform::DesktopShare::headlessFolder("/data"), "/data/Pictures/tilepaint");
     pictures ? setenv("XDG_PICTURES_DIR", savedPictures.c_str(), 1) : unsetenv("XDG_PICTURES_DIR");
     home ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
 }

@@ -27,6 +27,11 @@ std::filesystem::path DesktopShare::defaultFolder() {
     return fromEnvironment("HOME") / "Pictures" / kGameFolder;
 }
 
+std::filesystem::path DesktopShare::headlessFolder(const std::filesystem::path& dataFolder) {
+    const std::filesystem::path pictures = fromEnvironment("XDG_PICTURES_DIR");
+    return (pictures.empty() ? dataFolder / "Pictures" : pictures) / kGameFolder;
+}
+
 std::filesystem::path DesktopShare::share(const std::filesystem::path& file) {
     const std::vector<std::uint8_t> bytes = posix_file::readAll(file);
     std::error_code error;

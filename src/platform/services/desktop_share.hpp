@@ -17,6 +17,9 @@ public:
     // $XDG_PICTURES_DIR/tilepaint, else $HOME/Pictures/tilepaint; relative to the working
     // folder when neither is set.
     static std::filesystem::path defaultFolder();
+    // For headless runs, which must not fill the user's own pictures folder:
+    // $XDG_PICTURES_DIR/tilepaint when set, else <dataFolder>/Pictures/tilepaint.
+    static std::filesystem::path headlessFolder(const std::filesystem::path& dataFolder);
 
     const std::filesystem::path& folder() const { return folder_; }
 

@@ -21,10 +21,11 @@ std::unique_ptr<Services> Services::withCommonServices(
 
 std::unique_ptr<Services> Services::onDesktop(
     const std::filesystem::path& dataFolder, const std::filesystem::path& assetsFolder,
-    std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor) {
+    std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor,
+    const std::filesystem::path& picturesFolder) {
     auto services = withCommonServices(dataFolder, assetsFolder, true, makeLauncher, editor);
-    services->desktopShare_ = std::make_unique<DesktopShare>(DesktopShare::defaultFolder(),
-                                                             services->system_->launcher());
+    services->desktopShare_ =
+        std::make_unique<DesktopShare>(picturesFolder, services->system_->launcher());
     services->android_ = std::make_unique<DesktopAndroidBridge>(*services->desktopShare_);
     return services;
 }
@@ -35,7 +36,7 @@ std::unique_ptr<Services> Services::forDesktop(const std::filesystem::path& data
     auto services = onDesktop(
         dataFolder, assetsFolder,
         [](Log&) -> std::unique_ptr<ProcessLauncher> { return std::make_unique<SpawnLauncher>(); },
-        editor);
+        editor, DesktopShare::defaultFolder());
     services->vibration_ = std::make_unique<DesktopVibration>();
     return services;
 }
@@ -48,7 +49,7 @@ std::unique_ptr<Services> Services::forHeadless(const std::filesystem::path& dat
         [](Log& log) -> std::unique_ptr<ProcessLauncher> {
             return std::make_unique<LoggingLauncher>(log);
         },
-        editor);
+        editor, DesktopShare::headlessFolder(dataFolder));
     services->vibration_ = std::make_unique<RecordingVibration>(services->log_.get());
     return services;
 }

@@ -25,8 +25,9 @@ public:
                                                 const std::filesystem::path& assetsFolder,
                                                 bool editor);
     // For headless runs: as on the desktop, except that programs are not started; what would
-    // have been started (URLs, shares) is written to the log instead, and the vibrator (still
-    // none) keeps and logs every request.
+    // have been started (URLs, shares) is written to the log instead, shares are copied into
+    // DesktopShare::headlessFolder(dataFolder), and the vibrator (still none) keeps and logs
+    // every request.
     static std::unique_ptr<Services> forHeadless(const std::filesystem::path& dataFolder,
                                                  const std::filesystem::path& assetsFolder,
                                                  bool editor);
@@ -56,7 +57,8 @@ private:
     // The common services with the desktop's share and Android bridge.
     static std::unique_ptr<Services> onDesktop(
         const std::filesystem::path& dataFolder, const std::filesystem::path& assetsFolder,
-        std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor);
+        std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor,
+        const std::filesystem::path& picturesFolder);
     std::unique_ptr<Log> log_;
     std::unique_ptr<Files> files_;
     std::unique_ptr<StoredSettings> settings_;
