@@ -62,11 +62,11 @@ platform::Color grey8(int value) {
     return rgb8(value, value, value);
 }
 
-ColouringFixture::ColouringFixture()
+ColouringFixture::ColouringFixture(bool editor)
     : dataFolder(makeTempFolder("tilepaint-colouring-data")),
       assetsFolder(makeTempFolder("tilepaint-colouring-assets")) {
     std::filesystem::create_directories(assetsFolder / "Resources");
-    services = platform::Services::forTests(dataFolder, assetsFolder);
+    services = platform::Services::forTests(dataFolder, assetsFolder, editor);
     engine = std::make_unique<platform::Engine>(*services);
     uiPointer.install(*engine);
     engine->setBuildList({[](platform::Engine&) {}, setUpColouringScene});

@@ -25,7 +25,7 @@ namespace {
 // reading counted) and a small picture opened.
 class ShareTest : public ColouringFixture {
 protected:
-    ShareTest() {
+    explicit ShareTest(bool editor = false) : ColouringFixture(editor) {
         ShareScreenShot::instance = nullptr;
         engine->setScreenSize(600, 900);
         renderer = platform::FrameRenderer::offscreen(*engine, TILEPAINT_ASSETS);
@@ -52,6 +52,11 @@ protected:
 
     std::unique_ptr<platform::FrameRenderer> renderer;
     int clockReadings = 0;
+};
+
+class EditorShareTest : public ShareTest {
+protected:
+    EditorShareTest() : ShareTest(true) {}
 };
 
 }  // namespace
@@ -224,4 +229,15 @@ TEST_F(ShareTest, OnlyTheFirstComponentRegisters) {
     ASSERT_EQ(first.get(), &share());
     ui().sceneObject().addComponent<ShareScreenShot>();
     EXPECT_EQ(ShareScreenShot::instance.get(), &share());
+}
+
+TEST_F(EditorShareTest, InsideTheEditorShareOnlySwitchesThePanels) {
+    share().TakeScreenShot();
+    frames(1);
+    const std::size_t logLines = services->log().lines().size();
+    share().ShareMethode();
+    EXPECT_TRUE(shown(ui().gamePlayPanel));
+    EXPECT_FALSE(shown(ui().screenShotPanel));
+    EXPECT_TRUE(androidCalls().empty());
+    EXPECT_EQ(services->log().lines().size(), logLines);
 }

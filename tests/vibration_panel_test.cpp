@@ -12,6 +12,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/render/frame_renderer.hpp"
+#include "platform/services/android_vibration.hpp"
+#include "platform/services/recording_android_bridge.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/vibration.hpp"
 #include "scenes/vibration_panel.hpp"
@@ -199,4 +201,38 @@ TEST(VibrationPanelScript, ATouchOnAGuiButtonVibratesAndTheSnapshotShowsIt) {
     game.closeInput();
     EXPECT_EQ(game.wait(), 0) << game.errors();
     std::filesystem::remove_all(folder);
+}
+
+TEST(AndroidVibrator, RequestsGoToTheActivitysVibratorWithLoopsSpelledOut) {
+    platform::RecordingAndroidBridge bridge;
+    platform::AndroidVibration vibration(bridge);
+    const std::vector<long long> pattern{200, 100, 300};
+    vibration.vibrate(50);
+    vibration.vibrate(pattern, 1);
+    vibration.vibrate(pattern, 1, 2);
+    vibration.cancel();
+
+    using Call = platform::AndroidCall;
+    const platform::JavaObject activity{"android.app.Activity", 1};
+    // The recording bridge answers a method with the object called: the vibrator is the activity.
+    const platform::JavaObject vibrator = activity;
+    const std::vector<Call> expected{
+        {Call::Kind::GetStatic, "com.unity3d.player.UnityPlayer", "currentActivity", {}, {}},
+        {Call::Kind::Call,
+         activity.className,
+         "getSystemService",
+         {std::string("vibrator")},
+         activity},
+        {Call::Kind::Call, vibrator.className, "vibrate", {50LL}, vibrator},
+        {Call::Kind::Call, vibrator.className, "vibrate", {pattern, 1}, vibrator},
+        {Call::Kind::Call,
+         vibrator.className,
+         "vibrate",
+         {std::vector<long long>{200, 100, 300, 100, 300, 100, 300}, -1},
+         vibrator},
+        {Call::Kind::Call, vibrator.className, "cancel", {}, vibrator},
+    };
+    EXPECT_EQ(bridge.calls, expected);
+    // The recording bridge answers no boolean: no vibrator.
+    EXPECT_FALSE(vibration.hasVibrator());
 }

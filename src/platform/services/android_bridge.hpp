@@ -16,9 +16,10 @@ struct JavaObject {
     friend bool operator==(const JavaObject&, const JavaObject&) = default;
 };
 
-// A value passed to or returned from Java; std::monostate is Java's null or void.
-using JavaValue =
-    std::variant<std::monostate, bool, int, long long, double, std::string, JavaObject>;
+// A value passed to or returned from Java; std::monostate is Java's null or void, a vector a
+// long[].
+using JavaValue = std::variant<std::monostate, bool, int, long long, double, std::string,
+                               JavaObject, std::vector<long long>>;
 
 // A call the bridge cannot carry out; the message names the call.
 class AndroidError : public std::runtime_error {
@@ -57,7 +58,8 @@ public:
                            const std::vector<JavaValue>& args) = 0;
 };
 
-// Readable text for log lines and errors: null, true, 3, 3L, 0.5, "text", android.net.Uri#2.
+// Readable text for log lines and errors: null, true, 3, 3L, 0.5, "text", android.net.Uri#2,
+// [200L, 100L].
 std::string describe(const JavaValue& value);
 // "method(arg, arg)".
 std::string describeCall(const std::string& method, const std::vector<JavaValue>& args);

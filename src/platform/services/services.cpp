@@ -55,13 +55,14 @@ std::unique_ptr<Services> Services::forHeadless(const std::filesystem::path& dat
 }
 
 std::unique_ptr<Services> Services::forTests(const std::filesystem::path& dataFolder,
-                                             const std::filesystem::path& assetsFolder) {
+                                             const std::filesystem::path& assetsFolder,
+                                             bool editor) {
     auto services = withCommonServices(
         dataFolder, assetsFolder, false,
         [](Log&) -> std::unique_ptr<ProcessLauncher> {
             return std::make_unique<RecordingLauncher>();
         },
-        false);
+        editor);
     services->vibration_ = std::make_unique<RecordingVibration>();
     services->android_ = std::make_unique<RecordingAndroidBridge>();
     return services;

@@ -32,11 +32,12 @@ public:
                                                  const std::filesystem::path& assetsFolder,
                                                  bool editor);
     // For tests: data in dataFolder, built-in images from <assetsFolder>/Resources (tests pass
-    // TILEPAINT_ASSETS), log kept quiet, not the editor, and recording fakes for launching
-    // programs (System::launcher() is a RecordingLauncher), vibration (a RecordingVibration)
-    // and the Android bridge (a RecordingAndroidBridge).
+    // TILEPAINT_ASSETS), log kept quiet, the editor flag as given, and recording fakes for
+    // launching programs (System::launcher() is a RecordingLauncher), vibration (a
+    // RecordingVibration) and the Android bridge (a RecordingAndroidBridge).
     static std::unique_ptr<Services> forTests(const std::filesystem::path& dataFolder,
-                                              const std::filesystem::path& assetsFolder);
+                                              const std::filesystem::path& assetsFolder,
+                                              bool editor = false);
 
     Log& log() { return *log_; }
     Files& files() { return *files_; }
