@@ -50,6 +50,18 @@ protected:
         return {lines.end() - static_cast<long>(std::min(count, lines.size())), lines.end()};
     }
 
+    // Shares with the share panel up and expects nothing but the panels switched back.
+    void expectShareOnlySwitchesThePanels() {
+        ui().gamePlayPanel->setActive(false);
+        ui().screenShotPanel->setActive(true);
+        const std::size_t logLines = services->log().lines().size();
+        share().ShareMethode();
+        EXPECT_TRUE(shown(ui().gamePlayPanel));
+        EXPECT_FALSE(shown(ui().screenShotPanel));
+        EXPECT_TRUE(androidCalls().empty());
+        EXPECT_EQ(services->log().lines().size(), logLines);
+    }
+
     std::unique_ptr<platform::FrameRenderer> renderer;
     int clockReadings = 0;
 };
@@ -214,14 +226,7 @@ TEST_F(ShareTest, EmptyAndroidUrlSharesTwoSpaces) {
 }
 
 TEST_F(ShareTest, ShareBeforeAnyCaptureOnlySwitchesThePanels) {
-    ui().gamePlayPanel->setActive(false);
-    ui().screenShotPanel->setActive(true);
-    const std::size_t logLines = services->log().lines().size();
-    share().ShareMethode();
-    EXPECT_TRUE(shown(ui().gamePlayPanel));
-    EXPECT_FALSE(shown(ui().screenShotPanel));
-    EXPECT_TRUE(androidCalls().empty());
-    EXPECT_EQ(services->log().lines().size(), logLines);
+    expectShareOnlySwitchesThePanels();
 }
 
 TEST_F(ShareTest, OnlyTheFirstComponentRegisters) {
@@ -234,10 +239,6 @@ TEST_F(ShareTest, OnlyTheFirstComponentRegisters) {
 TEST_F(EditorShareTest, InsideTheEditorShareOnlySwitchesThePanels) {
     share().TakeScreenShot();
     frames(1);
-    const std::size_t logLines = services->log().lines().size();
-    share().ShareMethode();
-    EXPECT_TRUE(shown(ui().gamePlayPanel));
-    EXPECT_FALSE(shown(ui().screenShotPanel));
-    EXPECT_TRUE(androidCalls().empty());
-    EXPECT_EQ(services->log().lines().size(), logLines);
+    ASSERT_FALSE(share().lastDestination().empty());
+    expectShareOnlySwitchesThePanels();
 }
