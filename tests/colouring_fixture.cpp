@@ -63,12 +63,12 @@ platform::Color grey8(int value) {
     return rgb8(value, value, value);
 }
 
-ColouringFixture::ColouringFixture()
+ColouringFixture::ColouringFixture(bool editor)
     : dataFolder(makeTempFolder("tilepaint-colouring-data")),
       assetsFolder(makeTempFolder("tilepaint-colouring-assets")),
       resources(assetsFolder) {
     std::filesystem::create_directories(assetsFolder / "Resources");
-    services = platform::Services::forTests(dataFolder);
+    services = platform::Services::forTests(dataFolder, editor);
     engine = std::make_unique<platform::Engine>(*services, resources);
     uiPointer.install(*engine);
     engine->setBuildList({[](platform::Engine&) {}, setUpColouringScene});

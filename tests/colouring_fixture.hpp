@@ -41,7 +41,8 @@ platform::Color grey8(int value);
 // the tiles.
 class ColouringFixture : public ::testing::Test {
 protected:
-    ColouringFixture();
+    // editor: the game runs as inside the editing environment.
+    explicit ColouringFixture(bool editor = false);
     ~ColouringFixture() override;
 
     void frames(int count);

@@ -8,6 +8,7 @@
 #include "scenes/menu_scene.hpp"
 #include "scenes/menu_snapshot.hpp"
 #include "scenes/open_picture.hpp"
+#include "scenes/vibration_panel.hpp"
 
 void setUpGame(platform::Engine& engine, const StartRequest& request) {
     std::optional<PictureAddress> picture;
@@ -17,6 +18,9 @@ void setUpGame(platform::Engine& engine, const StartRequest& request) {
         } catch (const OpenPictureError& error) {
             throw GameSetupError(error.what());
         }
+    }
+    if (request.vibrationTest) {
+        showVibrationTest(engine);
     }
     // The first menu of the run carries out a --open request; later ones are the player's.
     auto pending = std::make_shared<std::optional<PictureAddress>>(picture);

@@ -19,6 +19,7 @@ public:
 // What the game shows first.
 struct StartRequest {
     std::optional<std::string> openPicture;  // "C/N", opened from the menu
+    bool vibrationTest = false;              // the vibration panel over the first scene
 };
 
 // Gives the engine the game's scenes and loads the menu. Throws GameSetupError for a --open

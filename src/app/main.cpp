@@ -18,6 +18,7 @@
 #include "platform/image/resources.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/services/services.hpp"
+#include "scenes/vibration_panel.hpp"
 
 namespace {
 
@@ -57,7 +58,7 @@ int run(const Options& options) {
     platform::Resources resources(options.assetsFolder);
     platform::Engine engine(*services, resources);
     engine.setScreenSize(options.screenWidth, options.screenHeight);
-    setUpGame(engine, {options.openPicture});
+    setUpGame(engine, {options.openPicture, options.vibrationTest});
     if (options.headless) {
         return runHeadless(options, engine);
     }
@@ -68,6 +69,7 @@ int run(const Options& options) {
     desktop.height = options.screenHeight;
     desktop.windowClass = TILEPAINT_DESKTOP_ID;
     desktop.icon = options.assetsFolder / "ui" / "app-icon.png";
+    desktop.onDeveloperKey = [&engine] { toggleVibrationTest(engine); };
     return platform::runDesktop(engine, *services, desktop);
 }
 

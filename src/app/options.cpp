@@ -14,6 +14,7 @@ const char* const kUsage =
     "                        tree's when run from the build folder)\n"
     "  --open C/N            start in the menu and open picture N of category C (1 to 4)\n"
     "                        from it\n"
+    "  --vibration-test      show the vibration panel over the game (F12 in a window)\n"
     "  --no-mouse-touch      the mouse does not act as a touch\n"
     "  --editor              run as inside the editing environment\n"
     "  --version             the game's version\n"
@@ -46,6 +47,8 @@ Options parseOptions(const std::vector<std::string>& arguments,
         };
         if (option == "--headless") {
             options.headless = true;
+        } else if (option == "--vibration-test") {
+            options.vibrationTest = true;
         } else if (option == "--editor") {
             options.editor = true;
         } else if (option == "--no-mouse-touch") {

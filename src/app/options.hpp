@@ -17,6 +17,7 @@ struct Options {
     bool editor = false;
     std::optional<std::string> script;       // "-" is standard input
     std::optional<std::string> openPicture;  // "C/N"
+    bool vibrationTest = false;  // the vibration panel shows from the start
     bool mouseAsTouch = true;
     bool help = false;
     bool version = false;

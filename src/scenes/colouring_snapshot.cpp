@@ -8,7 +8,9 @@
 #include "platform/render/text_label_3d.hpp"
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "scenes/colouring_progress.hpp"
 #include "scenes/colouring_scene.hpp"
+#include "share/share_screenshot.hpp"
 
 namespace {
 
@@ -59,6 +61,51 @@ nlohmann::json tileStates(const GameUi& ui) {
     return tiles;
 }
 
+// The capture under way, the last file written and the share panel with its picture's size.
+nlohmann::json shareState(const GameUi& ui) {
+    const ShareScreenShot* share = ui.sceneObject().getComponent<ShareScreenShot>().get();
+    if (share == nullptr) {
+        return nullptr;
+    }
+    nlohmann::json pictureSize = nullptr;
+    if (ui.screenShot) {
+        if (auto layout = ui.screenShot->getComponent<platform::LayoutRect>()) {
+            pictureSize = {layout->size.x, layout->size.y};
+        }
+    }
+    return {{"isProcessing", share->processing()},
+            {"destination", share->lastDestination()},
+            {"panel", shown(ui.screenShotPanel)},
+            {"pictureSize", pictureSize}};
+}
+
+// The control panel's bar (widths in layout units) and the colour buttons' rings (fractions).
+void addProgressState(const GameUi& ui, nlohmann::json& state) {
+    const ColouringProgress* view = ui.sceneObject().getComponent<ColouringProgress>().get();
+    state["progressBar"] = nullptr;
+    state["colorRings"] = nlohmann::json::array();
+    if (view == nullptr) {
+        return;
+    }
+    if (const ProgressBar::ProgressBarBehaviour* bar = view->bar.get()) {
+        const platform::UiText* text =
+            bar->sceneObject().child(1)->getComponent<platform::UiText>().get();
+        const auto target = bar->target();
+        state["progressBar"] = {{"TransitoryValue", bar->TransitoryValue()},
+                                {"target", target ? nlohmann::json(*target) : nullptr},
+                                {"text", text ? nlohmann::json(text->text) : nullptr}};
+    }
+    for (std::size_t i = 0; i < view->rings.size(); ++i) {
+        const ProgressBar::ProgressRadialBehaviour* ring = view->rings[i].get();
+        const platform::UiText* remaining =
+            i < view->remaining.size() ? view->remaining[i].get() : nullptr;
+        state["colorRings"].push_back(
+            {{"TransitoryValue", ring ? nlohmann::json(ring->TransitoryValue()) : nullptr},
+             {"target", ring ? nlohmann::json(ring->target()) : nullptr},
+             {"remaining", remaining ? nlohmann::json(remaining->text) : nullptr}});
+    }
+}
+
 }  // namespace
 
 nlohmann::json managerSnapshot(const platform::Engine&) {
@@ -83,7 +130,7 @@ nlohmann::json colouringSnapshot(const platform::Engine& engine) {
         picture = {{"position", xyz(ui->image->position())},
                    {"scale", xyz(ui->image->localScale())}};
     }
-    return {
+    nlohmann::json state = {
         {"selectedColor", ui->selectedColor},
         {"coloringType", ui->coloringType == ColoringType::swipe ? "swipe" : "click"},
         {"numOfColorsCompletelyFilled", ui->numOfColorsCompletelyFilled},
@@ -104,5 +151,8 @@ nlohmann::json colouringSnapshot(const platform::Engine& engine) {
           {"rateUsPanel", shown(ui->rateUsPanel)},
           {"loading", shown(ui->loading)},
           {"instruction", shown(ui->instruction)}}},
+        {"share", shareState(*ui)},
     };
+    addProgressState(*ui, state);
+    return state;
 }

@@ -9,6 +9,9 @@
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "scenes/colouring_progress.hpp"
+#include "scenes/scene_sprites.hpp"
+#include "share/share_screenshot.hpp"
 
 namespace {
 
@@ -201,6 +204,148 @@ void buildLeaveControls(platform::Engine& engine, platform::ObjectRef panel,
               platform::bindMethod(ui, &GameUi::MoreGames));
 }
 
+// Sharing: the capture control at the right end of the control panel, the share panel with the
+// screenshot and its share and back controls, and the notice that says where a share went.
+
+// Material Icons' "photo_camera", "share" and "arrow_back".
+constexpr const char* kCameraIcon = "\ue412";
+constexpr const char* kShareIcon = "\ue80d";
+constexpr const char* kBackIcon = "\ue5c4";
+constexpr float kIconButtonSide = 56;
+constexpr float kPanelMargin = 12;
+
+platform::ObjectRef iconButton(platform::Engine& engine, const std::string& name,
+                               platform::ObjectRef parent, Vec2 anchor, Vec2 offset,
+                               const char* icon, std::function<void()> action) {
+    platform::ObjectRef made =
+        element(engine, name, parent, anchor, {kIconButtonSide, kIconButtonSide}, offset);
+    paint(made, kAccent, true);
+    made->addComponent<platform::Button>().onClick.addListener(std::move(action));
+    label(engine, "Icon", made, {kIconButtonSide, kIconButtonSide}, {}, icon, 32,
+          platform::Color::white(), platform::UiFont::Icons);
+    return made;
+}
+
+platform::ObjectRef buildSharePanel(platform::Engine& engine, platform::ObjectRef canvas,
+                                    platform::Ref<ShareScreenShot> share, GameUi& ui) {
+    platform::ObjectRef panel = filling(engine, "SharePanel", canvas);
+    paint(panel, kVeil, false);
+    // The screenshot is sized in screen pixels (half the capture): the frame undoes the
+    // canvas's scale, so the picture takes half the screen's width on any screen.
+    platform::ObjectRef frame = element(engine, "Frame", panel, kCentre, {0, 0}, {0, 40});
+    const float unitsPerPixel =
+        1 / platform::Canvas::scaleFor(engine.screenWidth(), engine.screenHeight());
+    frame->setLocalScale({unitsPerPixel, unitsPerPixel, 1});
+    ui.screenShot = element(engine, "Screenshot", frame, kCentre, {0, 0});
+    ui.screenShot->addComponent<platform::UiImage>();
+    platform::ObjectRef controls =
+        element(engine, "Controls", panel, {0.5f, 0}, {200, 80}, {0, kBarHeight + kPanelMargin});
+    iconButton(engine, "Share", controls, kCentre, {50, 0}, kShareIcon,
+               platform::bindMethod(share, &ShareScreenShot::ShareMethode));
+    iconButton(engine, "Back", controls, kCentre, {-50, 0}, kBackIcon,
+               platform::bindMethod(share, &ShareScreenShot::clickOnBackButton));
+    panel->setActive(false);
+    return panel;
+}
+
+platform::ObjectRef buildNotice(platform::Engine& engine, platform::ObjectRef canvas) {
+    platform::ObjectRef notice =
+        element(engine, "Notice", canvas, {0.5f, 1}, {500, 48}, {0, -kPanelHeight - kPanelMargin});
+    paint(notice, kInk, true);
+    auto& text = notice->addComponent<platform::UiText>();
+    text.fontSize = 18;
+    text.color = platform::Color::white();
+    notice->component<platform::UiImage>().takesPointer = false;
+    return notice;
+}
+
+void buildSharing(platform::Engine& engine, platform::ObjectRef canvas, GameUi& ui) {
+    auto& share = ui.sceneObject().addComponent<ShareScreenShot>();
+    const platform::Ref<ShareScreenShot> shareRef(ui.object(), &share);
+    share.subject = "tilepaint";
+    share.notice = buildNotice(engine, canvas);
+    share.notice->setActive(false);
+    iconButton(engine, "Capture", ui.gamePlayPanel, {1, 0.5f}, {-kPanelMargin, 0}, kCameraIcon,
+               platform::bindMethod(shareRef, &ShareScreenShot::TakeScreenShot));
+    ui.screenShotPanel = buildSharePanel(engine, canvas, shareRef, ui);
+}
+
+// Progress: the bar in the middle of the control panel with its "Done!" badge, and a ring with
+// the count still to colour on every colour button.
+
+constexpr Vec2 kProgressBarSize{220, 26};
+constexpr float kProgressFillInset = 4;
+constexpr int kProgressBarSpeed = 220;  // the whole bar in a second
+constexpr float kRingSide = 16;
+constexpr float kRingSpeed = 1;
+constexpr platform::Color kTrack{1, 1, 1, 0.7f};
+
+ProgressBar::ProgressBarBehaviour& buildProgressBar(platform::Engine& engine,
+                                                    platform::ObjectRef panel) {
+    platform::ObjectRef bar = element(engine, "ProgressBar", panel, kCentre, kProgressBarSize);
+    paint(bar, kBarColour, true);
+    platform::ObjectRef fill = element(
+        engine, "Fill", bar, kCentre,
+        {kProgressBarSize.x - 2 * kProgressFillInset, kProgressBarSize.y - 2 * kProgressFillInset});
+    paint(fill, kAccent, true);
+    fill->component<platform::UiImage>().cornerRadius = 9;
+    label(engine, "Text", bar, kProgressBarSize, {}, "", 16, kInk, platform::UiFont::Bold);
+    auto& widget = bar->addComponent<ProgressBar::ProgressBarBehaviour>(
+        fill->getComponent<platform::LayoutRect>(),
+        bar->child(1)->getComponent<platform::UiText>());
+    widget.ProgressSpeed = kProgressBarSpeed;
+    widget.TriggerOnComplete = true;
+    return widget;
+}
+
+platform::ObjectRef buildDoneBadge(platform::Engine& engine, platform::ObjectRef panel) {
+    platform::ObjectRef badge =
+        element(engine, "DoneBadge", panel, {0.5f, 0}, {120, 40}, {0, -kPanelMargin});
+    badge->component<platform::LayoutRect>().pivot = {0.5f, 1};
+    paint(badge, kAccent, true);
+    label(engine, "Text", badge, {120, 40}, {}, "Done!", 22, platform::Color::white(),
+          platform::UiFont::Bold);
+    badge->setActive(false);
+    return badge;
+}
+
+// The ring in the button's upper-left corner, over a light track, and the count under the
+// number.
+void addColourRing(platform::Engine& engine, platform::ObjectRef button, ColouringProgress& view) {
+    const Vec2 corner{-kButtonSide / 2 + kRingSide / 2 + 5, kButtonSide / 2 - kRingSide / 2 - 5};
+    platform::ObjectRef track =
+        element(engine, "Track", button, kCentre, {kRingSide, kRingSide}, corner);
+    auto& trackImage = track->addComponent<platform::UiImage>();
+    trackImage.sprite = discSprite();
+    trackImage.color = kTrack;
+    trackImage.takesPointer = false;
+    platform::ObjectRef ring =
+        element(engine, "Ring", track, kCentre, {kRingSide - 4, kRingSide - 4});
+    auto& image = ring->addComponent<platform::UiImage>();
+    image.sprite = discSprite();
+    image.color = kInk;
+    image.fillMethod = platform::FillMethod::Radial360;
+    image.fillAmount = 0;
+    image.takesPointer = false;
+    auto& widget = ring->addComponent<ProgressBar::ProgressRadialBehaviour>();
+    widget.ProgressSpeed = kRingSpeed;
+    view.rings.push_back(ring->getComponent<ProgressBar::ProgressRadialBehaviour>());
+    label(engine, "Remaining", button, {kButtonSide, 16}, {0, -kButtonSide / 2 + 10}, "", 12, kInk,
+          platform::UiFont::Bold);
+    view.remaining.push_back(
+        button->child(button->childCount() - 1)->getComponent<platform::UiText>());
+}
+
+void buildProgress(platform::Engine& engine, GameUi& ui) {
+    auto& view = ui.sceneObject().addComponent<ColouringProgress>();
+    auto& bar = buildProgressBar(engine, ui.gamePlayPanel);
+    view.bar = platform::Ref<ProgressBar::ProgressBarBehaviour>(bar.object(), &bar);
+    view.doneBadge = buildDoneBadge(engine, ui.gamePlayPanel);
+    for (const platform::ObjectRef& button : ui.colorButtons) {
+        addColourRing(engine, button, view);
+    }
+}
+
 }  // namespace
 
 PictureBand pictureBandFor(int screenWidth, int screenHeight) {
@@ -217,5 +362,7 @@ void buildColouringUi(platform::Engine& engine, GameUi& ui) {
     ui.colorButtons = buildColourBar(engine, canvas, controller);
     ui.rateUsPanel = buildRatePrompt(engine, canvas, controller);
     ui.instruction = buildInstruction(engine, canvas);
+    buildSharing(engine, canvas, ui);
+    buildProgress(engine, ui);
     ui.loading = buildLoading(engine, canvas);
 }

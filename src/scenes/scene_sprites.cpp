@@ -1,5 +1,7 @@
 #include "scenes/scene_sprites.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -33,6 +35,22 @@ platform::SpritePtr tileBorderSprite() {
         texture->setPixel(i, kSide - 1, kLine);
         texture->setPixel(0, i, kLine);
         texture->setPixel(kSide - 1, i, kLine);
+    }
+    return squareSprite(kSide, texture);
+}
+
+platform::SpritePtr discSprite() {
+    constexpr int kSide = 64;
+    constexpr float kRadius = kSide / 2.0f;
+    auto texture = std::make_shared<platform::Texture>(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float distance = std::hypot(static_cast<float>(x) + 0.5f - kRadius,
+                                              static_cast<float>(y) + 0.5f - kRadius);
+            // One pixel of soft edge.
+            const float alpha = std::clamp(kRadius - distance, 0.0f, 1.0f);
+            texture->setPixel(x, y, {1, 1, 1, alpha});
+        }
     }
     return squareSprite(kSide, texture);
 }

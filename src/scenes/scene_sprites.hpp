@@ -10,3 +10,6 @@ platform::SpritePtr whiteSquareSprite();
 // A square one world unit across with a thin grey outline and a clear inside: the border drawn
 // around every uncoloured tile.
 platform::SpritePtr tileBorderSprite();
+
+// A white disc with soft edges on a clear square: the radial progress indicators.
+platform::SpritePtr discSprite();

@@ -89,6 +89,7 @@ void GuiFrame::beginPass(Phase phase, float screenWidth, float screenHeight) {
         groups_.clear();
     } else {
         drawnAreas_.clear();
+        drawnElements_.clear();
     }
 }
 
@@ -207,6 +208,7 @@ int GuiFrame::openNested(bool isArea, const Rect& rect) {
 void GuiFrame::label(const Rect& rect, std::string_view text) {
     if (phase_ == Phase::Draw) {
         drawText(rect, text, skin().label, true);
+        drawnElements_.push_back({"label", std::string(text), rect});
     }
 }
 
@@ -288,6 +290,7 @@ void GuiFrame::label(std::string_view text) {
     const Rect slot = place(textHeight(text, style), false, "label");
     if (phase_ == Phase::Draw) {
         drawText(slot, text, style, false);
+        drawnElements_.push_back({"label", std::string(text), slot});
     }
 }
 
@@ -311,6 +314,7 @@ float GuiFrame::horizontalSlider(float value, float left, float right) {
     ImGui::PopStyleVar();
     ImGui::SetWindowFontScale(1);
     ImGui::PopID();
+    drawnElements_.push_back({"slider", std::to_string(static_cast<long long>(shown)), slot});
     return shown;
 }
 
@@ -330,6 +334,7 @@ bool GuiFrame::button(std::string_view text) {
     ImGui::SetWindowFontScale(1);
     ImGui::PopFont();
     ImGui::PopID();
+    drawnElements_.push_back({"button", scratch_, slot});
     return pressed;
 }
 

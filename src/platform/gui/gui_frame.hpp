@@ -10,6 +10,14 @@ struct ImFont;
 
 namespace platform::gui {
 
+// An element the draw pass drew: its kind ("label", "button" or "slider"), its text (a
+// slider's value, cut to a whole number) and its rectangle in GUI coordinates.
+struct DrawnElement {
+    std::string kind;
+    std::string text;
+    Rect rect;
+};
+
 // One frame of the GUI: the layout pass records what every group holds, the draw pass places
 // the elements from those records and draws them with Dear ImGui. The facade's functions go to
 // the frame whose pass is running.
@@ -28,6 +36,8 @@ public:
 
     // The areas drawn in the last draw pass, to tell whether the GUI has the pointer.
     const std::vector<Rect>& drawnAreas() const { return drawnAreas_; }
+    // The labels, buttons and sliders of the last draw pass, each once, in drawing order.
+    const std::vector<DrawnElement>& drawnElements() const { return drawnElements_; }
 
     // The running frame, or null outside the GUI passes.
     static GuiFrame* active();
@@ -80,6 +90,7 @@ private:
     int nextGroup_ = 0;  // draw pass: the next recorded group
     int widgetId_ = 0;
     std::vector<Rect> drawnAreas_;
+    std::vector<DrawnElement> drawnElements_;
     std::string scratch_;
 };
 

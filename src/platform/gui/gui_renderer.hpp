@@ -32,6 +32,8 @@ public:
     // True when the pointer is over an area drawn last frame or a GUI control is in use.
     bool takesPointer(const Engine& engine) const;
     void processEvent(const SDL_Event& event);
+    // What the last frame drew (GUI coordinates, origin upper-left).
+    const std::vector<gui::DrawnElement>& drawnElements() const { return frame_->drawnElements(); }
 
 private:
     static constexpr float kFontBaseSize = 48;

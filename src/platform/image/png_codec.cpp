@@ -75,7 +75,7 @@ PixelBuffer decodePng(std::span<const std::uint8_t> png, int channels) {
     return pixels;
 }
 
-std::vector<std::uint8_t> encodePng(const PixelBuffer& pixels) {
+std::vector<std::uint8_t> encodePng(const PixelBuffer& pixels, PngEffort effort) {
     requireChannels(pixels.channels);
     if (pixels.width <= 0 || pixels.height <= 0 ||
         static_cast<std::uint32_t>(pixels.width) > kMaxPngSide ||
@@ -93,10 +93,18 @@ std::vector<std::uint8_t> encodePng(const PixelBuffer& pixels) {
 
     Context context = makeContext(SPNG_CTX_ENCODER);
     check(spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1), "encode");
-    // Pictures are small and flat: one filter and quick compression keep saves fast while the
-    // files stay close in size to the thorough settings.
-    check(spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_SUB), "encode");
-    check(spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, 3), "encode");
+    if (effort == PngEffort::Fast) {
+        // Screen captures: large, and wanted at once; size matters little.
+        check(spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE),
+              "encode");
+        check(spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, 1), "encode");
+    } else {
+        // Pictures are small and flat: one filter and quick compression keep saves fast while
+        // the files stay close in size to the thorough settings.
+        check(spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_SUB),
+              "encode");
+        check(spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, 3), "encode");
+    }
     spng_ihdr header{};
     header.width = static_cast<std::uint32_t>(pixels.width);
     header.height = static_cast<std::uint32_t>(pixels.height);

@@ -31,7 +31,14 @@ inline constexpr std::size_t kMaxPngDecodedBytes = std::size_t{256} << 20;
 // undefined pixels.
 PixelBuffer decodePng(std::span<const std::uint8_t> png, int channels);
 
+// How hard the encoder works. Compact is libspng's default (every filter tried per row, zlib's
+// default level): the small files of saved progress. Fast is for whole screens, written while
+// the player waits: no filtering and zlib level 1. On a 1080 x 1728 capture that is about 12 ms
+// for 121 KiB, against 100 ms for 93 KiB; filtering by the row above costs 20 ms and saves 6 KiB.
+enum class PngEffort { Compact, Fast };
+
 // Encodes RGB or RGBA as a truecolour PNG.
-std::vector<std::uint8_t> encodePng(const PixelBuffer& pixels);
+std::vector<std::uint8_t> encodePng(const PixelBuffer& pixels,
+                                    PngEffort effort = PngEffort::Compact);
 
 }  // namespace platform

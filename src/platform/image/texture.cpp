@@ -96,9 +96,9 @@ void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rowsBot
     pixels_ = std::move(rowsBottomToTop);
 }
 
-std::vector<std::uint8_t> Texture::encodeToPng() const {
+std::vector<std::uint8_t> Texture::encodeToPng(PngEffort effort) const {
     PixelBuffer buffer{width_, height_, channels(), flipRows(pixels_, width_, height_, channels())};
-    return encodePng(buffer);
+    return encodePng(buffer, effort);
 }
 
 void Texture::loadImage(std::span<const std::uint8_t> png) {

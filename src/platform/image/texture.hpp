@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/color.hpp"
+#include "platform/image/png_codec.hpp"
 
 namespace platform {
 
@@ -40,7 +41,7 @@ public:
     void apply() { ++version_; }
     std::uint64_t version() const { return version_; }
 
-    std::vector<std::uint8_t> encodeToPng() const;
+    std::vector<std::uint8_t> encodeToPng(PngEffort effort = PngEffort::Compact) const;
     // Takes the PNG's size and pixels, keeps this texture's format, and uploads. On failure
     // throws PngError and leaves the texture exactly as it was.
     void loadImage(std::span<const std::uint8_t> png);

@@ -266,6 +266,10 @@ FrameRenderer* FrameRenderer::current() {
     return currentRenderer;
 }
 
+const std::vector<gui::DrawnElement>& FrameRenderer::guiElements() const {
+    return state_->gui.drawnElements();
+}
+
 long long FrameRenderer::drawCalls() const {
     return state_->lastFrameDrawCalls;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/gui/gui_frame.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/image/sprite.hpp"
 #include "platform/image/texture.hpp"
@@ -53,6 +54,10 @@ public:
     void present();
     // Window: hands the GUI its keyboard and text events.
     void processEvent(const SDL_Event& event);
+
+    // The immediate-mode GUI's labels, buttons and sliders of the last frame, for automation
+    // (GUI coordinates, origin upper-left).
+    const std::vector<gui::DrawnElement>& guiElements() const;
 
     // Draw calls made by the last frame, for the benchmark.
     long long drawCalls() const;

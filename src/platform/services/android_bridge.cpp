@@ -21,6 +21,13 @@ std::string describe(const JavaValue& value) {
         std::string operator()(const JavaObject& object) const {
             return object.className + "#" + std::to_string(object.id);
         }
+        std::string operator()(const std::vector<long long>& numbers) const {
+            std::string text = "[";
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                text += (i == 0 ? "" : ", ") + std::to_string(numbers[i]) + "L";
+            }
+            return text + "]";
+        }
     };
     return std::visit(Describer{}, value);
 }
@@ -51,6 +58,13 @@ const char* intentConstant(const std::string& className, const std::string& fiel
         }
     }
     return nullptr;
+}
+
+std::optional<int> intentFlag(const std::string& className, const std::string& field) {
+    if (className == kIntent && field == kGrantReadUriPermission) {
+        return kGrantReadUriPermissionValue;
+    }
+    return std::nullopt;
 }
 
 }  // namespace android_names

@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <filesystem>
-#include <string_view>
 
 namespace platform {
 
@@ -37,17 +36,28 @@ bool DesktopAndroidBridge::owns(const JavaObject& object) const {
 
 JavaObject DesktopAndroidBridge::createObject(const std::string& className,
                                               const std::vector<JavaValue>& args) {
-    if (className != names::kIntent || !args.empty()) {
-        notUnderstood("new " + describeCall(className, args));
+    calls_.push_back({AndroidCall::Kind::CreateObject, className, "", args, std::nullopt});
+    if (className == names::kIntent && args.empty()) {
+        JavaObject intent = makeObject(className);
+        intents_[intent.id] = {};
+        return intent;
     }
-    JavaObject intent = makeObject(className);
-    intents_[intent.id] = {};
-    return intent;
+    const std::string* path = stringArg(args, 0);
+    if (className == names::kFile && args.size() == 1 && path) {
+        JavaObject file = makeObject(className);
+        files_[file.id] = *path;
+        return file;
+    }
+    notUnderstood("new " + describeCall(className, args));
 }
 
 JavaValue DesktopAndroidBridge::getStatic(const std::string& className, const std::string& field) {
+    calls_.push_back({AndroidCall::Kind::GetStatic, className, field, {}, std::nullopt});
     if (const char* constant = names::intentConstant(className, field)) {
         return std::string(constant);
+    }
+    if (const auto flag = names::intentFlag(className, field)) {
+        return *flag;
     }
     if (className == names::kPlayer && field == names::kCurrentActivity) {
         return makeObject(names::kActivity);
@@ -57,17 +67,22 @@ JavaValue DesktopAndroidBridge::getStatic(const std::string& className, const st
 
 JavaValue DesktopAndroidBridge::callStatic(const std::string& className, const std::string& method,
                                            const std::vector<JavaValue>& args) {
-    const std::string* text = stringArg(args, 0);
-    if (className != names::kUri || method != "parse" || args.size() != 1 || !text) {
+    calls_.push_back({AndroidCall::Kind::CallStatic, className, method, args, std::nullopt});
+    const JavaObject* activity = objectArg(args, 0);
+    const JavaObject* file = objectArg(args, 2);
+    if (className != names::kFileProvider || method != "getUriForFile" || args.size() != 3 ||
+        !activity || activity->className != names::kActivity || !owns(*activity) ||
+        !stringArg(args, 1) || !file || file->className != names::kFile || !owns(*file)) {
         notUnderstood(className + "." + describeCall(method, args));
     }
     JavaObject uri = makeObject(names::kUri);
-    uris_[uri.id] = *text;
+    files_[uri.id] = files_.at(file->id);
     return uri;
 }
 
 JavaValue DesktopAndroidBridge::call(const JavaObject& object, const std::string& method,
                                      const std::vector<JavaValue>& args) {
+    calls_.push_back({AndroidCall::Kind::Call, object.className, method, args, object});
     const std::string target = describe(object);
     if (!owns(object)) {
         throw AndroidError("the desktop does not know " + target + " for " +
@@ -91,6 +106,10 @@ JavaValue DesktopAndroidBridge::callOnIntent(const JavaObject& intent, const std
     const std::string* first = stringArg(args, 0);
     if (method == "setAction" && args.size() == 1 && first && *first == names::kActionSend) {
         state.action = *first;
+        return intent;
+    }
+    if (method == "addFlags" && args.size() == 1 && std::holds_alternative<int>(args[0])) {
+        state.flags |= std::get<int>(args[0]);
         return intent;
     }
     if (method == "setType" && args.size() == 1 && first) {
@@ -118,24 +137,16 @@ void DesktopAndroidBridge::startActivity(const JavaObject& intent) {
         throw AndroidError("startActivity: " + describe(intent) +
                            " is not a share request with a stream");
     }
-    constexpr std::string_view kFileScheme = "file://";
-    const std::string& uri = uris_.at(std::get<JavaObject>(stream->second).id);
-    if (!uri.starts_with(kFileScheme)) {
-        throw AndroidError("startActivity: the desktop shares only file:// addresses, not \"" +
-                           uri + "\"");
-    }
-    const std::filesystem::path file(uri.substr(kFileScheme.size()));
+    const std::filesystem::path& file = files_.at(std::get<JavaObject>(stream->second).id);
     std::error_code error;
     if (file.empty() || !std::filesystem::is_regular_file(file, error)) {
         throw AndroidError("startActivity: there is no file to share at \"" + file.string() + "\"");
     }
-    // Absolute, so the viewer never mistakes a name starting with "-" for an option.
-    const std::filesystem::path absolute = std::filesystem::absolute(file);
     try {
-        launcher_.launch({"xdg-open", absolute.string()});
-    } catch (const std::exception& launchError) {
-        throw AndroidError("startActivity: cannot open " + absolute.string() + ": " +
-                           launchError.what());
+        share_.share(file);
+    } catch (const std::exception& shareError) {
+        throw AndroidError("startActivity: cannot share " + file.string() + ": " +
+                           shareError.what());
     }
 }
 

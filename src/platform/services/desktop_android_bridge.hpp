@@ -1,21 +1,24 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "platform/services/android_bridge.hpp"
-#include "platform/services/process_launcher.hpp"
+#include "platform/services/desktop_share.hpp"
 
 namespace platform {
 
-// The desktop stand-in for Android: it understands the game's share request and opens the
-// shared file with the desktop's default viewer (xdg-open). The request is an
-// android.content.Intent with setAction(ACTION_SEND), putExtra(EXTRA_STREAM, Uri.parse(
-// "file://PATH")), putExtra(EXTRA_TEXT or EXTRA_SUBJECT, text) and setType(type), started with
-// UnityPlayer.currentActivity.startActivity(intent). Any other call throws AndroidError.
+// The desktop stand-in for Android: it understands the game's share request, hands the shared
+// file to the desktop share and keeps every call it was given. The request is an
+// android.content.Intent with setAction(ACTION_SEND), putExtra(EXTRA_STREAM,
+// FileProvider.getUriForFile(activity, authority, new java.io.File(PATH))), putExtra(EXTRA_TEXT
+// or EXTRA_SUBJECT, text), addFlags(FLAG_GRANT_READ_URI_PERMISSION) and setType(type), started
+// with UnityPlayer.currentActivity.startActivity(intent). Any other call throws AndroidError
+// (and is kept too).
 class DesktopAndroidBridge : public AndroidBridge {
 public:
-    explicit DesktopAndroidBridge(ProcessLauncher& launcher) : launcher_(launcher) {}
+    explicit DesktopAndroidBridge(DesktopShare& share) : share_(share) {}
 
     JavaObject createObject(const std::string& className,
                             const std::vector<JavaValue>& args) override;
@@ -24,11 +27,13 @@ public:
                          const std::vector<JavaValue>& args) override;
     JavaValue call(const JavaObject& object, const std::string& method,
                    const std::vector<JavaValue>& args) override;
+    const std::vector<AndroidCall>* recordedCalls() const override { return &calls_; }
 
 private:
     struct Intent {
         std::string action;
         std::string type;
+        int flags = 0;
         std::map<std::string, JavaValue> extras;
     };
 
@@ -38,11 +43,12 @@ private:
                            const std::vector<JavaValue>& args);
     void startActivity(const JavaObject& intent);
 
-    ProcessLauncher& launcher_;
+    DesktopShare& share_;
     int nextId_ = 1;
+    std::vector<AndroidCall> calls_;
     std::map<int, std::string> classes_;
     std::map<int, Intent> intents_;
-    std::map<int, std::string> uris_;
+    std::map<int, std::filesystem::path> files_;  // java.io.File and the content URIs made of one
 };
 
 }  // namespace platform

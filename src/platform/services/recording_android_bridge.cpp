@@ -16,6 +16,9 @@ JavaValue RecordingAndroidBridge::getStatic(const std::string& className,
     if (const char* constant = names::intentConstant(className, field)) {
         return std::string(constant);
     }
+    if (const auto flag = names::intentFlag(className, field)) {
+        return *flag;
+    }
     if (className == names::kPlayer && field == names::kCurrentActivity) {
         return JavaObject{names::kActivity, nextId_++};
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,22 +7,8 @@
 
 namespace platform {
 
-// One call into the bridge. className is the class called, or the object's class for Call;
-// member is the field or method, empty for CreateObject; object is set for Call only.
-struct AndroidCall {
-    enum class Kind { CreateObject, GetStatic, CallStatic, Call };
-
-    Kind kind = Kind::Call;
-    std::string className;
-    std::string member;
-    std::vector<JavaValue> args;
-    std::optional<JavaObject> object;
-
-    friend bool operator==(const AndroidCall&, const AndroidCall&) = default;
-};
-
 // Keeps every call in order and answers plausibly: new objects of the class asked for, Intent's
-// string constants with Android's values, an activity object for UnityPlayer.currentActivity,
+// constants with Android's values, an activity object for UnityPlayer.currentActivity,
 // null for any other field, a new object of the class for a static method, and the object
 // itself for a method (as Intent's setters return the intent).
 class RecordingAndroidBridge : public AndroidBridge {
@@ -35,6 +20,8 @@ public:
                          const std::vector<JavaValue>& args) override;
     JavaValue call(const JavaObject& object, const std::string& method,
                    const std::vector<JavaValue>& args) override;
+
+    const std::vector<AndroidCall>* recordedCalls() const override { return &calls; }
 
     std::vector<AndroidCall> calls;
 

@@ -20,38 +20,44 @@ std::unique_ptr<Services> Services::withCommonServices(
 
 std::unique_ptr<Services> Services::onDesktop(
     const std::filesystem::path& dataFolder, std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&),
-    bool editor) {
+    bool editor, const std::filesystem::path& picturesFolder) {
     auto services = withCommonServices(dataFolder, true, makeLauncher, editor);
-    services->vibration_ = std::make_unique<DesktopVibration>();
-    services->android_ = std::make_unique<DesktopAndroidBridge>(services->system_->launcher());
+    services->desktopShare_ =
+        std::make_unique<DesktopShare>(picturesFolder, services->system_->launcher());
+    services->android_ = std::make_unique<DesktopAndroidBridge>(*services->desktopShare_);
     return services;
 }
 
 std::unique_ptr<Services> Services::forDesktop(const std::filesystem::path& dataFolder,
                                                bool editor) {
-    return onDesktop(
+    auto services = onDesktop(
         dataFolder,
         [](Log&) -> std::unique_ptr<ProcessLauncher> { return std::make_unique<SpawnLauncher>(); },
-        editor);
+        editor, DesktopShare::defaultFolder());
+    services->vibration_ = std::make_unique<DesktopVibration>();
+    return services;
 }
 
 std::unique_ptr<Services> Services::forHeadless(const std::filesystem::path& dataFolder,
                                                 bool editor) {
-    return onDesktop(
+    auto services = onDesktop(
         dataFolder,
         [](Log& log) -> std::unique_ptr<ProcessLauncher> {
             return std::make_unique<LoggingLauncher>(log);
         },
-        editor);
+        editor, DesktopShare::headlessFolder(dataFolder));
+    services->vibration_ = std::make_unique<RecordingVibration>(services->log_.get());
+    return services;
 }
 
-std::unique_ptr<Services> Services::forTests(const std::filesystem::path& dataFolder) {
+std::unique_ptr<Services> Services::forTests(const std::filesystem::path& dataFolder,
+                                             bool editor) {
     auto services = withCommonServices(
         dataFolder, false,
         [](Log&) -> std::unique_ptr<ProcessLauncher> {
             return std::make_unique<RecordingLauncher>();
         },
-        false);
+        editor);
     services->vibration_ = std::make_unique<RecordingVibration>();
     services->android_ = std::make_unique<RecordingAndroidBridge>();
     return services;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/services/android_bridge.hpp"
+#include "platform/services/desktop_share.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/stored_settings.hpp"
@@ -16,19 +17,22 @@ namespace platform {
 // the engine.
 class Services {
 public:
-    // Real services on the desktop: data in dataFolder, URLs and shares through xdg-open, no
-    // vibrator. The built-in images (platform/image/resources.hpp) are handed to the engine
-    // beside these.
+    // Real services on the desktop: data in dataFolder, URLs through xdg-open, shares copied into
+    // the pictures folder (DesktopShare::defaultFolder()) and opened with xdg-open, no vibrator.
+    // The built-in images (platform/image/resources.hpp) are handed to the engine beside these.
     static std::unique_ptr<Services> forDesktop(const std::filesystem::path& dataFolder,
                                                 bool editor);
     // For headless runs: as on the desktop, except that programs are not started; what would
-    // have been started (URLs, shares) is written to the log instead.
+    // have been started (URLs, shares) is written to the log instead, shares are copied into
+    // DesktopShare::headlessFolder(dataFolder), and the vibrator (still none) keeps and logs
+    // every request.
     static std::unique_ptr<Services> forHeadless(const std::filesystem::path& dataFolder,
                                                  bool editor);
-    // For tests: data in dataFolder, log kept quiet, not the editor, and recording fakes for
-    // launching programs (System::launcher() is a RecordingLauncher), vibration (a
+    // For tests: data in dataFolder, log kept quiet, the editor flag as given, and recording
+    // fakes for launching programs (System::launcher() is a RecordingLauncher), vibration (a
     // RecordingVibration) and the Android bridge (a RecordingAndroidBridge).
-    static std::unique_ptr<Services> forTests(const std::filesystem::path& dataFolder);
+    static std::unique_ptr<Services> forTests(const std::filesystem::path& dataFolder,
+                                              bool editor = false);
 
     Log& log() { return *log_; }
     Files& files() { return *files_; }
@@ -36,6 +40,8 @@ public:
     System& system() { return *system_; }
     Vibration& vibration() { return *vibration_; }
     AndroidBridge& android() { return *android_; }
+    // The desktop's way of sharing a picture; null where shares go to Android (the tests).
+    DesktopShare* desktopShare() { return desktopShare_.get(); }
 
 private:
     Services() = default;
@@ -43,15 +49,17 @@ private:
     static std::unique_ptr<Services> withCommonServices(
         const std::filesystem::path& dataFolder, bool echoLog,
         std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor);
-    // The common services with the desktop's vibration (none) and Android bridge.
+    // The common services with the desktop's share and Android bridge.
     static std::unique_ptr<Services> onDesktop(
         const std::filesystem::path& dataFolder,
-        std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor);
+        std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor,
+        const std::filesystem::path& picturesFolder);
     std::unique_ptr<Log> log_;
     std::unique_ptr<Files> files_;
     std::unique_ptr<StoredSettings> settings_;
     std::unique_ptr<System> system_;
     std::unique_ptr<Vibration> vibration_;
+    std::unique_ptr<DesktopShare> desktopShare_;
     std::unique_ptr<AndroidBridge> android_;
 };
 

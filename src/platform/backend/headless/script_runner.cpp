@@ -120,6 +120,7 @@ void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
             },
             [&](const script::Dump& c) {
                 nlohmann::json state = engineSnapshot(engine_);
+                state["gui"] = guiSnapshot(renderer_, engine_.screenHeight());
                 gameState_(state);
                 writeFile(c.file, state.dump(2) + "\n", lineNumber);
             },

@@ -81,6 +81,14 @@ void followWindowSize(SDL_Window* window, SDL_Renderer* renderer, Engine& engine
     engine.setScreenSize(pixelWidth, pixelHeight);
 }
 
+// F12, over any scene: the developer's panel.
+void handleDeveloperKey(const SDL_Event& event, const DesktopOptions& options) {
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0 &&
+        options.onDeveloperKey) {
+        options.onDeveloperKey();
+    }
+}
+
 }  // namespace
 
 int runDesktop(Engine& engine, Services& services, const DesktopOptions& options) {
@@ -123,6 +131,7 @@ int runDesktop(Engine& engine, Services& services, const DesktopOptions& options
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             renderer->processEvent(event);
+            handleDeveloperKey(event, options);
             if (event.type == SDL_QUIT ||
                 (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
                 closing = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -21,6 +22,7 @@ struct DesktopOptions {
     std::string windowClass = "tilepaint";
     std::filesystem::path icon;        // PNG shown as the window's icon; none when empty
     float longestFrameSeconds = 0.1f;  // a longer frame (a stall) counts as this long
+    std::function<void()> onDeveloperKey;  // F12 pressed (not repeats); nothing when empty
 };
 
 // Runs the engine in a resizable, high-DPI aware SDL2 window at 60 frames a second (vsync)

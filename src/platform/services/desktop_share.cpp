@@ -1,0 +1,51 @@
+#include "platform/services/desktop_share.hpp"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/services/files.hpp"
+#include "platform/services/posix_file.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kGameFolder = "tilepaint";
+
+std::filesystem::path fromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
+}
+
+}  // namespace
+
+std::filesystem::path DesktopShare::defaultFolder() {
+    const std::filesystem::path pictures = fromEnvironment("XDG_PICTURES_DIR");
+    if (!pictures.empty()) {
+        return pictures / kGameFolder;
+    }
+    return fromEnvironment("HOME") / "Pictures" / kGameFolder;
+}
+
+std::filesystem::path DesktopShare::headlessFolder(const std::filesystem::path& dataFolder) {
+    const std::filesystem::path pictures = fromEnvironment("XDG_PICTURES_DIR");
+    return (pictures.empty() ? dataFolder / "Pictures" : pictures) / kGameFolder;
+}
+
+std::filesystem::path DesktopShare::share(const std::filesystem::path& file) {
+    const std::vector<std::uint8_t> bytes = posix_file::readAll(file);
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (error) {
+        throw FileError("cannot make the pictures folder " + folder_.string() + ": " +
+                        error.message());
+    }
+    // Absolute, so the viewer never mistakes a name starting with "-" for an option.
+    const std::filesystem::path copy = std::filesystem::absolute(folder_ / file.filename());
+    posix_file::writeAtomically(copy, bytes);
+    lastCopy_ = copy;
+    launcher_.launch({"xdg-open", copy.string()});
+    return copy;
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/services/process_launcher.hpp"
+
+namespace platform {
+
+// How the desktop shares a picture: a copy goes into the user's pictures folder, where the
+// player can find it again, and the desktop's default viewer opens the copy.
+class DesktopShare {
+public:
+    DesktopShare(std::filesystem::path folder, ProcessLauncher& launcher)
+        : folder_(std::move(folder)), launcher_(launcher) {}
+
+    // $XDG_PICTURES_DIR/tilepaint, else $HOME/Pictures/tilepaint; relative to the working
+    // folder when neither is set.
+    static std::filesystem::path defaultFolder();
+    // For headless runs, which must not fill the user's own pictures folder:
+    // $XDG_PICTURES_DIR/tilepaint when set, else <dataFolder>/Pictures/tilepaint.
+    static std::filesystem::path headlessFolder(const std::filesystem::path& dataFolder);
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Copies the file into the folder (made when missing; the copy is written atomically and
+    // keeps the file's name) and opens the copy. Returns the copy's path. Throws FileError when
+    // the file cannot be read or the copy written, and std::system_error when the viewer cannot
+    // be started (the copy stays).
+    std::filesystem::path share(const std::filesystem::path& file);
+
+    // Where the last share put its copy; nothing before the first.
+    const std::optional<std::filesystem::path>& lastCopy() const { return lastCopy_; }
+
+private:
+    std::filesystem::path folder_;
+    ProcessLauncher& launcher_;
+    std::optional<std::filesystem::path> lastCopy_;
+};
+
+}  // namespace platform

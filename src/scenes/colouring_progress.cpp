@@ -1,0 +1,76 @@
+#include "scenes/colouring_progress.hpp"
+
+#include <numeric>
+#include <string>
+
+#include "colouring/game_ui.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/ui/event.hpp"
+
+namespace {
+
+float percentOf(int part, int whole) {
+    return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) * 100 : 0;
+}
+
+}  // namespace
+
+void ColouringProgress::start() {
+    bar->OnCompleteMethods.addListener(platform::bindMethod(
+        platform::Ref<ColouringProgress>(object(), this), &ColouringProgress::ShowDone));
+}
+
+void ColouringProgress::ShowDone() {
+    doneBadge->setActive(true);
+    badgeHidesAt_ = sceneObject().engine().time() + badgeSeconds;
+}
+
+void ColouringProgress::update() {
+    if (doneBadge && doneBadge->activeSelf() && sceneObject().engine().time() >= badgeHidesAt_) {
+        doneBadge->setActive(false);
+    }
+    if (!GameUi::o) {
+        return;
+    }
+    followPicture();
+    followColours();
+}
+
+void ColouringProgress::followPicture() {
+    // Hidden with the control panel (during a capture), the bar has nothing to follow.
+    if (!bar || !bar->isActiveAndEnabled() || !bar->target()) {
+        return;
+    }
+    const GameUi& ui = *GameUi::o;
+    const int all =
+        std::accumulate(ui.totalTilesOfEachColor.begin(), ui.totalTilesOfEachColor.end(), 0);
+    const int coloured =
+        std::accumulate(ui.tilesFilledOfEachColor.begin(), ui.tilesFilledOfEachColor.end(), 0);
+    const float percent = percentOf(coloured, all);
+    if (bar->Value() != ProgressBar::Utils::RoundHalfToEven(percent)) {
+        bar->SetFillerSizeAsPercentage(percent);
+    }
+}
+
+void ColouringProgress::followColours() {
+    const GameUi& ui = *GameUi::o;
+    const std::size_t colours = std::min(ui.totalTilesOfEachColor.size(), rings.size());
+    for (std::size_t i = 0; i < colours; ++i) {
+        ProgressBar::ProgressRadialBehaviour* ring = rings[i].get();
+        if (ring == nullptr || !ring->isActiveAndEnabled()) {
+            continue;
+        }
+        const int total = ui.totalTilesOfEachColor[i];
+        const int filled = ui.tilesFilledOfEachColor[i];
+        const float percent = percentOf(filled, total);
+        if (ring->Value() != ProgressBar::Utils::RoundHalfToEven(percent)) {
+            ring->SetFillerSizeAsPercentage(percent);
+        }
+        if (platform::UiText* count = i < remaining.size() ? remaining[i].get() : nullptr) {
+            const std::string text = total > filled ? std::to_string(total - filled) : "";
+            if (count->text != text) {
+                count->text = text;
+            }
+        }
+    }
+}
