@@ -45,7 +45,7 @@ TEST(VibrationPatterns, LoopCountRepeatsThePartFromTheRepeatIndex) {
 
 TEST(VibrationServices, OffAndroidNothingVibratesAndHeadlessKeepsAndLogsEachRequest) {
     const auto folder = makeTempFolder("tilepaint-vibration");
-    auto headless = platform::Services::forHeadless(folder, TILEPAINT_ASSETS, false);
+    auto headless = platform::Services::forHeadless(folder, false);
     platform::Vibration& vibration = headless->vibration();
     EXPECT_FALSE(vibration.hasVibrator());
     vibration.vibrate(50);
@@ -58,7 +58,7 @@ TEST(VibrationServices, OffAndroidNothingVibratesAndHeadlessKeepsAndLogsEachRequ
     EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
               (std::vector<std::string>{"vibrate 50", "vibrate [200, 100] repeat 0 loops 2",
                                         "vibrate [200, 100] repeat 1", "cancel"}));
-    auto desktop = platform::Services::forDesktop(folder, TILEPAINT_ASSETS, false);
+    auto desktop = platform::Services::forDesktop(folder, false);
     EXPECT_FALSE(desktop->vibration().hasVibrator());
     EXPECT_EQ(desktop->vibration().recordedCalls(), nullptr);
     std::filesystem::remove_all(folder);

@@ -195,12 +195,13 @@ void panelIcon(platform::Engine& engine, const std::string& name, platform::Obje
     label(engine, "Icon", made, {kSide, kSide}, {}, icon, 34, kInk, platform::UiFont::Icons);
 }
 
-// The way back to the menu at the panel's left and the publisher's other games at its right.
+// The way back to the menu at the panel's left and the publisher's other games towards its
+// right, beside the capture control at the right end.
 void buildLeaveControls(platform::Engine& engine, platform::ObjectRef panel,
                         platform::Ref<GameUi> ui) {
     // Material Icons' "arrow_back" and "apps".
     panelIcon(engine, "Back", panel, 0, 44, "\ue5c4", platform::bindMethod(ui, &GameUi::Back));
-    panelIcon(engine, "MoreGames", panel, 1, -44, "\ue5c3",
+    panelIcon(engine, "MoreGames", panel, 1, -108, "\ue5c3",
               platform::bindMethod(ui, &GameUi::MoreGames));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/canvas.hpp"
+#include "scenes/first_start_overlay.hpp"
 #include "scenes/menu_ui.hpp"
 
 namespace {
@@ -23,7 +24,12 @@ void setUpMenuScene(platform::Engine& engine) {
 
     engine.createObject("Manager")->addComponent<Manager>();
 
+    // Only the first menu of a run is kept, and only its start loads the first batch.
+    const bool firstStart = !CreateUI::o;
     platform::ObjectRef root = engine.createObject("Menu");
     root->addComponent<platform::Canvas>().sortingOrder = kMenuCanvasOrder;
     buildMenuUi(engine, root->addComponent<CreateUI>());
+    if (firstStart) {
+        buildFirstStartOverlay(engine, root);
+    }
 }

@@ -42,7 +42,7 @@ std::filesystem::path DesktopShare::share(const std::filesystem::path& file) {
     }
     // Absolute, so the viewer never mistakes a name starting with "-" for an option.
     const std::filesystem::path copy = std::filesystem::absolute(folder_ / file.filename());
-    posix_file::writeAtomically(copy, bytes);
+    posix_file::writeAtomically(copy, bytes, true);
     lastCopy_ = copy;
     launcher_.launch({"xdg-open", copy.string()});
     return copy;
