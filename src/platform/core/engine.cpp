@@ -61,6 +61,7 @@ ObjectRef Engine::allocate(std::string name) {
     slot.id = nextObjectId++;
     slot.object.reset(new SceneObject(*this, std::move(name)));
     slot.object->self_ = ObjectRef(index, slot.id);
+    noteChange();
     return slot.object->self_;
 }
 
@@ -175,6 +176,7 @@ void Engine::notifyActiveChanged(SceneObject& object, bool wasActive) {
     if (object.isTemplate()) {
         return;
     }
+    object.noteChange();
     const bool nowActive = object.activeInHierarchy();
     if (wasActive && !nowActive) {
         disableTree(object);
@@ -188,6 +190,7 @@ void Engine::notifyEnabledChanged(Component& component) {
     if (object.isTemplate() || !object.activeInHierarchy()) {
         return;
     }
+    object.noteChange();
     if (component.enabled_ && !component.enableCalled_) {
         awaken(object);
     } else if (!component.enabled_ && component.enableCalled_) {
@@ -251,6 +254,7 @@ void Engine::releaseTree(SceneObject& object) {
     slots_[index].id = 0;
     slots_[index].object.reset();
     freeSlots_.push_back(index);
+    noteChange();
 }
 
 void Engine::destroyNow(SceneObject& object) {
@@ -264,6 +268,7 @@ void Engine::pruneChildren(ObjectRef parent) {
     if (SceneObject* target = parent.get()) {
         std::erase_if(target->children_,
                       [this](const ObjectRef& child) { return resolve(child) == nullptr; });
+        target->noteChange();
     }
 }
 
@@ -351,6 +356,9 @@ void Engine::carryOutSceneLoad() {
 }
 
 void Engine::setScreenSize(int width, int height) {
+    if (std::max(1, width) != screenWidth_ || std::max(1, height) != screenHeight_) {
+        noteChange();
+    }
     screenWidth_ = std::max(1, width);
     screenHeight_ = std::max(1, height);
 }

@@ -277,6 +277,14 @@ long long FrameRenderer::drawCalls() const {
     return state_->lastFrameDrawCalls;
 }
 
+int FrameRenderer::uiElementsDrawn() const {
+    return state_->ui.stats().elementsDrawn;
+}
+
+int FrameRenderer::uiTextLayouts() const {
+    return state_->ui.stats().textLayouts;
+}
+
 PixelBuffer FrameRenderer::lastFrame() const {
     State& state = *state_;
     SDL_SetRenderTarget(state.renderer.get(), state.target.get());

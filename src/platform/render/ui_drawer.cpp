@@ -7,8 +7,8 @@
 #include "platform/render/draw_color.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_layout.hpp"
 #include "platform/ui/ui_text.hpp"
-#include "platform/ui/ui_tree.hpp"
 
 namespace platform {
 
@@ -26,6 +26,12 @@ FontFace faceOf(UiFont font) {
     return FontFace::Regular;
 }
 
+bool sameRequest(const TextRequest& a, const TextRequest& b) {
+    return a.face == b.face && a.pixelSize == b.pixelSize && a.box.x == b.box.x &&
+           a.box.y == b.box.y && a.box.w == b.box.w && a.box.h == b.box.h &&
+           a.alignment == b.alignment && a.wrap == b.wrap;
+}
+
 }  // namespace
 
 UiDrawer::UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& atlas,
@@ -40,9 +46,15 @@ UiDrawer::UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& a
 void UiDrawer::draw(const Engine& engine) {
     const float screenHeight = static_cast<float>(engine.screenHeight());
     clip_.reset();
-    forEachUiElement(engine, [&](const UiElement& element) { drawElement(element, screenHeight); });
+    ++frame_;
+    stats_ = {};
+    for (const UiElement& element : layOutUi(engine)) {
+        drawElement(element, screenHeight);
+    }
     batch_.flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // Texts this frame did not draw are gone or hidden; they are laid out again if they return.
+    std::erase_if(texts_, [&](const auto& entry) { return entry.second.frame != frame_; });
 }
 
 void UiDrawer::setClip(const std::optional<Rect>& clip, float screenHeight) {
@@ -75,6 +87,7 @@ void UiDrawer::drawElement(const UiElement& element, float screenHeight) {
         return;
     }
     setClip(element.clip, screenHeight);
+    ++stats_.elementsDrawn;
     const Rect& screen = element.screen;
     const SDL_FRect target{screen.x, screenHeight - screen.y - screen.height, screen.width,
                            screen.height};
@@ -166,10 +179,17 @@ void UiDrawer::drawText(const UiText& text, const SDL_FRect& target, float scale
     request.box = target;
     request.alignment = text.alignment;
     request.wrap = true;
-    glyphs_.clear();
-    layouter_.layOut(text.text, request, glyphs_);
+    LaidOutText& laidOut = texts_[&text];
+    if (laidOut.frame == 0 || laidOut.text != text.text || !sameRequest(laidOut.request, request)) {
+        laidOut.text = text.text;
+        laidOut.request = request;
+        laidOut.glyphs.clear();
+        layouter_.layOut(text.text, request, laidOut.glyphs);
+        ++stats_.textLayouts;
+    }
+    laidOut.frame = frame_;
     const SDL_Color color = toSdlColor(text.color);
-    for (const PlacedGlyph& glyph : glyphs_) {
+    for (const PlacedGlyph& glyph : laidOut.glyphs) {
         batch_.rect(atlas_.texture(), glyph.target, GlyphAtlas::uvOf(glyph.source), color);
     }
 }

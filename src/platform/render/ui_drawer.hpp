@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/image/sprite.hpp"
@@ -20,16 +22,32 @@ class UiText;
 struct UiElement;
 
 // Draws the canvases: images (sprite or plain, tinted, filled, rounded) and texts, in the UI's
-// drawing order, cut to the views of scroll views.
+// drawing order, cut to the views of scroll views. It lays the UI out once a frame, draws only
+// what the views leave in sight, and lays a text out again only when its words, size, place or
+// alignment change.
 class UiDrawer {
 public:
+    // What the last frame drew, for tests and the benchmark.
+    struct Stats {
+        int elementsDrawn = 0;  // elements with an image or a text drawn
+        int textLayouts = 0;    // texts laid out again
+    };
+
     // `disc` is the UI image that rounded rectangles are cut from (a white disc).
     UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& atlas,
              GeometryBatch& batch, SDL_Texture* disc);
 
     void draw(const Engine& engine);
+    const Stats& stats() const { return stats_; }
 
 private:
+    struct LaidOutText {
+        std::string text;
+        TextRequest request;
+        std::vector<PlacedGlyph> glyphs;
+        long long frame = 0;  // the last frame that drew it
+    };
+
     void drawElement(const UiElement& element, float screenHeight);
     void drawImage(const UiImage& image, const SDL_FRect& target, Color tint, float scale);
     void drawRounded(const SDL_FRect& target, float radius, SDL_Color color);
@@ -47,7 +65,11 @@ private:
     std::optional<Rect> clip_;
     std::vector<FillVertex> fill_;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<PlacedGlyph> glyphs_;
+    // By the text component drawn; never read through the key, so a destroyed one's entry
+    // only waits for the end of the frame.
+    std::unordered_map<const UiText*, LaidOutText> texts_;
+    long long frame_ = 0;
+    Stats stats_;
 };
 
 }  // namespace platform
