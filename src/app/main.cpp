@@ -16,6 +16,7 @@
 #include "platform/core/errors.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/services/services.hpp"
+#include "platform/services/termination.hpp"
 
 namespace {
 
@@ -54,6 +55,7 @@ int run(const Options& options) {
         options.headless
             ? platform::Services::forHeadless(dataFolder, options.assetsFolder, options.editor)
             : platform::Services::forDesktop(dataFolder, options.assetsFolder, options.editor);
+    platform::catchTerminationSignals();
     platform::Engine engine(*services);
     engine.setScreenSize(options.screenWidth, options.screenHeight);
     setUpGame(engine, {options.demo, options.openPicture});

@@ -557,6 +557,7 @@ void Engine::runFrame(const InputEvents& events, double frameSeconds) {
     // 1. Input and app notifications.
     input_.advance(events);
     for (const bool paused : events.pauses) {
+        log().write(paused ? "app paused" : "app resumed");
         eachActiveComponent([](const Component&) { return true; },
                             [&](Component& component) {
                                 guarded(component, "onApplicationPause",
