@@ -153,6 +153,9 @@ void FrameRenderer::State::drawWorld() {
     ensureTarget();
     drawCallsAtFrameStart = batch.drawCalls();
     SDL_RenderSetClipRect(renderer.get(), nullptr);
+    if (ui.layOutFrame(engine)) {
+        return;  // the UI covers every pixel
+    }
     Ref<Camera> camera = Camera::main();
     const bool fullView = camera && camera->viewport == Rect{0, 0, 1, 1};
     if (!fullView) {  // a full view paints every pixel with its background anyway

@@ -43,12 +43,31 @@ UiDrawer::UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& a
       disc_(disc),
       layouter_(atlas) {}
 
+bool UiDrawer::layOutFrame(const Engine& engine) {
+    const Rect screen{0, 0, static_cast<float>(engine.screenWidth()),
+                      static_cast<float>(engine.screenHeight())};
+    for (const UiElement& element : layOutUi(engine)) {
+        if (element.clip || !contains(element.screen, screen)) {
+            continue;
+        }
+        const Ref<UiImage> image = element.object->getComponent<UiImage>();
+        if (!image || !image->enabled() || image->color.a < 1 || image->rounded ||
+            image->fillMethod != FillMethod::None) {
+            continue;
+        }
+        if (!image->sprite || textures_.get(image->sprite->texture()).opaque) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void UiDrawer::draw(const Engine& engine) {
     const float screenHeight = static_cast<float>(engine.screenHeight());
     clip_.reset();
     ++frame_;
     stats_ = {};
-    for (const UiElement& element : layOutUi(engine)) {
+    for (const UiElement& element : currentUiLayout(engine)) {
         drawElement(element, screenHeight);
     }
     batch_.flush();
@@ -139,16 +158,32 @@ void UiDrawer::drawRounded(const SDL_FRect& target, float radius, SDL_Color colo
                          std::round(target.x + target.w - r), std::round(target.x + target.w)};
     const float ys[4] = {std::round(target.y), std::round(target.y + r),
                          std::round(target.y + target.h - r), std::round(target.y + target.h)};
-    // Corners from the disc's quarters, edges and middle from its centre.
+    // Corners from the disc's quarters, edges and middle from its centre. In an opaque colour
+    // the disc's centre is that colour exactly, so edges and middle are plain fills, which the
+    // software renderer writes many times faster than it scales a texture: the middle column
+    // whole, then the two side strips.
     const float us[4] = {0, 0.5f, 0.5f, 1};
+    const bool opaque = color.a == 255;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const SDL_FRect patch{xs[column], ys[row], xs[column + 1] - xs[column],
                                   ys[row + 1] - ys[row]};
-            if (patch.w <= 0 || patch.h <= 0) {
+            const bool corner = row != 1 && column != 1;
+            if (patch.w <= 0 || patch.h <= 0 || (opaque && !corner)) {
                 continue;
             }
             batch_.rect(disc_, patch, {us[column], us[row], us[column + 1], us[row + 1]}, color);
+        }
+    }
+    if (!opaque) {
+        return;
+    }
+    const SDL_FRect strips[3] = {{xs[1], ys[0], xs[2] - xs[1], ys[3] - ys[0]},
+                                 {xs[0], ys[1], xs[1] - xs[0], ys[2] - ys[1]},
+                                 {xs[2], ys[1], xs[3] - xs[2], ys[2] - ys[1]}};
+    for (const SDL_FRect& strip : strips) {
+        if (strip.w > 0 && strip.h > 0) {
+            batch_.rect(nullptr, strip, {}, color);
         }
     }
 }

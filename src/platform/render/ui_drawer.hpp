@@ -37,6 +37,10 @@ public:
     UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& atlas,
              GeometryBatch& batch, SDL_Texture* disc);
 
+    // Lays the UI out for this frame (before the world is drawn); true when an opaque image
+    // covers the whole screen, so nothing of the world would show.
+    bool layOutFrame(const Engine& engine);
+    // Draws the UI as laid out (again, if anything changed since).
     void draw(const Engine& engine);
     const Stats& stats() const { return stats_; }
 

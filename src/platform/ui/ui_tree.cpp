@@ -20,6 +20,12 @@ bool contains(const Rect& rect, float x, float y) {
     return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
 }
 
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
 Rect screenRectFromTransform(const SceneObject& object) {
     const Vec3 at = object.position();
     Ref<LayoutRect> layout = object.getComponent<LayoutRect>();

@@ -35,5 +35,7 @@ Rect screenRectAt(Vec3 at, Vec3 scale, const Rect& local);
 // The intersection of two rectangles (empty when they do not meet).
 Rect intersect(const Rect& a, const Rect& b);
 bool contains(const Rect& rect, float x, float y);
+// True when `inner` lies wholly inside `outer`.
+bool contains(const Rect& outer, const Rect& inner);
 
 }  // namespace platform
