@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/image/sprite.hpp"
+#include "platform/image/texture.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -172,6 +174,35 @@ TEST_F(UiScalingTest, ATextIsLaidOutAgainOnlyWhenItChanges) {
     EXPECT_EQ(renderer->uiTextLayouts(), 1);
     frames(1);
     EXPECT_EQ(renderer->uiTextLayouts(), 0);
+}
+
+TEST_F(UiScalingTest, AThumbnailShowsItsPictureAsItChanges) {
+    // A 4 x 4 picture shown 25 times larger, at the top left of the screen, over the view.
+    auto texture = std::make_shared<platform::Texture>(4, 4);
+    const auto paint = [&](platform::Color colour) {
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                texture->setPixel(x, y, x == 0 && y == 3 ? colour : platform::Color::white());
+            }
+        }
+        texture->apply();
+    };
+    paint({1, 0, 0, 1});
+    auto thumbnail = element("Thumbnail", canvas, {0, 1}, {50, -50}, {100, 100});
+    thumbnail->addComponent<platform::UiImage>().sprite =
+        platform::Sprite::create(texture, {0, 0, 4, 4}, {0.5f, 0.5f}, 100);
+    const auto pixel = [&](int x, int y) {
+        const platform::PixelBuffer frame = renderer->lastFrame();
+        const std::size_t at = (static_cast<std::size_t>(y) * frame.width + x) * 3;
+        return std::vector<int>{frame.bytes[at], frame.bytes[at + 1], frame.bytes[at + 2]};
+    };
+    frames(1);
+    EXPECT_EQ(pixel(12, 12), (std::vector<int>{255, 0, 0}));  // the top-left picture pixel
+    EXPECT_EQ(pixel(30, 12), (std::vector<int>{255, 255, 255}));
+
+    paint({0, 0, 1, 1});  // the player coloured it: the thumbnail follows
+    frames(1);
+    EXPECT_EQ(pixel(12, 12), (std::vector<int>{0, 0, 255}));
 }
 
 }  // namespace

@@ -41,7 +41,12 @@ UiDrawer::UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& a
       atlas_(atlas),
       batch_(batch),
       disc_(disc),
-      layouter_(atlas) {}
+      layouter_(atlas),
+      scaledCopies_(renderer) {
+    SDL_RendererInfo info{};
+    software_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 bool UiDrawer::layOutFrame(const Engine& engine) {
     const Rect screen{0, 0, static_cast<float>(engine.screenWidth()),
@@ -74,6 +79,7 @@ void UiDrawer::draw(const Engine& engine) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Texts this frame did not draw are gone or hidden; they are laid out again if they return.
     std::erase_if(texts_, [&](const auto& entry) { return entry.second.frame != frame_; });
+    scaledCopies_.endFrame();
 }
 
 void UiDrawer::setClip(const std::optional<Rect>& clip, float screenHeight) {
@@ -83,14 +89,18 @@ void UiDrawer::setClip(const std::optional<Rect>& clip, float screenHeight) {
     batch_.flush();
     clip_ = clip;
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
+        clipArea_.reset();
+    } else {
+        clipArea_ = SDL_Rect{static_cast<int>(std::floor(clip->x)),
+                             static_cast<int>(std::floor(screenHeight - clip->y - clip->height)),
+                             static_cast<int>(std::ceil(clip->width)),
+                             static_cast<int>(std::ceil(clip->height))};
     }
-    const SDL_Rect area{static_cast<int>(std::floor(clip->x)),
-                        static_cast<int>(std::floor(screenHeight - clip->y - clip->height)),
-                        static_cast<int>(std::ceil(clip->width)),
-                        static_cast<int>(std::ceil(clip->height))};
-    SDL_RenderSetClipRect(renderer_, &area);
+    reapplyClip();
+}
+
+void UiDrawer::reapplyClip() {
+    SDL_RenderSetClipRect(renderer_, clipArea_ ? &*clipArea_ : nullptr);
 }
 
 void UiDrawer::drawElement(const UiElement& element, float screenHeight) {
@@ -142,13 +152,40 @@ void UiDrawer::drawImage(const UiImage& image, const SDL_FRect& target, Color ti
         uv = {source.x / width, 1 - (source.y + source.height) / height,
               (source.x + source.width) / width, 1 - source.y / height};
     }
-    if (image.fillMethod != FillMethod::None) {
+    if (texture != nullptr && opaque && image.fillMethod == FillMethod::None && software_) {
+        drawScaledCopy(image, texture, target, uv, color);
+    } else if (image.fillMethod != FillMethod::None) {
         drawFill(image, target, texture, uv, color);
     } else if (image.rounded && texture == nullptr) {
         drawRounded(target, image.cornerRadius * scale, color);
     } else {
         batch_.rect(texture, target, uv, color, opaque);
     }
+}
+
+void UiDrawer::drawScaledCopy(const UiImage& image, SDL_Texture* uploaded, const SDL_FRect& target,
+                              const UvRect& uv, SDL_Color color) {
+    // The source and target rectangles as SDL's software renderer cuts them to whole pixels.
+    const auto width = static_cast<float>(image.sprite->texture()->width());
+    const auto height = static_cast<float>(image.sprite->texture()->height());
+    SDL_Rect source{static_cast<int>(uv.left * width), static_cast<int>(uv.top * height), 0, 0};
+    source.w = static_cast<int>(uv.right * width - static_cast<float>(source.x));
+    source.h = static_cast<int>(uv.bottom * height - static_cast<float>(source.y));
+    const int targetWidth = static_cast<int>(target.w);
+    const int targetHeight = static_cast<int>(target.h);
+    SDL_Texture* scaled = nullptr;
+    if (targetWidth != source.w || targetHeight != source.h) {
+        scaled =
+            scaledCopies_.get(image.sprite->texture(), uploaded, source, targetWidth, targetHeight);
+        reapplyClip();
+    }
+    if (scaled == nullptr) {
+        batch_.rect(uploaded, target, uv, color, true);
+        return;
+    }
+    const SDL_FRect whole{target.x, target.y, static_cast<float>(targetWidth),
+                          static_cast<float>(targetHeight)};
+    batch_.rect(scaled, whole, {}, color, true);
 }
 
 void UiDrawer::drawRounded(const SDL_FRect& target, float radius, SDL_Color color) {

@@ -10,6 +10,7 @@
 #include "platform/image/sprite.hpp"
 #include "platform/render/geometry_batch.hpp"
 #include "platform/render/glyph_atlas.hpp"
+#include "platform/render/scaled_copy_cache.hpp"
 #include "platform/render/text_layout.hpp"
 #include "platform/render/texture_cache.hpp"
 #include "platform/ui/fill_geometry.hpp"
@@ -55,10 +56,14 @@ private:
     void drawElement(const UiElement& element, float screenHeight);
     void drawImage(const UiImage& image, const SDL_FRect& target, Color tint, float scale);
     void drawRounded(const SDL_FRect& target, float radius, SDL_Color color);
+    void drawScaledCopy(const UiImage& image, SDL_Texture* uploaded, const SDL_FRect& target,
+                        const UvRect& uv, SDL_Color color);
     void drawFill(const UiImage& image, const SDL_FRect& target, SDL_Texture* texture,
                   const UvRect& uv, SDL_Color color);
     void drawText(const UiText& text, const SDL_FRect& target, float scale);
     void setClip(const std::optional<Rect>& clip, float screenHeight);
+    // Sets the clip rectangle again, after something changed the render target.
+    void reapplyClip();
 
     SDL_Renderer* renderer_;
     TextureCache& textures_;
@@ -67,6 +72,9 @@ private:
     SDL_Texture* disc_;
     TextLayouter layouter_;
     std::optional<Rect> clip_;
+    std::optional<SDL_Rect> clipArea_;  // clip_ in SDL's pixels
+    ScaledCopyCache scaledCopies_;
+    bool software_ = false;  // SDL's software renderer, which scales slowly
     std::vector<FillVertex> fill_;
     std::vector<SDL_Vertex> vertices_;
     // By the text component drawn; never read through the key, so a destroyed one's entry
