@@ -54,9 +54,7 @@ bool meets(const Rect& a, const Rect& b) {
 class UiLayoutPass {
 public:
     UiLayoutPass(const Engine& engine, std::vector<UiElement>* out)
-        : engine_(engine),
-          out_(out),
-          canvasSize_(Canvas::sizeFor(engine.screenWidth(), engine.screenHeight())) {}
+        : out_(out), canvasSize_(Canvas::sizeFor(engine.screenWidth(), engine.screenHeight())) {}
 
     void run(const std::vector<Canvas*>& canvases) {
         for (Canvas* canvas : canvases) {
@@ -157,7 +155,6 @@ private:
                             reached.height / at.scale.y};
     }
 
-    const Engine& engine_;
     std::vector<UiElement>* out_;
     Vec2 canvasSize_;
     int placedCount_ = 0;
