@@ -251,7 +251,7 @@ TEST_F(CatalogueTest, DailyPicturesLogTheirNumbersAndEndAt240) {
 // still stops the rate prompt; more games opens the publisher's page.
 TEST_F(CatalogueTest, MenuStoreControls) {
     startMenu();
-    frames(1);
+    runBatch();  // the first start's loading ring covers the menu until the first batch is in
     tapElement(engine->findByPath("Menu/Catalogue/Header/Rate"));
     EXPECT_EQ(services->settings().getInt("rateus", 0), 1);
     tapElement(engine->findByPath("Menu/Catalogue/Header/MoreGames"));

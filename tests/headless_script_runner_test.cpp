@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +82,26 @@ TEST_F(ScriptRunnerTest, StandardInputIsCarriedOutLineByLine) {
     EXPECT_EQ(readJson(second)["frame"], 33);
     EXPECT_GT(std::filesystem::file_size(picture), 100u);
     EXPECT_EQ(game.wait(), 0) << game.errors();
+}
+
+TEST_F(ScriptRunnerTest, ASignalPausesTheAppForOneMoreFrameAndExitsCleanly) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        ChildProcess game(headless());
+        const auto ready = folder / ("ready-" + std::to_string(signal) + ".json");
+        game.write("frames 2\ndump " + ready.string() + "\n");
+        ASSERT_TRUE(waitForFile(ready, 60)) << game.errors();
+        // The script's pipe stays open: the game waits for a line when the signal comes.
+        game.sendSignal(signal);
+        for (int wait = 0; wait < 600 && game.errors().find("app paused") == std::string::npos;
+             ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        const std::string errors = game.errors();
+        EXPECT_NE(errors.find("stopping on signal " + std::to_string(signal)), std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find("app paused"), std::string::npos) << errors;
+        EXPECT_EQ(game.wait(), 0) << game.errors();
+    }
 }
 
 TEST_F(ScriptRunnerTest, BadInputStopsWithExitCodeTwo) {

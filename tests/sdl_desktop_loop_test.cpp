@@ -236,8 +236,14 @@ TEST_F(DesktopLoopTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
         return channel(readFramebuffer(framebuffer).pixel(insideX, insideY), 0) < 150;
     })) << "the animals button was not filled in";
 
-    tilepaint.signal(SIGTERM);  // SDL turns it into a quit: the window closes as when clicked
+    // SIGTERM closes the window as a click on its close button does: the app is told it pauses
+    // in one more frame, then the program ends cleanly.
+    tilepaint.signal(SIGTERM);
     EXPECT_EQ(tilepaint.wait(10), 0) << tilepaint.errors();
+    const std::string errors = tilepaint.errors();
+    EXPECT_NE(errors.find("stopping on signal " + std::to_string(SIGTERM)), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("app paused"), std::string::npos) << errors;
     server.signal(SIGTERM);
     server.wait(10);
 }

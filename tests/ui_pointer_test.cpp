@@ -15,6 +15,7 @@
 #include "platform/ui/ui_pointer.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/ui_elements.hpp"
 #include "support/world_presses.hpp"
 
 using platform::InputEvents;
@@ -42,13 +43,7 @@ protected:
     }
     // A UI element centred at canvas point `centre` (from the lower-left), with an image.
     ObjectRef element(const std::string& name, ObjectRef parent, Vec2 centre, Vec2 size) {
-        auto object = engine->createObject(name, parent);
-        auto& rect = object->addComponent<platform::LayoutRect>();
-        rect.anchorMin = rect.anchorMax = {0, 0};
-        rect.size = size;
-        rect.anchoredPosition = centre;
-        object->addComponent<platform::UiImage>();
-        return object;
+        return imageElement(*engine, name, parent, centre, size);
     }
     platform::Button& button(const std::string& name, Vec2 centre, ObjectRef parent = nullptr) {
         auto object = element(name, parent ? parent : canvas, centre, {100, 60});

@@ -18,6 +18,7 @@
 #include "platform/image/resources.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/services/services.hpp"
+#include "platform/services/termination.hpp"
 #include "scenes/vibration_panel.hpp"
 
 namespace {
@@ -55,6 +56,7 @@ int run(const Options& options) {
     const std::filesystem::path dataFolder = options.dataFolder.value_or(defaultDataFolder());
     auto services = options.headless ? platform::Services::forHeadless(dataFolder, options.editor)
                                      : platform::Services::forDesktop(dataFolder, options.editor);
+    platform::catchTerminationSignals();
     platform::Resources resources(options.assetsFolder);
     platform::Engine engine(*services, resources);
     engine.setScreenSize(options.screenWidth, options.screenHeight);

@@ -77,6 +77,12 @@ void ChildProcess::closeInput() {
     }
 }
 
+void ChildProcess::sendSignal(int signal) {
+    if (!ended_) {
+        ::kill(pid_, signal);
+    }
+}
+
 int ChildProcess::wait() {
     closeInput();
     if (!ended_) {

@@ -17,6 +17,7 @@ public:
 
     void write(const std::string& text);
     void closeInput();
+    void sendSignal(int signal);
     // Waits for the process to end; its exit code, or -1 when a signal ended it.
     int wait();
     std::string errors() const;

@@ -62,6 +62,7 @@ ObjectRef Engine::allocate(std::string name) {
     slot.id = nextObjectId++;
     slot.object.reset(new SceneObject(*this, std::move(name)));
     slot.object->self_ = ObjectRef(index, slot.id);
+    noteChange();
     return slot.object->self_;
 }
 
@@ -172,6 +173,7 @@ void Engine::notifyActiveChanged(SceneObject& object, bool wasActive) {
     if (object.isTemplate()) {
         return;
     }
+    object.noteChange();
     const bool nowActive = object.activeInHierarchy();
     if (wasActive && !nowActive) {
         disableTree(object);
@@ -185,6 +187,7 @@ void Engine::notifyEnabledChanged(Component& component) {
     if (object.isTemplate() || !object.activeInHierarchy()) {
         return;
     }
+    object.noteChange();
     if (component.enabled_ && !component.enableCalled_) {
         awaken(object);
     } else if (!component.enabled_ && component.enableCalled_) {
@@ -248,6 +251,7 @@ void Engine::releaseTree(SceneObject& object) {
     slots_[index].id = 0;
     slots_[index].object.reset();
     freeSlots_.push_back(index);
+    noteChange();
 }
 
 void Engine::destroyNow(SceneObject& object) {
@@ -261,6 +265,7 @@ void Engine::pruneChildren(ObjectRef parent) {
     if (SceneObject* target = parent.get()) {
         std::erase_if(target->children_,
                       [this](const ObjectRef& child) { return resolve(child) == nullptr; });
+        target->noteChange();
     }
 }
 
@@ -348,6 +353,9 @@ void Engine::carryOutSceneLoad() {
 }
 
 void Engine::setScreenSize(int width, int height) {
+    if (std::max(1, width) != screenWidth_ || std::max(1, height) != screenHeight_) {
+        noteChange();
+    }
     screenWidth_ = std::max(1, width);
     screenHeight_ = std::max(1, height);
 }
@@ -546,6 +554,7 @@ void Engine::runFrame(const InputEvents& events, double frameSeconds) {
     // 1. Input and app notifications.
     input_.advance(events);
     for (const bool paused : events.pauses) {
+        log().write(paused ? "app paused" : "app resumed");
         eachActiveComponent([](const Component&) { return true; },
                             [&](Component& component) {
                                 guarded(component, "onApplicationPause",

@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component_cast.hpp"
@@ -86,6 +89,23 @@ public:
     long long frameCount() const { return frame_; }
 
     const Input& input() const { return input_; }
+
+    // A count that moves whenever an object is made, destroyed, moved, scaled, re-parented,
+    // shown or hidden, gains a component or has one enabled or disabled, or the screen changes
+    // size: what a layer above may cache against (the UI keeps its layout while it stands).
+    std::uint64_t changeCount() const { return changes_; }
+    void noteChange() { ++changes_; }
+
+    // State a layer above keeps per engine (the UI's layout), made on first use and dropped
+    // with the engine.
+    template <class T>
+    T& layerState() const {
+        std::shared_ptr<void>& slot = layerStates_[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_shared<T>();
+        }
+        return *static_cast<T*>(slot.get());
+    }
 
     // Screen size in pixels.
     int screenWidth() const { return screenWidth_; }
@@ -195,6 +215,8 @@ private:
     std::vector<Ref<Component>> unstarted_;
     EnabledList<HitArea> hitAreas_;
     EnabledList<Camera> cameras_;
+    std::uint64_t changes_ = 0;
+    mutable std::unordered_map<std::type_index, std::shared_ptr<void>> layerStates_;
 };
 
 // The current engine's log, for code that has no engine at hand.

@@ -42,6 +42,7 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
     const Vec3 worldPosition = keepWorldPosition ? position() : Vec3{};
     const Vec3 worldScale = keepWorldPosition ? lossyScale() : Vec3{};
     const bool wasActive = activeInHierarchy();
+    noteChange();  // the old parents
 
     if (SceneObject* old = parent_) {
         auto& siblings = old->children_;
@@ -52,6 +53,7 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
     if (target != nullptr) {
         target->children_.push_back(self_);
     }
+    noteChange();  // the new ones
     if (keepWorldPosition) {
         const Vec3 parentScale = target != nullptr ? target->lossyScale() : Vec3{1, 1, 1};
         localScale_ = divided(worldScale, parentScale);
@@ -97,13 +99,32 @@ Vec3 SceneObject::position() const {
     return parent->position() + scaled(parent->lossyScale(), localPosition_);
 }
 
+void SceneObject::noteChange() {
+    engine_->noteChange();
+    const std::uint64_t now = engine_->changeCount();
+    for (SceneObject* at = this; at != nullptr; at = at->parent_) {
+        at->subtreeChangedAt_ = now;
+    }
+}
+
+void SceneObject::setLocalPosition(Vec3 position) {
+    if (position != localPosition_) {
+        localPosition_ = position;
+        noteChange();
+    }
+}
+
+void SceneObject::setLocalScale(Vec3 scale) {
+    if (scale != localScale_) {
+        localScale_ = scale;
+        noteChange();
+    }
+}
+
 void SceneObject::setPosition(Vec3 world) {
     const SceneObject* parent = parent_;
-    if (parent == nullptr) {
-        localPosition_ = world;
-        return;
-    }
-    localPosition_ = divided(world - parent->position(), parent->lossyScale());
+    setLocalPosition(parent == nullptr ? world
+                                       : divided(world - parent->position(), parent->lossyScale()));
 }
 
 Vec3 SceneObject::lossyScale() const {
@@ -115,6 +136,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     component->object_ = self_;
     component->owner_ = this;
     components_.push_back(std::move(component));
+    noteChange();
     if (!isTemplate() && activeInHierarchy()) {
         engine_->awaken(*this);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -48,12 +49,16 @@ public:
     ObjectRef findChild(const std::string& name) const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 position) { localPosition_ = position; }
+    void setLocalPosition(Vec3 position);
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 scale) { localScale_ = scale; }
+    void setLocalScale(Vec3 scale);
     Vec3 position() const;  // world
     void setPosition(Vec3 world);
     Vec3 lossyScale() const;  // world scale
+
+    // The engine's change count (see Engine::changeCount) when this object or anything below
+    // it last changed: so a layer may keep what it worked out for a whole branch.
+    std::uint64_t subtreeChangedAt() const { return subtreeChangedAt_; }
 
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
@@ -93,6 +98,8 @@ private:
     SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
     void attach(std::unique_ptr<Component> component);
     [[noreturn]] static void throwMissingComponent(const char* type);
+    // Moves the engine's change count and stamps this object and its parents with it.
+    void noteChange();
 
     Engine* engine_;
     ObjectRef self_;
@@ -107,6 +114,7 @@ private:
     std::vector<ObjectRef> children_;
     Vec3 localPosition_;
     Vec3 localScale_{1, 1, 1};
+    std::uint64_t subtreeChangedAt_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

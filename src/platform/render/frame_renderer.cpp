@@ -146,6 +146,9 @@ void FrameRenderer::State::drawWorld() {
     ensureTarget();
     drawCallsAtFrameStart = batch.drawCalls();
     SDL_RenderSetClipRect(renderer.get(), nullptr);
+    if (ui.layOutFrame(engine)) {
+        return;  // the UI covers every pixel
+    }
     Ref<Camera> camera = Camera::main();
     const bool fullView = camera && camera->viewport == Rect{0, 0, 1, 1};
     if (!fullView) {  // a full view paints every pixel with its background anyway
@@ -272,6 +275,14 @@ const std::vector<gui::DrawnElement>& FrameRenderer::guiElements() const {
 
 long long FrameRenderer::drawCalls() const {
     return state_->lastFrameDrawCalls;
+}
+
+int FrameRenderer::uiElementsDrawn() const {
+    return state_->ui.stats().elementsDrawn;
+}
+
+int FrameRenderer::uiTextLayouts() const {
+    return state_->ui.stats().textLayouts;
 }
 
 PixelBuffer FrameRenderer::lastFrame() const {

@@ -61,6 +61,9 @@ public:
 
     // Draw calls made by the last frame, for the benchmark.
     long long drawCalls() const;
+    // UI elements drawn and texts laid out by the last frame.
+    int uiElementsDrawn() const;
+    int uiTextLayouts() const;
 
 private:
     struct State;

@@ -22,6 +22,10 @@ const TextureCache::Uploaded& TextureCache::get(const std::shared_ptr<Texture>& 
 
 namespace {
 
+// The offscreen surface's own format: SDL's software renderer copies and scales a texture of
+// the surface's format row by row, and any other pixel by pixel through a conversion.
+constexpr Uint32 kUploadFormat = SDL_PIXELFORMAT_ARGB8888;
+
 // Whether every pixel is opaque, and whether all are the same colour.
 void describe(const Texture& texture, TextureCache::Uploaded& into) {
     const std::vector<std::uint8_t>& pixels = texture.pixels();
@@ -48,9 +52,7 @@ void TextureCache::upload(const Texture& texture, Entry& entry) {
     const bool sameShape = entry.owned && entry.width == texture.width() &&
                            entry.height == texture.height() && entry.format == texture.format();
     if (!sameShape) {
-        const Uint32 format = texture.format() == TextureFormat::RGBA32 ? SDL_PIXELFORMAT_RGBA32
-                                                                        : SDL_PIXELFORMAT_RGB24;
-        entry.owned.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC,
+        entry.owned.reset(SDL_CreateTexture(renderer_, kUploadFormat, SDL_TEXTUREACCESS_STATIC,
                                             texture.width(), texture.height()));
         if (!entry.owned) {
             throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
@@ -66,7 +68,14 @@ void TextureCache::upload(const Texture& texture, Entry& entry) {
         std::memcpy(flipped_.data() + row * rowBytes, source + (rows - 1 - row) * rowBytes,
                     rowBytes);
     }
-    SDL_UpdateTexture(entry.owned.get(), nullptr, flipped_.data(), static_cast<int>(rowBytes));
+    const Uint32 format =
+        texture.format() == TextureFormat::RGBA32 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    const std::size_t uploadRow = static_cast<std::size_t>(texture.width()) * 4;
+    converted_.resize(uploadRow * rows);
+    SDL_ConvertPixels(texture.width(), texture.height(), format, flipped_.data(),
+                      static_cast<int>(rowBytes), kUploadFormat, converted_.data(),
+                      static_cast<int>(uploadRow));
+    SDL_UpdateTexture(entry.owned.get(), nullptr, converted_.data(), static_cast<int>(uploadRow));
     entry.uploaded.texture = entry.owned.get();
     describe(texture, entry.uploaded);
     entry.version = texture.version();

@@ -50,6 +50,7 @@ private:
     SDL_Renderer* renderer_;
     std::unordered_map<const Texture*, Entry> entries_;
     std::vector<std::uint8_t> flipped_;
+    std::vector<std::uint8_t> converted_;
 };
 
 }  // namespace platform

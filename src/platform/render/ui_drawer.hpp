@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/image/sprite.hpp"
 #include "platform/render/geometry_batch.hpp"
 #include "platform/render/glyph_atlas.hpp"
+#include "platform/render/scaled_copy_cache.hpp"
 #include "platform/render/text_layout.hpp"
 #include "platform/render/texture_cache.hpp"
 #include "platform/ui/fill_geometry.hpp"
@@ -20,23 +23,47 @@ class UiText;
 struct UiElement;
 
 // Draws the canvases: images (sprite or plain, tinted, filled, rounded) and texts, in the UI's
-// drawing order, cut to the views of scroll views.
+// drawing order, cut to the views of scroll views. It lays the UI out once a frame, draws only
+// what the views leave in sight, and lays a text out again only when its words, size, place or
+// alignment change.
 class UiDrawer {
 public:
+    // What the last frame drew, for tests and the benchmark.
+    struct Stats {
+        int elementsDrawn = 0;  // elements with an image or a text drawn
+        int textLayouts = 0;    // texts laid out again
+    };
+
     // `disc` is the UI image that rounded rectangles are cut from (a white disc).
     UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& atlas,
              GeometryBatch& batch, SDL_Texture* disc);
 
+    // Lays the UI out for this frame (before the world is drawn); true when an opaque image
+    // covers the whole screen, so nothing of the world would show.
+    bool layOutFrame(const Engine& engine);
+    // Draws the UI as laid out (again, if anything changed since).
     void draw(const Engine& engine);
+    const Stats& stats() const { return stats_; }
 
 private:
+    struct LaidOutText {
+        std::string text;
+        TextRequest request;
+        std::vector<PlacedGlyph> glyphs;
+        long long frame = 0;  // the last frame that drew it
+    };
+
     void drawElement(const UiElement& element, float screenHeight);
     void drawImage(const UiImage& image, const SDL_FRect& target, Color tint, float scale);
     void drawRounded(const SDL_FRect& target, float radius, SDL_Color color);
+    void drawScaledCopy(const UiImage& image, SDL_Texture* uploaded, const SDL_FRect& target,
+                        const UvRect& uv, SDL_Color color);
     void drawFill(const UiImage& image, const SDL_FRect& target, SDL_Texture* texture,
                   const UvRect& uv, SDL_Color color);
     void drawText(const UiText& text, const SDL_FRect& target, float scale);
     void setClip(const std::optional<Rect>& clip, float screenHeight);
+    // Sets the clip rectangle again, after something changed the render target.
+    void reapplyClip();
 
     SDL_Renderer* renderer_;
     TextureCache& textures_;
@@ -45,9 +72,16 @@ private:
     SDL_Texture* disc_;
     TextLayouter layouter_;
     std::optional<Rect> clip_;
+    std::optional<SDL_Rect> clipArea_;  // clip_ in SDL's pixels
+    ScaledCopyCache scaledCopies_;
+    bool software_ = false;  // SDL's software renderer, which scales slowly
     std::vector<FillVertex> fill_;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<PlacedGlyph> glyphs_;
+    // By the text component drawn; never read through the key, so a destroyed one's entry
+    // only waits for the end of the frame.
+    std::unordered_map<const UiText*, LaidOutText> texts_;
+    long long frame_ = 0;
+    Stats stats_;
 };
 
 }  // namespace platform

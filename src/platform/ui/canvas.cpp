@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.hpp"
-#include "platform/ui/layout_rect.hpp"
+#include "platform/ui/ui_layout.hpp"
 
 namespace platform {
 
@@ -17,33 +17,24 @@ Vec2 Canvas::sizeFor(int screenWidth, int screenHeight) {
     return {static_cast<float>(screenWidth) / scale, static_cast<float>(screenHeight) / scale};
 }
 
-namespace {
-
-void layOutChildren(SceneObject& object) {
-    for (const ObjectRef& child : object.children()) {
-        SceneObject* target = child.get();
-        if (target == nullptr || !target->activeSelf()) {
-            continue;
-        }
-        if (Ref<LayoutRect> rect = target->getComponent<LayoutRect>()) {
-            rect->applyLayout();
-        }
-        layOutChildren(*target);
-    }
+void Canvas::placeOnScreen() {
+    const Engine& engine = sceneObject().engine();
+    const float scale = scaleFor(engine.screenWidth(), engine.screenHeight());
+    sceneObject().setLocalPosition({static_cast<float>(engine.screenWidth()) / 2,
+                                    static_cast<float>(engine.screenHeight()) / 2, 0});
+    sceneObject().setLocalScale({scale, scale, 1});
 }
 
-}  // namespace
+void Canvas::onEnable() {
+    listCanvas(*this, listed_);
+}
+
+void Canvas::onDisable() {
+    unlistCanvas(*this, listed_);
+}
 
 void layOutCanvases(const Engine& engine) {
-    const float width = static_cast<float>(engine.screenWidth());
-    const float height = static_cast<float>(engine.screenHeight());
-    const float scale = Canvas::scaleFor(engine.screenWidth(), engine.screenHeight());
-    engine.forEachActive<Canvas>([&](Canvas& canvas) {
-        SceneObject& object = canvas.sceneObject();
-        object.setLocalPosition({width / 2, height / 2, 0});
-        object.setLocalScale({scale, scale, 1});
-        layOutChildren(object);
-    });
+    layOutEveryUiElement(engine);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.hpp"
+#include "platform/core/enabled_list.hpp"
 #include "platform/core/vec.hpp"
 
 namespace platform {
@@ -30,10 +31,18 @@ public:
     static float scaleFor(int screenWidth, int screenHeight);
     // The canvas's own size in canvas units on this screen.
     static Vec2 sizeFor(int screenWidth, int screenHeight);
+    // Puts the canvas's object at the screen's centre with the screen scale.
+    void placeOnScreen();
+
+private:
+    void onEnable() override;
+    void onDisable() override;
+
+    ListPlace listed_;
 };
 
 // Lays out every active canvas of the engine: canvas transforms, then every LayoutRect below
-// them, parents before children.
+// them, parents before children, hidden ones too (see ui_layout.hpp for the per-frame pass).
 void layOutCanvases(const Engine& engine);
 
 }  // namespace platform

@@ -7,10 +7,7 @@ namespace platform {
 
 namespace {
 
-struct ParentFrame {
-    Vec2 size;
-    Vec2 pivot;
-};
+using ParentFrame = LayoutRect::Frame;
 
 // The rectangle a child is laid out in: a canvas, a LayoutRect, or (for anything else) a point.
 ParentFrame frameOf(const SceneObject& object) {
@@ -40,7 +37,10 @@ Vec2 LayoutRect::rectSize() const {
     if (object.getComponent<Canvas>()) {
         return frameOf(object).size;
     }
-    const Vec2 parent = parentSize();
+    return sizeIn(parentSize());
+}
+
+Vec2 LayoutRect::sizeIn(Vec2 parent) const {
     return {(anchorMax.x - anchorMin.x) * parent.x + size.x,
             (anchorMax.y - anchorMin.y) * parent.y + size.y};
 }
@@ -50,8 +50,7 @@ Rect LayoutRect::rect() const {
     return {-pivot.x * extent.x, -pivot.y * extent.y, extent.x, extent.y};
 }
 
-Vec2 LayoutRect::anchorReference() const {
-    const ParentFrame parent = parentFrame(sceneObject());
+Vec2 LayoutRect::anchorReference(const Frame& parent) const {
     auto along = [&](float min, float max, float pivotFraction, float parentExtent,
                      float parentPivot) {
         const float anchor = min + (max - min) * pivotFraction;
@@ -62,11 +61,15 @@ Vec2 LayoutRect::anchorReference() const {
 }
 
 void LayoutRect::applyLayout() {
+    applyLayout(parentFrame(sceneObject()));
+}
+
+void LayoutRect::applyLayout(const Frame& parent) {
     SceneObject& object = sceneObject();
     if (object.getComponent<Canvas>()) {
         return;
     }
-    const Vec2 reference = anchorReference();
+    const Vec2 reference = anchorReference(parent);
     const Vec3 current = object.localPosition();
     if (current != laidOutPosition_) {
         anchoredPosition = {current.x - reference.x, current.y - reference.y};

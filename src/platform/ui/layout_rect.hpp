@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/component.hpp"
 #include "platform/core/vec.hpp"
 #include "platform/image/sprite.hpp"
@@ -23,6 +25,12 @@ namespace platform {
 // keeps the position it is given.
 class LayoutRect : public ComponentOf<LayoutRect> {
 public:
+    // The rectangle children are laid out in: its size and pivot in the parent's own units.
+    struct Frame {
+        Vec2 size;
+        Vec2 pivot;
+    };
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -33,6 +41,8 @@ public:
 
     // The laid-out size in the element's own units.
     Vec2 rectSize() const;
+    // The size it takes in a parent of this size.
+    Vec2 sizeIn(Vec2 parentSize) const;
     // The laid-out rectangle in the element's own units, relative to its pivot: x, y is the
     // lower-left corner.
     Rect rect() const;
@@ -45,13 +55,30 @@ public:
     // Writes the local position from the layout (see the class comment). Called by the layout
     // pass from the canvas down; exposed so code can place an element without waiting a frame.
     void applyLayout();
+    // The same, in a parent frame the caller already knows (the layout pass, from the canvas
+    // down).
+    void applyLayout(const Frame& parent);
 
 private:
+    friend class UiLayoutPass;
+    // Where the element and everything below it reached at its last layout, relative to its
+    // position, in its own units; a copy starts without one.
+    struct Reach {
+        Reach() = default;
+        Reach(const Reach&) {}
+        Reach& operator=(const Reach&) { return *this; }
+        bool known = false;
+        Rect area;
+        std::uint64_t at = 0;  // the branch's change stamp then
+        Vec2 size;             // the element's size then
+    };
+
     // The anchor point in the parent's units, relative to the parent's pivot.
-    Vec2 anchorReference() const;
+    Vec2 anchorReference(const Frame& parent) const;
     Vec2 parentSize() const;
 
     Vec3 laidOutPosition_;  // the local position the last layout wrote
+    Reach reach_;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_system.hpp"
 
+#include <algorithm>
+
 #include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -36,6 +38,35 @@ void collectButtons(const SceneObject& object, const std::string& path,
     }
 }
 
+// Lays out the object and the elements above it, from its canvas down, as the full layout
+// would; leaves the rest of the UI alone.
+void layOutPathTo(SceneObject& object) {
+    std::vector<SceneObject*> path;
+    for (SceneObject* at = &object; at != nullptr; at = at->parent().get()) {
+        path.push_back(at);
+    }
+    std::reverse(path.begin(), path.end());
+    const auto canvas = std::find_if(path.begin(), path.end(), [](const SceneObject* at) {
+        const Ref<Canvas> found = at->getComponent<Canvas>();
+        return found && found->isActiveAndEnabled();
+    });
+    if (canvas == path.end()) {
+        return;
+    }
+    for (auto at = canvas; at != path.end(); ++at) {
+        SceneObject& step = **at;
+        if (at != canvas && !step.activeSelf()) {
+            return;
+        }
+        if (const Ref<Canvas> nested = step.getComponent<Canvas>();
+            nested && nested->isActiveAndEnabled()) {
+            nested->placeOnScreen();
+        } else if (const Ref<LayoutRect> rect = step.getComponent<LayoutRect>()) {
+            rect->applyLayout();
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<ButtonState> listButtons(const Engine& engine) {
@@ -47,12 +78,12 @@ std::vector<ButtonState> listButtons(const Engine& engine) {
     return buttons;
 }
 
-std::optional<Rect> screenRectOf(const Engine& engine, ObjectRef object) {
-    const SceneObject* target = object.get();
+std::optional<Rect> screenRectOf(const Engine& /*engine*/, ObjectRef object) {
+    SceneObject* target = object.get();
     if (target == nullptr || !target->getComponent<LayoutRect>() || !underCanvas(*target)) {
         return std::nullopt;
     }
-    layOutCanvases(engine);
+    layOutPathTo(*target);
     return screenRectFromTransform(*target);
 }
 

@@ -1,12 +1,10 @@
 #include "platform/ui/ui_tree.hpp"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/core/engine.hpp"
-#include "platform/ui/canvas.hpp"
 #include "platform/ui/layout_rect.hpp"
-#include "platform/ui/scroll_view.hpp"
+#include "platform/ui/ui_layout.hpp"
 
 namespace platform {
 
@@ -22,14 +20,22 @@ bool contains(const Rect& rect, float x, float y) {
     return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
 }
 
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
 Rect screenRectFromTransform(const SceneObject& object) {
     const Vec3 at = object.position();
     Ref<LayoutRect> layout = object.getComponent<LayoutRect>();
     if (!layout) {
         return {at.x, at.y, 0, 0};
     }
-    const Vec3 scale = object.lossyScale();
-    const Rect local = layout->rect();
+    return screenRectAt(at, object.lossyScale(), layout->rect());
+}
+
+Rect screenRectAt(Vec3 at, Vec3 scale, const Rect& local) {
     Rect screen{at.x + local.x * scale.x, at.y + local.y * scale.y, local.width * scale.x,
                 local.height * scale.y};
     if (screen.width < 0) {
@@ -43,34 +49,9 @@ Rect screenRectFromTransform(const SceneObject& object) {
     return screen;
 }
 
-namespace {
-
-void visitTree(SceneObject& object, std::optional<Rect> clip,
-               const std::function<void(const UiElement&)>& visit) {
-    const UiElement element{&object, screenRectFromTransform(object), clip};
-    visit(element);
-    if (object.getComponent<ScrollView>()) {
-        clip = clip ? intersect(*clip, element.screen) : element.screen;
-    }
-    for (const ObjectRef& child : object.children()) {
-        SceneObject* target = child.get();
-        if (target != nullptr && target->activeSelf()) {
-            visitTree(*target, clip, visit);
-        }
-    }
-}
-
-}  // namespace
-
 void forEachUiElement(const Engine& engine, const std::function<void(const UiElement&)>& visit) {
-    layOutCanvases(engine);
-    std::vector<Canvas*> canvases;
-    engine.forEachActive<Canvas>([&](Canvas& canvas) { canvases.push_back(&canvas); });
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (Canvas* canvas : canvases) {
-        visitTree(canvas->sceneObject(), std::nullopt, visit);
+    for (const UiElement& element : currentUiLayout(engine)) {
+        visit(element);
     }
 }
 

@@ -19,17 +19,23 @@ struct UiElement {
     std::optional<Rect> clip;
 };
 
-// Lays out every canvas, then calls `visit` for every active object below each active canvas
-// (the canvas object first), in drawing order: canvases by sorting order, parents before
-// children, earlier siblings first. `visit` must not create or destroy objects.
+// Calls `visit` for every active object below each active canvas (the canvas object first)
+// that the views of its scroll views do not hide, in drawing order: canvases by sorting order,
+// parents before children, earlier siblings first. Lays out first when the UI changed since the
+// last layout (see ui_layout.hpp). `visit` must not create or destroy objects.
 void forEachUiElement(const Engine& engine, const std::function<void(const UiElement&)>& visit);
 
 // The screen rectangle of an object's LayoutRect from its current position (or an empty
 // rectangle at its position when it has none).
 Rect screenRectFromTransform(const SceneObject& object);
+// The screen rectangle of a local rectangle (relative to the pivot) at a world position and
+// scale.
+Rect screenRectAt(Vec3 at, Vec3 scale, const Rect& local);
 
 // The intersection of two rectangles (empty when they do not meet).
 Rect intersect(const Rect& a, const Rect& b);
 bool contains(const Rect& rect, float x, float y);
+// True when `inner` lies wholly inside `outer`.
+bool contains(const Rect& outer, const Rect& inner);
 
 }  // namespace platform

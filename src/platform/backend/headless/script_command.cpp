@@ -106,6 +106,10 @@ ScriptCommand parseScriptLine(const std::string& line, int lineNumber) {
         w.expectCount(3);
         return script::Pointer{{w.coordinate(1), w.coordinate(2)}};
     }
+    if (name == "wheel") {
+        w.expectCount(4);
+        return script::Wheel{{w.coordinate(1), w.coordinate(2)}, w.coordinate(3)};
+    }
     if (name == "key") {
         w.expectCount(3);
         if (w.word(2) != "back" || (w.word(1) != "down" && w.word(1) != "up")) {

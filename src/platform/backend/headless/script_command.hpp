@@ -30,6 +30,10 @@ struct TouchUp {
 struct Pointer {
     Vec2 position;
 };
+struct Wheel {
+    Vec2 position;
+    float steps;  // notches, positive away from the player
+};
 struct BackKey {
     bool down;
 };
@@ -53,8 +57,9 @@ struct Nothing {};  // a blank line or a comment
 
 using ScriptCommand =
     std::variant<script::Nothing, script::Frames, script::Seconds, script::TouchDown,
-                 script::TouchMove, script::TouchUp, script::Pointer, script::BackKey,
-                 script::Pause, script::Click, script::TapTile, script::Dump, script::Screenshot>;
+                 script::TouchMove, script::TouchUp, script::Pointer, script::Wheel,
+                 script::BackKey, script::Pause, script::Click, script::TapTile, script::Dump,
+                 script::Screenshot>;
 
 // A line that is not a command, with the line number it came from.
 class ScriptError : public std::runtime_error {

@@ -1,5 +1,8 @@
 #include "platform/backend/headless/script_runner.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <istream>
@@ -13,6 +16,7 @@
 #include "platform/services/files.hpp"
 #include "platform/services/posix_file.hpp"
 #include "platform/services/services.hpp"
+#include "platform/services/termination.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace platform {
@@ -39,7 +43,7 @@ ScriptRunner::ScriptRunner(Engine& engine, FrameRenderer& renderer, GameState ga
       frameSeconds_(frameSeconds) {}
 
 bool ScriptRunner::quitting() const {
-    return engine_.services().system().quitRequested();
+    return engine_.services().system().quitRequested() || terminationSignal() != 0;
 }
 
 InputEvents& ScriptRunner::eventsIn(std::size_t ahead) {
@@ -56,13 +60,46 @@ void ScriptRunner::runFrames(long long count) {
             events = std::move(queued_.front());
             queued_.pop_front();
         }
+        desktopInput_.endFrame(events);
         engine_.runFrame(events, frameSeconds_);
     }
 }
 
 void ScriptRunner::tapAt(Vec2 screen) {
-    eventsIn(0).touches.push_back({InputEvents::TouchKind::Down, kTapFinger, screen});
-    eventsIn(1).touches.push_back({InputEvents::TouchKind::Up, kTapFinger, screen});
+    std::size_t first = queued_.size();
+    while (first > 0 &&
+           std::none_of(queued_[first - 1].touches.begin(), queued_[first - 1].touches.end(),
+                        [](const auto& touch) { return touch.id == kTapFinger; })) {
+        --first;
+    }
+    eventsIn(first).touches.push_back({InputEvents::TouchKind::Down, kTapFinger, screen});
+    eventsIn(first + 1).touches.push_back({InputEvents::TouchKind::Up, kTapFinger, screen});
+}
+
+void ScriptRunner::wheelAt(Vec2 screen, float steps) {
+    const int width = engine_.screenWidth();
+    const int height = engine_.screenHeight();
+    desktopInput_.setScreen(width, height, width, height);
+    // As SDL reports them: window coordinates from the upper-left corner.
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = static_cast<Sint32>(screen.x);
+    motion.motion.y = static_cast<Sint32>(static_cast<float>(height) - screen.y);
+    desktopInput_.translate(motion, eventsIn(0));
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    wheel.wheel.y = static_cast<Sint32>(steps);
+    wheel.wheel.preciseY = steps;
+    desktopInput_.translate(wheel, eventsIn(0), scrollViewAt(engine_, desktopInput_.pointer()));
+}
+
+void ScriptRunner::stopOnSignal(int signal) {
+    engine_.log().write("stopping on signal " + std::to_string(signal) +
+                        ": pausing the app for one more frame");
+    InputEvents events;
+    events.pauses.push_back(true);
+    engine_.runFrame(events, frameSeconds_);
 }
 
 void ScriptRunner::writeFile(const std::string& path, const std::string& bytes,
@@ -100,6 +137,7 @@ void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
                 eventsIn(0).pointerMoved = true;
                 eventsIn(0).pointer = c.position;
             },
+            [&](const script::Wheel& c) { wheelAt(c.position, c.steps); },
             [&](const script::BackKey& c) { eventsIn(0).backKey = c.down ? 1 : -1; },
             [&](const script::Pause& c) { eventsIn(0).pauses.push_back(c.paused); },
             [&](const script::Click& c) {
@@ -143,6 +181,9 @@ int ScriptRunner::run(std::istream& script, std::ostream& errors) {
             errors << error.what() << std::endl;
             return 2;
         }
+    }
+    if (const int signal = terminationSignal(); signal != 0) {
+        stopOnSignal(signal);
     }
     return 0;
 }

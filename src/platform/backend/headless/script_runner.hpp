@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/backend/headless/script_command.hpp"
+#include "platform/backend/sdl/sdl_input.hpp"
 #include "platform/core/input.hpp"
 
 namespace platform {
@@ -25,8 +26,8 @@ public:
 
     // Reads commands one line at a time and carries each out as soon as it is read, so a
     // driver on a pipe can wait for a dump before it writes the next line. Returns the exit
-    // code: 0 at the end of the script (or when the game quits), 2 after a bad line, whose
-    // message goes to `errors`.
+    // code: 0 at the end of the script (or when the game quits, or after SIGTERM or SIGINT:
+    // see termination.hpp), 2 after a bad line, whose message goes to `errors`.
     int run(std::istream& script, std::ostream& errors);
 
     void execute(const ScriptCommand& command, int lineNumber);
@@ -35,7 +36,12 @@ private:
     void runFrames(long long count);
     // The input of the frame `ahead` frames from now (0 = the next one).
     InputEvents& eventsIn(std::size_t ahead);
+    // A tap of its own: down in the first frame after every tap already queued, up in the next.
     void tapAt(Vec2 screen);
+    // The desktop's mouse wheel at a screen point, through the desktop's own translation.
+    void wheelAt(Vec2 screen, float steps);
+    // The end asked for by a signal: the pause notification and one more frame.
+    void stopOnSignal(int signal);
     void writeFile(const std::string& path, const std::string& bytes, int lineNumber) const;
     bool quitting() const;
 
@@ -44,6 +50,7 @@ private:
     GameState gameState_;
     double frameSeconds_;
     std::deque<InputEvents> queued_;
+    SdlInputTranslator desktopInput_{true};
 };
 
 }  // namespace platform

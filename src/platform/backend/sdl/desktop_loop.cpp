@@ -14,6 +14,7 @@
 #include "platform/render/frame_renderer.hpp"
 #include "platform/render/sdl_ptr.hpp"
 #include "platform/services/services.hpp"
+#include "platform/services/termination.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace platform {
@@ -146,6 +147,11 @@ int runDesktop(Engine& engine, Services& services, const DesktopOptions& options
             input.translate(event, events, wheelScrolls);
         }
         input.endFrame(events);
+        if (const int signal = terminationSignal(); signal != 0 && !closing) {
+            engine.log().write("stopping on signal " + std::to_string(signal) +
+                               ": pausing the app for one more frame");
+            closing = true;
+        }
         if (closing) {
             // One more frame tells the components, so they save before the window goes.
             events.pauses.push_back(true);
