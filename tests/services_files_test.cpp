@@ -79,7 +79,9 @@ TEST_F(FilesTest, WritesReplacesAndListsWholeFiles) {
     std::filesystem::create_directory(folder / "a-folder");
 
     EXPECT_TRUE(files.exists(picture));
-    EXPECT_FALSE(files.exists(folder / "a-folder"));
+    // Anything under the name exists; reading a folder says what it is.
+    EXPECT_TRUE(files.exists(folder / "a-folder"));
+    EXPECT_THROW(files.readAllBytes(folder / "a-folder"), FileError);
     EXPECT_EQ(files.readAllBytes(picture), bytesOf("short"));
     EXPECT_EQ(files.readAllBytes(folder / "230newdaily.png"), Bytes{});
     // Sorted, folders left out, and no temporary file left behind.

@@ -98,11 +98,13 @@ TEST_F(SettingsTest, FailedWriteKeepsTheValuesInMemoryWithOneLogLine) {
     // A folder where the file belongs: nothing to read, and no file can be renamed over it.
     std::filesystem::create_directory(file);
     StoredSettings settings(files, log);
-    EXPECT_TRUE(log.lines().empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("it is a folder"), std::string::npos) << log.lines()[0];
 
     settings.setInt("instruction", 1);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[1].find(file.string()), std::string::npos) << log.lines()[1];
+    EXPECT_NE(log.lines()[1].find("not saved"), std::string::npos) << log.lines()[1];
     EXPECT_EQ(settings.getInt("instruction", 0), 1);
     EXPECT_TRUE(std::filesystem::is_directory(file));
 }

@@ -42,7 +42,8 @@ std::optional<ProgressImage> decodeProgress(std::span<const std::uint8_t> png, i
 ProgressImage greyStartImage(const platform::Resources& resources, const Category& category, int f);
 
 // What the colouring scene starts from: the save file when it holds a PNG of the picture's
-// size, otherwise the grey start image. A save file that is unreadable or of another size gets
-// one log line naming it and is left for the next save to replace.
+// size, otherwise the grey start image. A save file that cannot be read (a folder, FIFO or
+// device, a link out of the data folder, over Files::kMaxReadBytes) or is no PNG of that size
+// gets one log line naming it and why, and is left for the next save to replace.
 ProgressImage loadProgress(platform::Services& services, const Category& category, int f, int width,
                            int height);

@@ -44,7 +44,12 @@ SdlPtr<SDL_Texture> loadUiImage(SDL_Renderer* renderer, const std::filesystem::p
     }
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                           std::istreambuf_iterator<char>()};
-    const PixelBuffer pixels = decodePng(bytes, 4);
+    PixelBuffer pixels;
+    try {
+        pixels = decodePng(bytes, 4);
+    } catch (const PngError& error) {
+        throw PngError("UI image " + file.string() + " does not decode: " + error.what());
+    }
     SdlPtr<SDL_Texture> texture(SDL_CreateTexture(
         renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height));
     if (!texture) {

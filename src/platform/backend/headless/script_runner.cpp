@@ -1,17 +1,16 @@
 #include "platform/backend/headless/script_runner.hpp"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <istream>
 #include <ostream>
-#include <system_error>
+#include <span>
 
 #include "platform/backend/headless/snapshot.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/render/frame_renderer.hpp"
+#include "platform/services/files.hpp"
+#include "platform/services/posix_file.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -67,23 +66,14 @@ void ScriptRunner::tapAt(Vec2 screen) {
 
 void ScriptRunner::writeFile(const std::string& path, const std::string& bytes,
                              int lineNumber) const {
-    // Written beside its final name, then renamed, so a reader never sees half a file.
-    const std::filesystem::path target(path);
-    const std::filesystem::path temporary = target.string() + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw ScriptError(lineNumber, "cannot write " + path);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        throw ScriptError(lineNumber, "cannot write " + path + ": " + error.message());
+    // Written whole, and only over a regular file or under a new name: a script must not
+    // replace a link, a device or anything else that is not a file it made.
+    try {
+        posix_file::writeAtomically(
+            path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+            posix_file::Overwrite::regularFileOnly);
+    } catch (const FileError& error) {
+        throw ScriptError(lineNumber, error.what());
     }
 }
 
@@ -132,10 +122,19 @@ void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
             [&](const script::Dump& c) {
                 nlohmann::json state = engineSnapshot(engine_);
                 gameState_(state);
-                writeFile(c.file, state.dump(2) + "\n", lineNumber);
+                // File names and log lines can hold any bytes; the snapshot stays valid UTF-8.
+                writeFile(
+                    c.file,
+                    state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                    lineNumber);
             },
             [&](const script::Screenshot& c) {
-                const std::vector<std::uint8_t> png = encodePng(renderer_.lastFrame());
+                std::vector<std::uint8_t> png;
+                try {
+                    png = encodePng(renderer_.lastFrame());
+                } catch (const PngError& error) {
+                    throw ScriptError(lineNumber, error.what());
+                }
                 writeFile(c.file, std::string(png.begin(), png.end()), lineNumber);
             },
         },
@@ -150,7 +149,8 @@ int ScriptRunner::run(std::istream& script, std::ostream& errors) {
         try {
             execute(parseScriptLine(line, lineNumber), lineNumber);
         } catch (const ScriptError& error) {
-            errors << error.what() << std::endl;
+            errors << error.what() << " (the line: \"" << escapeControlBytes(line) << "\")"
+                   << std::endl;
             return 2;
         }
     }
