@@ -164,6 +164,28 @@ int channel(std::uint32_t colour, int shift) {
     return static_cast<int>(colour >> shift & 0xFF);
 }
 
+// The program's environment on the virtual display, with the leak check on. Libraries' own
+// leaks are suppressed by name in lsan.supp. Mesa's software GL driver is loaded first and so
+// stays loaded: unloaded when the display closes, as it otherwise is, the blocks its globals
+// still point to would look leaked, with a stack that ends in a library no longer there.
+std::map<std::string, std::string> desktopEnvironment(const std::string& display) {
+    std::map<std::string, std::string> environment{
+        {"DISPLAY", display},
+        {"SDL_VIDEODRIVER", "x11"},
+        {"LSAN_OPTIONS", "suppressions=" TILEPAINT_LSAN_SUPPRESSIONS ":print_suppressions=0"}};
+    for (const char* folder : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri",
+                               "/usr/lib64/dri", "/usr/lib/dri"}) {
+        const std::filesystem::path driver = std::filesystem::path(folder) / "swrast_dri.so";
+        if (std::filesystem::exists(driver)) {
+            environment["LD_PRELOAD"] = driver.string();
+            // The sanitizer's runtime need not come first for a library loaded this way.
+            environment["ASAN_OPTIONS"] = "verify_asan_link_order=0";
+            break;
+        }
+    }
+    return environment;
+}
+
 class DesktopWindowTest : public ::testing::Test {
 protected:
     DesktopWindowTest() : folder(makeTempFolder("tilepaint-desktop")) {}
@@ -194,11 +216,7 @@ TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
     ASSERT_TRUE(waitFor(30, [&] { return std::filesystem::exists(framebuffer); }))
         << "Xvfb did not start on " << display;
 
-    // Leaks reported by the X11 libraries when the window closes are not this test's business.
-    Program tilepaint(
-        game(),
-        {{"DISPLAY", display}, {"SDL_VIDEODRIVER", "x11"}, {"ASAN_OPTIONS", "detect_leaks=0"}},
-        folder / "tilepaint.err");
+    Program tilepaint(game(), desktopEnvironment(display), folder / "tilepaint.err");
     ASSERT_TRUE(tilepaint.started());
     const std::string xdotool = "DISPLAY=" + display + " xdotool ";
     std::string window;

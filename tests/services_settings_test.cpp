@@ -78,6 +78,9 @@ TEST_F(SettingsTest, CorruptFileReadsAsEmptyWithOneLogLineUntilTheNextChange) {
         {"below int", R"({"instruction": -2147483649})"},
         {"huge number", R"({"instruction": 1e400})"},
         {"beyond 64 bits", R"({"instruction": 18446744073709551616})"},
+        {"a key twice", R"({"instruction": 1, "rateus": 1, "instruction": 0})"},
+        {"bytes that are not UTF-8", "{\"instr\xff\xfe\": 1}"},
+        {"over a megabyte", "{\"instruction\": 1}" + std::string(std::size_t{1} << 20, ' ')},
     };
     for (const auto& c : cases) {
         writeFile(c.text);
@@ -92,6 +95,15 @@ TEST_F(SettingsTest, CorruptFileReadsAsEmptyWithOneLogLineUntilTheNextChange) {
         EXPECT_EQ(valuesOnDisk(), (Values{{"rateus", 1}})) << c.name;
         EXPECT_EQ(caseLog.lines().size(), 1u) << c.name;
     }
+}
+
+TEST_F(SettingsTest, AByteOrderMarkIsReadPastWithOneLogLine) {
+    writeFile("\xEF\xBB\xBF{\"rateus\": 1}");
+    StoredSettings settings(files, log);
+    EXPECT_EQ(settings.all(), (Values{{"rateus", 1}}));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("byte-order mark"), std::string::npos) << log.lines()[0];
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsTheValuesInMemoryWithOneLogLine) {
