@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "platform/services/files.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/posix_file.hpp"
+#include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
 
 using platform::FileError;
@@ -183,16 +183,6 @@ TEST_F(FilesTest, UnwritableDataFolderKeepsFilesInMemory) {
 
 namespace {
 
-// The id of a process that has ended.
-pid_t endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 std::string readFailure(const Files& files, const std::filesystem::path& path) {
     try {
         files.readAllBytes(path);
@@ -249,7 +239,7 @@ TEST_F(FilesTest, ReadsOnlyRegularFilesOfBoundedSizeInsideTheDataFolder) {
 }
 
 TEST_F(FilesTest, TemporariesOfWritesCutShortAreRemovedAtStartUpAndNeverListed) {
-    const std::string ended = std::to_string(endedProcess());
+    const std::string ended = std::to_string(endedProcessId());
     const std::string running = std::to_string(::getppid());
     const std::vector<std::string> leftovers{
         ".settings.json.tmp-" + ended + "-0",
