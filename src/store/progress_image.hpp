@@ -28,7 +28,8 @@ struct ProgressImage {
 std::vector<std::uint8_t> saveProgress(platform::Files& files, const Category& category, int f,
                                        const platform::Texture& progress);
 
-// The save file's bytes; a picture without one gets its grey start image written first.
+// The save file's bytes; a picture without one gets its grey start image written first. Throws
+// FileError when what stands under the save file's name cannot be read (a folder, a FIFO).
 std::vector<std::uint8_t> ensureSaveFile(platform::Files& files,
                                          const platform::Resources& resources,
                                          const Category& category, int f);
