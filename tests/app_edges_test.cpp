@@ -112,6 +112,9 @@ TEST_F(EdgesTest, OddDataFilesFallBackWithOneLogLineNamingThemAndWhy) {
         {"a temporary file of a write cut short",
          [&](const Path& d) { writeText(d / (".settings.json.tmp-" + ended + "-0"), "{"); }, "",
          "removed 1 temporary file(s)", false},
+        // The snapshot is parsed as strict JSON: bytes that are not UTF-8 would fail it.
+        {"a file whose name is not UTF-8",
+         [](const Path& d) { writeText(d / "\xff\xfe.png", "x"); }, "", nullptr, false},
         {"a save file that is a folder",
          [](const Path& d) { std::filesystem::create_directory(d / "0.png"); }, "0.png",
          "it is a folder", false},
