@@ -5,24 +5,14 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/engine.hpp"
-#include "platform/core/errors.hpp"
+#include "platform/image/resources.hpp"
 #include "platform/render/glyph_atlas.hpp"
 
 namespace platform {
 
 namespace {
-
-std::vector<unsigned char> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw MissingResourceError("font " + file.string() + " is missing");
-    }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 ImFont* addFont(std::vector<unsigned char>& bytes, float size) {
     ImFontConfig config;
@@ -54,8 +44,8 @@ void setLook() {
 GuiRenderer::GuiRenderer(SDL_Renderer* renderer, SDL_Window* window,
                          const std::filesystem::path& fontsFolder)
     : window_(window),
-      regularFont_(readFile(fontsFolder / fontFileName(FontFace::Regular))),
-      boldFont_(readFile(fontsFolder / fontFileName(FontFace::Bold))) {
+      regularFont_(readAssetFile(fontsFolder / fontFileName(FontFace::Regular), "font")),
+      boldFont_(readAssetFile(fontsFolder / fontFileName(FontFace::Bold), "font")) {
     IMGUI_CHECKVERSION();
     ImGuiContext* previous = ImGui::GetCurrentContext();
     context_ = ImGui::CreateContext();

@@ -1,14 +1,14 @@
 #include "platform/image/resources.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "platform/core/errors.hpp"
 #include "platform/image/png_codec.hpp"
+#include "platform/services/files.hpp"
+#include "platform/services/posix_file.hpp"
 
 namespace platform {
 
@@ -27,6 +27,15 @@ void requireInsideResources(const std::string& path) {
 
 }  // namespace
 
+std::vector<std::uint8_t> readAssetFile(const std::filesystem::path& file,
+                                        const std::string& what) {
+    try {
+        return posix_file::readAll(file, kMaxAssetBytes);
+    } catch (const FileError& error) {
+        throw MissingResourceError(what + ": " + error.what());
+    }
+}
+
 Resources::Resources(std::filesystem::path assetsFolder) : assetsFolder_(std::move(assetsFolder)) {}
 
 SpritePtr Resources::loadSprite(const std::string& path) const {
@@ -37,15 +46,7 @@ SpritePtr Resources::loadSprite(const std::string& path) const {
         throw MissingResourceError("built-in image \"" + path + "\" not found (no file " +
                                    file.string() + ")");
     }
-    std::ifstream stream(file, std::ios::binary);
-    std::vector<std::uint8_t> png;
-    if (stream) {
-        png.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    }
-    if (!stream.is_open() || stream.bad()) {
-        throw MissingResourceError("built-in image \"" + path + "\" could not be read from " +
-                                   file.string());
-    }
+    const std::vector<std::uint8_t> png = readAssetFile(file, "built-in image \"" + path + "\"");
 
     auto texture = std::make_shared<Texture>(1, 1, TextureFormat::RGBA32);
     try {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +11,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/gui/gui_renderer.hpp"
+#include "platform/image/resources.hpp"
 #include "platform/render/draw_color.hpp"
 #include "platform/render/geometry_batch.hpp"
 #include "platform/render/glyph_atlas.hpp"
@@ -38,12 +37,7 @@ std::filesystem::path fontPath(const std::filesystem::path& assets, FontFace fac
 }
 
 SdlPtr<SDL_Texture> loadUiImage(SDL_Renderer* renderer, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw MissingResourceError("UI image " + file.string() + " is missing");
-    }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes = readAssetFile(file, "UI image");
     PixelBuffer pixels;
     try {
         pixels = decodePng(bytes, 4);

@@ -1,13 +1,11 @@
 #include "platform/render/glyph_atlas.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "platform/core/engine.hpp"
-#include "platform/core/errors.hpp"
+#include "platform/image/resources.hpp"
 
 namespace platform {
 
@@ -16,14 +14,6 @@ namespace {
 constexpr int kAtlasSide = GlyphAtlas::kSide;
 constexpr int kPadding = 1;
 constexpr std::array<int, 10> kBuckets{8, 11, 16, 22, 32, 45, 64, 90, 128, 180};
-
-std::vector<std::uint8_t> readFont(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw MissingResourceError("font " + file.string() + " is missing");
-    }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void ensureTtf() {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
@@ -51,7 +41,7 @@ GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& font
     : renderer_(renderer) {
     for (int face = 0; face < kFontFaceCount; ++face) {
         fileBytes_[static_cast<std::size_t>(face)] =
-            readFont(fontsFolder / fontFileName(static_cast<FontFace>(face)));
+            readAssetFile(fontsFolder / fontFileName(static_cast<FontFace>(face)), "font");
     }
     ensureTtf();
     pixels_.reset(
