@@ -1,8 +1,8 @@
 #include "platform/backend/headless/script_command.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 namespace platform {
@@ -11,11 +11,14 @@ namespace {
 
 class Words {
 public:
+    // Split by hand: a string stream per line costs more than the rest of a script's run.
     Words(const std::string& line, int number) : number_(number) {
-        std::istringstream stream(line.substr(0, line.find('#')));
-        std::string word;
-        while (stream >> word) {
-            words_.push_back(word);
+        static constexpr std::string_view kSpace = " \t\n\v\f\r";
+        const std::string_view text = std::string_view(line).substr(0, line.find('#'));
+        for (std::size_t at = text.find_first_not_of(kSpace); at != std::string_view::npos;) {
+            const std::size_t end = std::min(text.find_first_of(kSpace, at), text.size());
+            words_.emplace_back(text.substr(at, end - at));
+            at = text.find_first_not_of(kSpace, end);
         }
     }
     bool empty() const { return words_.empty(); }
