@@ -21,7 +21,13 @@ Touch* Input::find(int id) {
 
 void Input::advance(const InputEvents& events) {
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
-    down_.clear();
+    // After a frame of very many fingers, a fresh table spares every later frame clearing the
+    // large one.
+    if (down_.bucket_count() > 4 * touches_.size() + 64) {
+        down_ = std::unordered_map<int, std::size_t>();
+    } else {
+        down_.clear();
+    }
     for (std::size_t i = 0; i < touches_.size(); ++i) {
         touches_[i].phase = TouchPhase::Stationary;
         touches_[i].deltaPosition = {};
