@@ -94,3 +94,42 @@ TEST_F(InputTest, AUiLayerThatTakesThePointerShieldsTheWorld) {
 }
 
 }  // namespace
+
+// Fingers are found by id among many, also after others left and the rest moved up the list.
+TEST(InputFingersTest, EachEventReachesItsOwnFingerAmongMany) {
+    platform::Input input;
+    InputEvents down;
+    for (int id = 0; id < 1000; ++id) {
+        down.touches.push_back({TouchKind::Down, id * 7, {static_cast<float>(id), 0}});
+    }
+    input.advance(down);
+    ASSERT_EQ(input.touchCount(), 1000);
+    EXPECT_EQ(input.touch(0).id, 0) << "the first finger down is the primary one";
+
+    InputEvents lift;
+    for (int id = 0; id < 1000; id += 2) {
+        lift.touches.push_back({TouchKind::Up, id * 7, {}});
+    }
+    input.advance(lift);
+    EXPECT_TRUE(input.primaryReleasedThisFrame());
+    InputEvents move;
+    for (int id = 1; id < 1000; id += 2) {
+        move.touches.push_back({TouchKind::Move, id * 7, {static_cast<float>(id), 5}});
+    }
+    // Lifted and down again in one frame: a new touch beside the ended one.
+    move.touches.push_back({TouchKind::Up, 7, {}});
+    move.touches.push_back({TouchKind::Down, 7, {3, 3}});
+    input.advance(move);
+
+    ASSERT_EQ(input.touchCount(), 501);
+    for (int index = 0; index < 500; ++index) {
+        const platform::Touch& touch = input.touch(static_cast<std::size_t>(index));
+        const int id = 2 * index + 1;
+        EXPECT_EQ(touch.id, id * 7);
+        EXPECT_EQ(touch.position, (Vec2{static_cast<float>(id), 5}));
+        EXPECT_EQ(touch.phase, id == 1 ? TouchPhase::Ended : TouchPhase::Moved);
+    }
+    EXPECT_EQ(input.touch(500).id, 7);
+    EXPECT_EQ(input.touch(500).phase, TouchPhase::Began);
+    EXPECT_FALSE(input.primaryPressedThisFrame()) << "other fingers were still down";
+}

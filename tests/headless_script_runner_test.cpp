@@ -22,10 +22,11 @@ nlohmann::json readJson(const std::filesystem::path& file) {
 
 TEST(ScriptCommandTest, MalformedLinesNameTheirLine) {
     const struct {
-        const char* line;
+        std::string line;
         const char* message;
     } cases[] = {
         {"fly away", "unknown command 'fly'"},
+        {std::string("fl\0y\x1b away", 10), R"(unknown command 'fl\x00y\x1b')"},
         {"frames", "takes 1 argument"},
         {"frames -3", "0 or more"},
         {"frames 2.5", "not a number"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/image/png_codec.hpp"
+#include "support/raw_png.hpp"
 
 using platform::decodePng;
 using platform::encodePng;
@@ -18,41 +19,6 @@ using platform::PngError;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Writes PNG kinds the game's encoder never makes (palette, grey, 16-bit), straight through
-// libspng. `raw` is in the PNG's own layout.
-Bytes encodeRaw(spng_ihdr header, const Bytes& raw, const spng_plte* palette = nullptr,
-                const spng_trns* transparency = nullptr) {
-    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(SPNG_CTX_ENCODER),
-                                                                &spng_ctx_free);
-    spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    spng_set_ihdr(context.get(), &header);
-    if (palette) {
-        spng_set_plte(context.get(), const_cast<spng_plte*>(palette));
-    }
-    if (transparency) {
-        spng_set_trns(context.get(), const_cast<spng_trns*>(transparency));
-    }
-    EXPECT_EQ(spng_encode_image(context.get(), raw.data(), raw.size(), SPNG_FMT_PNG,
-                                SPNG_ENCODE_FINALIZE),
-              0);
-    std::size_t length = 0;
-    int error = 0;
-    std::unique_ptr<void, decltype(&std::free)> buffer(
-        spng_get_png_buffer(context.get(), &length, &error), &std::free);
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer.get());
-    return Bytes(bytes, bytes + length);
-}
-
-spng_ihdr header(std::uint32_t width, std::uint32_t height, std::uint8_t depth,
-                 std::uint8_t colourType) {
-    spng_ihdr ihdr{};
-    ihdr.width = width;
-    ihdr.height = height;
-    ihdr.bit_depth = depth;
-    ihdr.color_type = colourType;
-    return ihdr;
-}
 
 // A PNG whose header claims the given size, with a valid CRC but no image data behind it.
 Bytes forgedHeader(std::uint32_t width, std::uint32_t height) {
@@ -110,19 +76,19 @@ TEST(PngCodecTest, DecodesPaletteGreyAndSixteenBitImages) {
     transparency.type3_alpha[0] = 255;
     transparency.type3_alpha[1] = 7;
     const Bytes indexed =
-        encodeRaw(header(2, 1, 8, SPNG_COLOR_TYPE_INDEXED), {0, 1}, &palette, &transparency);
+        encodeRaw(pngHeader(2, 1, 8, SPNG_COLOR_TYPE_INDEXED), {0, 1}, &palette, &transparency);
     EXPECT_EQ(decodePng(indexed, 4).bytes, (Bytes{10, 20, 30, 255, 40, 50, 60, 7}));
     EXPECT_EQ(decodePng(indexed, 3).bytes, (Bytes{10, 20, 30, 40, 50, 60}));
 
     // One-bit grey: the high bits of the byte are the first pixels.
-    const Bytes grey1 = encodeRaw(header(2, 1, 1, SPNG_COLOR_TYPE_GRAYSCALE), {0x40});
+    const Bytes grey1 = encodeRaw(pngHeader(2, 1, 1, SPNG_COLOR_TYPE_GRAYSCALE), {0x40});
     EXPECT_EQ(decodePng(grey1, 3).bytes, (Bytes{0, 0, 0, 255, 255, 255}));
 
     // 16-bit samples go to memory host-endian; their high byte is what is left.
     const std::uint16_t sample = 0xab12;
     Bytes raw(2);
     std::memcpy(raw.data(), &sample, 2);
-    const Bytes grey16 = encodeRaw(header(1, 1, 16, SPNG_COLOR_TYPE_GRAYSCALE), raw);
+    const Bytes grey16 = encodeRaw(pngHeader(1, 1, 16, SPNG_COLOR_TYPE_GRAYSCALE), raw);
     EXPECT_EQ(decodePng(grey16, 4).bytes, (Bytes{0xab, 0xab, 0xab, 255}));
 }
 

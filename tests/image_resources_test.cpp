@@ -74,6 +74,15 @@ TEST_F(ResourcesTest, MissingAndBrokenImagesNameTheirPath) {
     // A folder where an image should be is missing too, not a read error.
     std::filesystem::create_directories(assets / "Resources" / "Topcoloredimages" / "6.png");
     EXPECT_THROW(resources.loadSprite("Topcoloredimages/6"), platform::MissingResourceError);
+
+    // A sparse file far larger than any asset is refused before it is read.
+    const auto huge = assets / "Resources" / "Topcoloredimages" / "7.png";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, std::uintmax_t{100} << 30);
+    const std::string tooLarge = messageOf<platform::MissingResourceError>(
+        [&] { resources.loadSprite("Topcoloredimages/7"); });
+    EXPECT_NE(tooLarge.find(huge.string()), std::string::npos) << tooLarge;
+    EXPECT_NE(tooLarge.find("more than the"), std::string::npos) << tooLarge;
 }
 
 TEST_F(ResourcesTest, RefusesPathsThatLeaveTheResourceFolder) {

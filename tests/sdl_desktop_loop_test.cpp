@@ -164,6 +164,28 @@ int channel(std::uint32_t colour, int shift) {
     return static_cast<int>(colour >> shift & 0xFF);
 }
 
+// The program's environment on the virtual display, with the leak check on. Libraries' own
+// leaks are suppressed by name in lsan.supp. Mesa's software GL driver is loaded first and so
+// stays loaded: unloaded when the display closes, as it otherwise is, the blocks its globals
+// still point to would look leaked, with a stack that ends in a library no longer there.
+std::map<std::string, std::string> desktopEnvironment(const std::string& display) {
+    std::map<std::string, std::string> environment{
+        {"DISPLAY", display},
+        {"SDL_VIDEODRIVER", "x11"},
+        {"LSAN_OPTIONS", "suppressions=" TILEPAINT_LSAN_SUPPRESSIONS ":print_suppressions=0"}};
+    for (const char* folder : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri",
+                               "/usr/lib64/dri", "/usr/lib/dri"}) {
+        const std::filesystem::path driver = std::filesystem::path(folder) / "swrast_dri.so";
+        if (std::filesystem::exists(driver)) {
+            environment["LD_PRELOAD"] = driver.string();
+            // The sanitizer's runtime need not come first for a library loaded this way.
+            environment["ASAN_OPTIONS"] = "verify_asan_link_order=0";
+            break;
+        }
+    }
+    return environment;
+}
+
 class DesktopLoopTest : public ::testing::Test {
 protected:
     DesktopLoopTest() : folder(makeTempFolder("tilepaint-desktop")) {}
@@ -193,48 +215,61 @@ TEST_F(DesktopLoopTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
     ASSERT_TRUE(waitFor(30, [&] { return std::filesystem::exists(framebuffer); }))
         << "Xvfb did not start on " << display;
 
-    // Leaks reported by the X11 libraries when the window closes are not this test's business.
-    Program tilepaint(
-        game(),
-        {{"DISPLAY", display}, {"SDL_VIDEODRIVER", "x11"}, {"ASAN_OPTIONS", "detect_leaks=0"}},
-        folder / "tilepaint.err");
+    Program tilepaint(game(), desktopEnvironment(display), folder / "tilepaint.err");
     ASSERT_TRUE(tilepaint.started());
     const std::string xdotool = "DISPLAY=" + display + " xdotool ";
     std::string window;
+    std::map<std::string, int> geometry;
+    // The window and where it stands. SDL may make its window again when it sets up drawing, so
+    // the name is looked up afresh until that window answers.
+    const auto findWindow = [&] {
+        window = output(xdotool + "search --name '^tilepaint$' 2>/dev/null | tail -n 1");
+        window.erase(window.find_last_not_of("\n") + 1);
+        geometry.clear();
+        if (window.empty()) {
+            return false;
+        }
+        std::istringstream lines(
+            output(xdotool + "getwindowgeometry --shell " + window + " 2>/dev/null"));
+        for (std::string line; std::getline(lines, line);) {
+            const auto equals = line.find('=');
+            if (equals != std::string::npos) {
+                geometry[line.substr(0, equals)] = std::stoi(line.substr(equals + 1));
+            }
+        }
+        return geometry.count("WIDTH") != 0;
+    };
+    // The animals button is centred 206 pixels from the left, 192 from the top; its inside,
+    // away from the icon and the label, is pale amber until the category is chosen (and white
+    // while the first start's loading ring covers the menu).
+    const auto insideBlue = [&] {
+        return channel(
+            readFramebuffer(framebuffer).pixel(geometry["X"] + 206 - 40, geometry["Y"] + 192 - 40),
+            0);
+    };
     // Generous limits: a sanitizer build on a loaded two-core machine starts slowly.
-    ASSERT_TRUE(waitFor(60, [&] {
-        window = output(xdotool + "search --name '^tilepaint$' 2>/dev/null | head -n 1");
-        return !window.empty();
-    })) << tilepaint.errors();
-    window.erase(window.find_last_not_of("\n") + 1);
+    ASSERT_TRUE(waitFor(60,
+                        [&] {
+                            if (!findWindow()) {
+                                return false;
+                            }
+                            const int blue = insideBlue();
+                            return blue > 200 && blue < 245;
+                        }))
+        << "the menu is not on the screen\n"
+        << tilepaint.errors();
+    ASSERT_EQ(geometry["WIDTH"], 540);
+    ASSERT_EQ(geometry["HEIGHT"], 960);
     // The desktop finds the game's entry, and its icon, by the window's class.
-    EXPECT_EQ(output(xdotool + "search --classname '^com\\.tilepaint\\.game$' | head -n 1"),
+    EXPECT_EQ(output(xdotool + "search --classname '^com\\.tilepaint\\.game$' | tail -n 1"),
               window + "\n");
     EXPECT_EQ(output("DISPLAY=" + display + " xprop -id " + window +
                      " -notype 32c _NET_WM_ICON | head -c 25"),
               "_NET_WM_ICON = 256, 256, ");
-    std::map<std::string, int> geometry;
-    std::istringstream lines(output(xdotool + "getwindowgeometry --shell " + window));
-    for (std::string line; std::getline(lines, line);) {
-        const auto equals = line.find('=');
-        if (equals != std::string::npos) {
-            geometry[line.substr(0, equals)] = std::stoi(line.substr(equals + 1));
-        }
-    }
-    ASSERT_EQ(geometry["WIDTH"], 540);
-    ASSERT_EQ(geometry["HEIGHT"], 960);
-    // The animals button is centred 206 pixels from the left, 192 from the top; its inside,
-    // away from the icon and the label, is pale amber until the category is chosen.
-    const int insideX = geometry["X"] + 206 - 40;
-    const int insideY = geometry["Y"] + 192 - 40;
-    ASSERT_TRUE(waitFor(30, [&] {
-        return channel(readFramebuffer(framebuffer).pixel(insideX, insideY), 0) > 200;
-    })) << "the menu is not on the screen";
 
     output(xdotool + "mousemove --window " + window + " 206 192 click 1");
-    ASSERT_TRUE(waitFor(30, [&] {
-        return channel(readFramebuffer(framebuffer).pixel(insideX, insideY), 0) < 150;
-    })) << "the animals button was not filled in";
+    ASSERT_TRUE(waitFor(30, [&] { return insideBlue() < 150; }))
+        << "the animals button was not filled in";
 
     // SIGTERM closes the window as a click on its close button does: the app is told it pauses
     // in one more frame, then the program ends cleanly.

@@ -79,6 +79,9 @@ TEST_F(StoredSettingsTest, CorruptFileReadsAsEmptyWithOneLogLineUntilTheNextChan
         {"below int", R"({"instruction": -2147483649})"},
         {"huge number", R"({"instruction": 1e400})"},
         {"beyond 64 bits", R"({"instruction": 18446744073709551616})"},
+        {"a key twice", R"({"instruction": 1, "rateus": 1, "instruction": 0})"},
+        {"bytes that are not UTF-8", "{\"instr\xff\xfe\": 1}"},
+        {"over a megabyte", "{\"instruction\": 1}" + std::string(std::size_t{1} << 20, ' ')},
     };
     for (const auto& c : cases) {
         writeFile(c.text);
@@ -95,15 +98,26 @@ TEST_F(StoredSettingsTest, CorruptFileReadsAsEmptyWithOneLogLineUntilTheNextChan
     }
 }
 
+TEST_F(StoredSettingsTest, AByteOrderMarkIsReadPastWithOneLogLine) {
+    writeFile("\xEF\xBB\xBF{\"rateus\": 1}");
+    StoredSettings settings(files, log);
+    EXPECT_EQ(settings.all(), (Values{{"rateus", 1}}));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("byte-order mark"), std::string::npos) << log.lines()[0];
+}
+
 TEST_F(StoredSettingsTest, FailedWriteKeepsTheValuesInMemoryWithOneLogLine) {
     // A folder where the file belongs: nothing to read, and no file can be renamed over it.
     std::filesystem::create_directory(file);
     StoredSettings settings(files, log);
-    EXPECT_TRUE(log.lines().empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("it is a folder"), std::string::npos) << log.lines()[0];
 
     settings.setInt("instruction", 1);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[1].find(file.string()), std::string::npos) << log.lines()[1];
+    EXPECT_NE(log.lines()[1].find("not saved"), std::string::npos) << log.lines()[1];
     EXPECT_EQ(settings.getInt("instruction", 0), 1);
     EXPECT_TRUE(std::filesystem::is_directory(file));
 }

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "colouring_fixture.hpp"
 #include "platform/core/errors.hpp"
+#include "platform/image/png_codec.hpp"
 #include "store/category.hpp"
 #include "store/picture_files.hpp"
 #include "store/progress_image.hpp"
+#include "support/engine_fixture.hpp"
+#include "support/raw_png.hpp"
 
 namespace {
 
@@ -123,6 +131,98 @@ TEST_F(ProgressImageTest, LoadingProgressFallsBackToTheGreyImageForABadSaveFile)
                 << "the file is left for the next save to replace";
         }
     }
+}
+
+TEST_F(ProgressImageTest, ASaveFileOfAnyPngKindRestoresItsProgress) {
+    auto saved = drawPicture({"rgg", "ggb"}, {{'r', kRed}, {'g', grey8(200)}, {'b', kBlue}});
+    // The pixels as a PNG holds them, rows from the top, three bytes a pixel.
+    const std::vector<std::uint8_t> rgb = platform::decodePng(saved->encodeToPng(), 3).bytes;
+    std::vector<std::uint8_t> rgb16;
+    std::vector<std::uint8_t> rgba16;
+    for (std::size_t at = 0; at < rgb.size(); ++at) {
+        rgb16.insert(rgb16.end(), {rgb[at], rgb[at]});
+        rgba16.insert(rgba16.end(), {rgb[at], rgb[at]});
+        if (at % 3 == 2) {
+            rgba16.insert(rgba16.end(), {0xff, 0xff});
+        }
+    }
+    spng_plte palette{};
+    std::vector<std::uint8_t> indices;
+    for (std::size_t at = 0; at < rgb.size(); at += 3) {
+        const spng_plte_entry entry{rgb[at], rgb[at + 1], rgb[at + 2], 255};
+        std::uint32_t index = 0;
+        while (index < palette.n_entries && (palette.entries[index].red != entry.red ||
+                                             palette.entries[index].green != entry.green ||
+                                             palette.entries[index].blue != entry.blue)) {
+            ++index;
+        }
+        if (index == palette.n_entries) {
+            palette.entries[palette.n_entries++] = entry;
+        }
+        indices.push_back(static_cast<std::uint8_t>(index));
+    }
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> png;
+    } cases[] = {
+        {"16-bit truecolour", encodeRaw(pngHeader(3, 2, 16, SPNG_COLOR_TYPE_TRUECOLOR), rgb16)},
+        {"16-bit with alpha",
+         encodeRaw(pngHeader(3, 2, 16, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA), rgba16)},
+        {"interlaced", encodeRaw(pngHeader(3, 2, 8, SPNG_COLOR_TYPE_TRUECOLOR, true), rgb)},
+        {"interlaced 16-bit with alpha",
+         encodeRaw(pngHeader(3, 2, 16, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, true), rgba16)},
+        {"palette", encodeRaw(pngHeader(3, 2, 8, SPNG_COLOR_TYPE_INDEXED), indices, &palette)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services->files().writeAllBytes(saveFile(), c.png);
+        const ProgressImage progress = loadProgress(*services, resources, category, 3, 3, 2);
+        EXPECT_TRUE(samePixels(*progress.texture, *saved));
+    }
+    EXPECT_TRUE(services->log().lines().empty()) << services->log().lines().front();
+}
+
+TEST_F(ProgressImageTest, ASaveFileThatIsNoRegularFileFallsBackWithALogLineSayingWhy) {
+    const auto outside = makeTempFolder("tilepaint-outside");
+    std::ofstream(outside / "3.png", std::ios::binary) << "a picture of someone else's";
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a folder", [](const auto& path) { std::filesystem::create_directory(path); },
+         "it is a folder"},
+        {"a FIFO", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         "it is a FIFO"},
+        {"a link out of the data folder",
+         [&](const auto& path) { std::filesystem::create_symlink(outside / "3.png", path); },
+         "out of the data folder"},
+        {"a dangling link",
+         [](const auto& path) { std::filesystem::create_symlink("gone.png", path); },
+         "leads nowhere"},
+        {"over a megabyte",
+         [](const auto& path) {
+             std::ofstream(path).close();
+             std::filesystem::resize_file(path, std::uintmax_t{2} << 20);
+         },
+         "more than the 1048576"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(saveFile());
+        c.make(saveFile());
+        const std::size_t logBefore = services->log().lines().size();
+
+        const ProgressImage progress = loadProgress(*services, resources, category, 3, 3, 2);
+
+        EXPECT_TRUE(samePixels(*progress.texture, *grey));
+        const auto& lines = services->log().lines();
+        ASSERT_EQ(lines.size() - logBefore, 1u);
+        EXPECT_NE(lines.back().find(saveFile().string()), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find(c.reason), std::string::npos) << lines.back();
+    }
+    std::filesystem::remove_all(saveFile());
+    std::filesystem::remove_all(outside);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/assets_folder.hpp"
@@ -16,6 +19,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/image/resources.hpp"
+#include "platform/image/png_codec.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/termination.hpp"
@@ -39,9 +43,17 @@ int runHeadless(const Options& options, platform::Engine& engine) {
     if (*options.script == "-") {
         return runner.run(std::cin, std::cerr);
     }
+    // A pipe is a script too, read as it comes; a folder opens but reads as nothing.
+    std::error_code error;
+    if (std::filesystem::is_directory(*options.script, error)) {
+        std::cerr << "tilepaint: cannot read the script " << *options.script
+                  << ": it is a folder\n";
+        return 2;
+    }
     std::ifstream script(*options.script);
     if (!script) {
-        std::cerr << "tilepaint: cannot read the script " << *options.script << "\n";
+        std::cerr << "tilepaint: cannot read the script " << *options.script << ": "
+                  << std::strerror(errno) << "\n";
         return 2;
     }
     return runner.run(script, std::cerr);
@@ -101,6 +113,10 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const platform::MissingResourceError& error) {
         std::cerr << "tilepaint: missing resource: " << error.what() << "\n";
+        return 2;
+    } catch (const platform::PngError& error) {
+        // Save files fall back and screenshots are script errors: what is left is an asset.
+        std::cerr << "tilepaint: broken asset: " << error.what() << "\n";
         return 2;
     } catch (const std::exception& error) {
         std::cerr << "tilepaint: " << error.what() << "\n";

@@ -2,13 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 const char* const kUsage =
     "usage: tilepaint [options]\n"
     "  --headless            run without a window (needs --script)\n"
     "  --script FILE         automation script for --headless; - reads standard input\n"
-    "  --screen WxH          screen size in pixels (default 540x960)\n"
-    "  --dt SECONDS          frame duration of a headless run (default 1/60)\n"
+    "  --screen WxH          screen size in pixels (default 540x960; at most 16384 a side\n"
+    "                        and 8192x8192 in all)\n"
+    "  --dt SECONDS          frame duration of a headless run, 0.0001 to 1 (default 1/60)\n"
     "  --data-dir DIR        the game's data folder (default: the per-user data folder)\n"
     "  --assets DIR          the assets folder (default: the installed one, or the source\n"
     "                        tree's when run from the build folder)\n"
@@ -73,14 +75,23 @@ Options parseOptions(const std::vector<std::string>& arguments,
             }
             options.screenWidth = positiveInt(size.substr(0, x), "the screen width");
             options.screenHeight = positiveInt(size.substr(x + 1), "the screen height");
+            if (options.screenWidth > kMaxScreenSide || options.screenHeight > kMaxScreenSide) {
+                throw UsageError("--screen " + size + " is too large: each side may have at most " +
+                                 std::to_string(kMaxScreenSide) + " pixels");
+            }
+            if (static_cast<long long>(options.screenWidth) * options.screenHeight >
+                kMaxScreenPixels) {
+                throw UsageError("--screen " + size + " is too large: at most " +
+                                 std::to_string(kMaxScreenPixels) + " pixels in all (8192x8192)");
+            }
         } else if (option == "--dt") {
             const std::string& text = value();
             double seconds = 0;
             const auto [end, error] =
                 std::from_chars(text.data(), text.data() + text.size(), seconds);
             if (error != std::errc() || end != text.data() + text.size() ||
-                !std::isfinite(seconds) || seconds <= 0 || seconds > 1) {
-                throw UsageError("--dt takes seconds above 0 and at most 1, not '" + text + "'");
+                !std::isfinite(seconds) || seconds < kMinFrameSeconds || seconds > 1) {
+                throw UsageError("--dt takes seconds from 0.0001 to 1, not '" + text + "'");
             }
             options.frameSeconds = seconds;
         } else {

@@ -6,6 +6,15 @@
 #include <string>
 #include <vector>
 
+// The largest screen the renderer is asked for: 16384 a side, the PNG limit of a screenshot,
+// and 8192 x 8192 pixels in all, 256 MiB a frame at four bytes a pixel. Larger sizes overflow
+// SDL's surface arithmetic or exhaust memory, so they are refused before anything is made.
+inline constexpr int kMaxScreenSide = 16384;
+inline constexpr long long kMaxScreenPixels = 8192LL * 8192;
+
+// The shortest frame a headless run may take: a shorter one makes `seconds` run for ever.
+inline constexpr double kMinFrameSeconds = 1e-4;
+
 // What the command line asks of one run of the game.
 struct Options {
     bool headless = false;

@@ -28,7 +28,8 @@ struct ProgressImage {
 std::vector<std::uint8_t> saveProgress(platform::Files& files, const Category& category, int f,
                                        const platform::Texture& progress);
 
-// The save file's bytes; a picture without one gets its grey start image written first.
+// The save file's bytes; a picture without one gets its grey start image written first. Throws
+// FileError when what stands under the save file's name cannot be read (a folder, a FIFO).
 std::vector<std::uint8_t> ensureSaveFile(platform::Files& files,
                                          const platform::Resources& resources,
                                          const Category& category, int f);
@@ -42,7 +43,8 @@ std::optional<ProgressImage> decodeProgress(std::span<const std::uint8_t> png, i
 ProgressImage greyStartImage(const platform::Resources& resources, const Category& category, int f);
 
 // What the colouring scene starts from: the save file when it holds a PNG of the picture's
-// size, otherwise the grey start image. A save file that is unreadable or of another size gets
-// one log line naming it and is left for the next save to replace.
+// size, otherwise the grey start image. A save file that cannot be read (a folder, FIFO or
+// device, a link out of the data folder, over Files::kMaxReadBytes) or is no PNG of that size
+// gets one log line naming it and why, and is left for the next save to replace.
 ProgressImage loadProgress(platform::Services& services, const platform::Resources& resources,
                            const Category& category, int f, int width, int height);

@@ -112,6 +112,15 @@ int runToEnd(const std::vector<std::string>& arguments, const std::string& input
     return code;
 }
 
+int endedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
 bool waitForFile(const std::filesystem::path& file, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(static_cast<int>(seconds * 1000));

@@ -34,5 +34,8 @@ private:
 int runToEnd(const std::vector<std::string>& arguments, const std::string& input,
              std::string* errors = nullptr);
 
+// The id of a process that has ended: no process runs under it (until the system reuses it).
+int endedProcessId();
+
 // Waits up to `seconds` for a file to appear; true when it did.
 bool waitForFile(const std::filesystem::path& file, double seconds);

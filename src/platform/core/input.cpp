@@ -1,6 +1,5 @@
 #include "platform/core/input.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/core/errors.hpp"
@@ -16,19 +15,23 @@ const Touch& Input::touch(std::size_t index) const {
 }
 
 Touch* Input::find(int id) {
-    for (Touch& touch : touches_) {
-        if (touch.id == id && touch.phase != TouchPhase::Ended) {
-            return &touch;
-        }
-    }
-    return nullptr;
+    const auto found = down_.find(id);
+    return found == down_.end() ? nullptr : &touches_[found->second];
 }
 
 void Input::advance(const InputEvents& events) {
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
-    for (Touch& touch : touches_) {
-        touch.phase = TouchPhase::Stationary;
-        touch.deltaPosition = {};
+    // After a frame of very many fingers, a fresh table spares every later frame clearing the
+    // large one.
+    if (down_.bucket_count() > 4 * touches_.size() + 64) {
+        down_ = std::unordered_map<int, std::size_t>();
+    } else {
+        down_.clear();
+    }
+    for (std::size_t i = 0; i < touches_.size(); ++i) {
+        touches_[i].phase = TouchPhase::Stationary;
+        touches_[i].deltaPosition = {};
+        down_.emplace(touches_[i].id, i);
     }
     primaryPressed_ = false;
     primaryReleased_ = false;
@@ -38,9 +41,8 @@ void Input::advance(const InputEvents& events) {
         switch (event.kind) {
             case InputEvents::TouchKind::Down:
                 if (touch == nullptr) {
-                    const bool first =
-                        std::none_of(touches_.begin(), touches_.end(),
-                                     [](const Touch& t) { return t.phase != TouchPhase::Ended; });
+                    const bool first = down_.empty();
+                    down_.emplace(event.id, touches_.size());
                     touches_.push_back({event.id, event.position, {}, TouchPhase::Began});
                     if (first) {
                         primaryId_ = event.id;
@@ -62,6 +64,7 @@ void Input::advance(const InputEvents& events) {
             case InputEvents::TouchKind::Up:
                 if (touch != nullptr) {
                     touch->phase = TouchPhase::Ended;
+                    down_.erase(event.id);
                     if (touch->id == primaryId_) {
                         primaryId_ = -1;
                         primaryReleased_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/vec.hpp"
@@ -54,6 +55,9 @@ private:
     Touch* find(int id);
 
     std::vector<Touch> touches_;
+    // Index in touches_ of every touch still down, by id: a frame may carry any number of
+    // fingers, and each event finds its own in constant time.
+    std::unordered_map<int, std::size_t> down_;
     Vec2 pointer_;
     int primaryId_ = -1;
     bool primaryPressed_ = false;

@@ -13,7 +13,7 @@ std::vector<std::uint8_t> readResourceFile(const std::filesystem::path& file,
         throw MissingResourceError(what + " " + file.string() + " is missing");
     }
     try {
-        return posix_file::readAll(file);
+        return posix_file::readAll(file, kMaxAssetBytes);
     } catch (const FileError& readError) {
         throw MissingResourceError(what + ": " + readError.what());
     }

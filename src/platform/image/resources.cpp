@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/errors.hpp"
+#include "platform/core/resource_file.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/posix_file.hpp"
@@ -37,13 +38,7 @@ SpritePtr Resources::loadSprite(const std::string& path) const {
         throw MissingResourceError("built-in image \"" + path + "\" not found (no file " +
                                    file.string() + ")");
     }
-    std::vector<std::uint8_t> png;
-    try {
-        png = posix_file::readAll(file);
-    } catch (const FileError& readError) {
-        throw MissingResourceError("built-in image \"" + path +
-                                   "\" could not be read: " + readError.what());
-    }
+    const std::vector<std::uint8_t> png = readResourceFile(file, "built-in image \"" + path + "\"");
 
     auto texture = std::make_shared<Texture>(1, 1, TextureFormat::RGBA32);
     try {

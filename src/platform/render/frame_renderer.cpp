@@ -37,7 +37,13 @@ std::filesystem::path fontPath(const std::filesystem::path& assets, FontFace fac
 }
 
 SdlPtr<SDL_Texture> loadUiImage(SDL_Renderer* renderer, const std::filesystem::path& file) {
-    const PixelBuffer pixels = decodePng(readResourceFile(file, "UI image"), 4);
+    const std::vector<std::uint8_t> bytes = readResourceFile(file, "UI image");
+    PixelBuffer pixels;
+    try {
+        pixels = decodePng(bytes, 4);
+    } catch (const PngError& error) {
+        throw PngError("UI image " + file.string() + " does not decode: " + error.what());
+    }
     SdlPtr<SDL_Texture> texture(SDL_CreateTexture(
         renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height));
     if (!texture) {

@@ -32,8 +32,15 @@ std::filesystem::path DesktopShare::headlessFolder(const std::filesystem::path& 
     return (pictures.empty() ? dataFolder / "Pictures" : pictures) / kGameFolder;
 }
 
+namespace {
+
+// A screenshot of the largest screen the game opens (8192 x 8192), however it is encoded.
+constexpr std::size_t kMaxSharedBytes = std::size_t{512} << 20;
+
+}  // namespace
+
 std::filesystem::path DesktopShare::share(const std::filesystem::path& file) {
-    const std::vector<std::uint8_t> bytes = posix_file::readAll(file);
+    const std::vector<std::uint8_t> bytes = posix_file::readAll(file, kMaxSharedBytes);
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) {
@@ -42,7 +49,7 @@ std::filesystem::path DesktopShare::share(const std::filesystem::path& file) {
     }
     // Absolute, so the viewer never mistakes a name starting with "-" for an option.
     const std::filesystem::path copy = std::filesystem::absolute(folder_ / file.filename());
-    posix_file::writeAtomically(copy, bytes, true);
+    posix_file::writeAtomically(copy, bytes);
     lastCopy_ = copy;
     launcher_.launch({"xdg-open", copy.string()});
     return copy;

@@ -27,15 +27,49 @@ std::filesystem::path memoryKey(const std::filesystem::path& path) {
     return path.lexically_normal();
 }
 
+// Why a symbolic link may not be read, or an empty string when path is no link or one that
+// leads to a file inside the data folder.
+std::string linkProblem(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) {
+        return {};
+    }
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        return "it is a symbolic link in a loop";
+    }
+    if (error) {
+        return "it is a symbolic link that leads nowhere (" + error.message() + ")";
+    }
+    const std::filesystem::path home = std::filesystem::canonical(folder, error);
+    const bool inside =
+        !error &&
+        std::mismatch(home.begin(), home.end(), target.begin(), target.end()).first == home.end();
+    if (!inside) {
+        return "it is a symbolic link out of the data folder, to " + target.string();
+    }
+    return {};
+}
+
 }  // namespace
 
-Files::Files(std::filesystem::path dataFolder, Log& log) : dataFolder_(std::move(dataFolder)) {
+Files::Files(std::filesystem::path dataFolder, Log& log)
+    : dataFolder_(std::move(dataFolder)), log_(log) {
     const std::string reason = unusableReason(dataFolder_);
     if (!reason.empty()) {
-        log.write("data folder " + dataFolder_.string() + " is not writable (" + reason +
-                  "); progress is kept in memory only");
-        memory_.emplace();
+        keepInMemory(reason);
+        return;
     }
+    if (const int removed = posix_file::removeLeftoverTemporaries(dataFolder_); removed > 0) {
+        log_.write("removed " + std::to_string(removed) +
+                   " temporary file(s) of writes cut short from " + dataFolder_.string());
+    }
+}
+
+void Files::keepInMemory(const std::string& reason) {
+    log_.write("data folder " + dataFolder_.string() + " is not writable (" + reason +
+               "); progress is kept in memory only");
+    memory_.emplace();
 }
 
 std::filesystem::path Files::join(const std::filesystem::path& folder, const std::string& name) {
@@ -47,10 +81,11 @@ bool Files::exists(const std::filesystem::path& path) const {
         return memory_->contains(memoryKey(path));
     }
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
-std::vector<std::uint8_t> Files::readAllBytes(const std::filesystem::path& path) const {
+std::vector<std::uint8_t> Files::readAllBytes(const std::filesystem::path& path,
+                                              std::size_t maxBytes) const {
     if (memory_) {
         const auto found = memory_->find(memoryKey(path));
         if (found == memory_->end()) {
@@ -59,16 +94,37 @@ std::vector<std::uint8_t> Files::readAllBytes(const std::filesystem::path& path)
         }
         return found->second;
     }
-    return posix_file::readAll(path);
+    if (const std::string problem = linkProblem(path, dataFolder_); !problem.empty()) {
+        throw FileError("cannot read " + path.string() + ": " + problem);
+    }
+    return posix_file::readAll(path, maxBytes);
 }
 
 void Files::writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                           Durability durability) {
-    if (memory_) {
-        (*memory_)[memoryKey(path)].assign(bytes.begin(), bytes.end());
-        return;
+    const bool flush = durability == Durability::Flushed;
+    if (!memory_) {
+        try {
+            posix_file::writeAtomically(path, bytes, posix_file::Overwrite::anyEntry, flush);
+            return;
+        } catch (const FileError&) {
+            std::error_code error;
+            if (std::filesystem::is_directory(dataFolder_, error)) {
+                throw;
+            }
+        }
+        // The data folder went away while the game ran: it is made again, or the game goes on
+        // in memory.
+        const std::string reason = unusableReason(dataFolder_);
+        if (reason.empty()) {
+            log_.write("data folder " + dataFolder_.string() +
+                       " was removed while the game ran; made it again");
+            posix_file::writeAtomically(path, bytes, posix_file::Overwrite::anyEntry, flush);
+            return;
+        }
+        keepInMemory(reason);
     }
-    posix_file::writeAtomically(path, bytes, durability == Durability::Flushed);
+    (*memory_)[memoryKey(path)].assign(bytes.begin(), bytes.end());
 }
 
 std::vector<std::string> Files::listDataFolder() const {
@@ -84,11 +140,13 @@ std::vector<std::string> Files::listDataFolder() const {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(dataFolder_, error)) {
             std::error_code entryError;
-            if (entry.is_regular_file(entryError)) {
-                names.push_back(entry.path().filename().string());
+            std::string name = entry.path().filename().string();
+            if (entry.is_regular_file(entryError) && !posix_file::isTemporaryName(name)) {
+                names.push_back(std::move(name));
             }
         }
-        if (error) {
+        // A folder removed while the game runs holds nothing until the next write makes it.
+        if (error && error != std::errc::no_such_file_or_directory) {
             throw FileError("cannot list " + dataFolder_.string() + ": " + error.message());
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -25,10 +26,15 @@ public:
 
 // The app's private data folder and whole-file reads and writes.
 //
+// At start-up the temporary files of writes cut short by a crash are removed (one log line).
 // When the data folder cannot be created or written, Files says so once in the log and from
 // then on keeps every file in memory, so the game goes on and only loses its progress at exit.
+// A data folder removed while the game runs is made again by the next write.
 class Files {
 public:
+    // Every file the game keeps is far smaller; a larger one is refused unread.
+    static constexpr std::size_t kMaxReadBytes = std::size_t{1} << 20;
+
     Files(std::filesystem::path dataFolder, Log& log);
 
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
@@ -37,23 +43,30 @@ public:
 
     static std::filesystem::path join(const std::filesystem::path& folder, const std::string& name);
 
-    // True for a regular file (not a folder).
+    // True when anything stands under the name: a file, a folder, a FIFO, a link even when it
+    // leads nowhere. Whether it can be read is for readAllBytes to say.
     bool exists(const std::filesystem::path& path) const;
-    // Throws FileError.
-    std::vector<std::uint8_t> readAllBytes(const std::filesystem::path& path) const;
+    // Reads a regular file of at most maxBytes, directly in the data folder or through a
+    // symbolic link that stays inside it. Throws FileError naming the path and why not.
+    std::vector<std::uint8_t> readAllBytes(const std::filesystem::path& path,
+                                           std::size_t maxBytes = kMaxReadBytes) const;
     // Atomic: the bytes go to a temporary file in the same folder, which is flushed to disk
     // (unless Unflushed) and renamed over the old file, so a crash leaves the old file or the new
     // one, never a mix. Throws FileError, leaving the old file untouched and no temporary file
     // behind.
     void writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                        Durability durability = Durability::Flushed);
-    // Names of the regular files in the data folder, sorted.
+    // Names of the regular files in the data folder, sorted; temporary files are not listed.
     std::vector<std::string> listDataFolder() const;
 
 private:
     using MemoryFiles = std::map<std::filesystem::path, std::vector<std::uint8_t>>;
 
+    // Keeps files in memory from now on, with the one log line that says why.
+    void keepInMemory(const std::string& reason);
+
     std::filesystem::path dataFolder_;
+    Log& log_;
     std::optional<MemoryFiles> memory_;
 };
 

@@ -6,6 +6,8 @@
 namespace platform {
 
 // Plain lines, to standard error and to an in-memory list that tests and snapshots read.
+// Lines often quote what files hold; bytes that are not UTF-8 become U+FFFD, so every line
+// is valid text for a terminal and for a snapshot's JSON.
 class Log {
 public:
     explicit Log(bool echoToStderr = true) : echo_(echoToStderr) {}

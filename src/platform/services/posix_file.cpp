@@ -1,12 +1,17 @@
 #include "platform/services/posix_file.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <string_view>
+#include <system_error>
 
 #include "platform/services/files.hpp"
 
@@ -14,9 +19,72 @@ namespace platform::posix_file {
 
 namespace {
 
+[[noreturn]] void failBecause(const char* action, const std::filesystem::path& path,
+                              const std::string& reason) {
+    throw FileError(std::string("cannot ") + action + " " + path.string() + ": " + reason);
+}
+
 [[noreturn]] void fail(const char* action, const std::filesystem::path& path, int error) {
-    throw FileError(std::string("cannot ") + action + " " + path.string() + ": " +
-                    std::strerror(error));
+    failBecause(action, path, std::strerror(error));
+}
+
+// What stands under a name that is not a regular file, in the words of a log line.
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "it is a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "it is a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "it is a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "it is a socket";
+    }
+    if (S_ISLNK(mode)) {
+        return "it is a symbolic link";
+    }
+    return "it is not a regular file";
+}
+
+void requireRegular(const char* action, const std::filesystem::path& path,
+                    const struct stat& status) {
+    if (!S_ISREG(status.st_mode)) {
+        failBecause(action, path, kindOf(status.st_mode));
+    }
+}
+
+void requireAtMost(const std::filesystem::path& path, std::size_t size, std::size_t maxBytes) {
+    if (size > maxBytes) {
+        failBecause("read", path,
+                    "it holds " + std::to_string(size) + " bytes, more than the " +
+                        std::to_string(maxBytes) + " it may hold");
+    }
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id from a temporary file's name, or -1 for any other name.
+pid_t temporaryOwner(const std::string& name) {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (name.empty() || name.front() != '.' || mark == std::string::npos || mark < 2) {
+        return -1;
+    }
+    const std::string_view rest = std::string_view(name).substr(mark + kTemporaryMark.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !allDigits(rest.substr(0, dash)) ||
+        !allDigits(rest.substr(dash + 1))) {
+        return -1;
+    }
+    pid_t pid = -1;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    return error == std::errc() && end == rest.data() + dash ? pid : -1;
 }
 
 // Closes on every path out, so no descriptor leaks when a step throws.
@@ -48,8 +116,9 @@ Descriptor createSibling(const std::filesystem::path& path, std::filesystem::pat
     static std::atomic<unsigned> counter{0};
     const std::string name = path.filename().string().substr(0, 64);
     for (;;) {
-        sibling = path.parent_path() / ("." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(counter++));
+        sibling =
+            path.parent_path() / ("." + name + std::string(kTemporaryMark) +
+                                  std::to_string(::getpid()) + "-" + std::to_string(counter++));
         const int fd = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return Descriptor(fd);
@@ -82,8 +151,14 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::vector<std::uint8_t> readAll(const std::filesystem::path& path) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::vector<std::uint8_t> readAll(const std::filesystem::path& path, std::size_t maxBytes) {
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) {
+        fail("read", path, errno);
+    }
+    requireRegular("read", path, named);
+    // Non-blocking, so that a FIFO put in its place since the look above cannot stall the game.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         fail("read", path, errno);
     }
@@ -91,9 +166,8 @@ std::vector<std::uint8_t> readAll(const std::filesystem::path& path) {
     if (::fstat(fd.get(), &status) != 0) {
         fail("read", path, errno);
     }
-    if (S_ISDIR(status.st_mode)) {
-        fail("read", path, EISDIR);
-    }
+    requireRegular("read", path, status);
+    requireAtMost(path, static_cast<std::size_t>(status.st_size), maxBytes);
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(status.st_size));
     std::uint8_t chunk[65536];
@@ -109,11 +183,17 @@ std::vector<std::uint8_t> readAll(const std::filesystem::path& path) {
             return bytes;
         }
         bytes.insert(bytes.end(), chunk, chunk + count);
+        // A file that grows while it is read is held to the same limit.
+        requireAtMost(path, bytes.size(), maxBytes);
     }
 }
 
 void writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                     bool flush) {
+                     Overwrite overwrite, bool flush) {
+    struct stat existing {};
+    if (overwrite == Overwrite::regularFileOnly && ::lstat(path.c_str(), &existing) == 0) {
+        requireRegular("write", path, existing);
+    }
     std::filesystem::path sibling;
     Descriptor fd = createSibling(path, sibling);
     if (fd.get() < 0) {
@@ -148,6 +228,28 @@ std::string probeWritable(const std::filesystem::path& folder) {
     fd.close();
     ::unlink(probe.c_str());
     return {};
+}
+
+bool isTemporaryName(const std::string& name) {
+    return temporaryOwner(name) >= 0;
+}
+
+int removeLeftoverTemporaries(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const pid_t owner = temporaryOwner(entry.path().filename().string());
+        struct stat status {};
+        if (owner < 0 || ::lstat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        // This process has written nothing yet, so a name with its id is an earlier run's.
+        const bool ownerGone = owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH);
+        if (ownerGone && ::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace platform::posix_file

@@ -1,7 +1,10 @@
 #include "platform/services/stored_settings.hpp"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -28,8 +31,26 @@ bool fitsInt(const nlohmann::json& value) {
     return false;
 }
 
+constexpr std::array<std::uint8_t, 3> kByteOrderMark{0xEF, 0xBB, 0xBF};
+
+bool startsWithByteOrderMark(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= kByteOrderMark.size() &&
+           std::equal(kByteOrderMark.begin(), kByteOrderMark.end(), bytes.begin());
+}
+
 std::map<std::string, int> parseSettings(const std::vector<std::uint8_t>& bytes) {
-    const nlohmann::json document = nlohmann::json::parse(bytes);
+    // The JSON parser keeps the last of two equal keys without a word; which one was meant
+    // cannot be known, so such a file counts as unreadable.
+    std::set<std::string> keys;
+    const auto refuseDuplicateKeys = [&keys](int depth, nlohmann::json::parse_event_t event,
+                                             nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1 &&
+            !keys.insert(parsed.get<std::string>()).second) {
+            throw BadSettings("the key " + parsed.dump() + " appears twice");
+        }
+        return true;
+    };
+    const nlohmann::json document = nlohmann::json::parse(bytes, refuseDuplicateKeys);
     if (!document.is_object()) {
         throw BadSettings(std::string("it holds a JSON ") + document.type_name() +
                           ", not an object");
@@ -81,7 +102,13 @@ void StoredSettings::load() {
         return;
     }
     try {
-        values_ = parseSettings(files_.readAllBytes(path_));
+        const std::vector<std::uint8_t> bytes = files_.readAllBytes(path_);
+        values_ = parseSettings(bytes);
+        // Harmless to the parser, but never written by the game: someone edited the file.
+        if (startsWithByteOrderMark(bytes)) {
+            log_.write("settings file " + path_.string() +
+                       " starts with a byte-order mark; read without it");
+        }
     } catch (const std::exception& error) {
         values_.clear();
         log_.write("settings file " + path_.string() + " is unreadable (" + error.what() +

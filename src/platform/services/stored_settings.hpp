@@ -12,9 +12,10 @@ namespace platform {
 // Integers under string keys that outlive the app, kept in settings.json in the data folder as
 // one JSON object of key to integer. Every change is written at once, atomically.
 //
-// A file that cannot be read or is not such an object reads as empty, with one log line; it is
-// left as it is until the next change replaces it. A failed write is one log line and the
-// values stay in memory.
+// A file that cannot be read (not a regular file, larger than Files::kMaxReadBytes, a link out
+// of the data folder), is not such an object or holds a key twice reads as empty, with one log
+// line naming the file and the reason; it is left as it is until the next change replaces it. A
+// failed write is one log line and the values stay in memory.
 class StoredSettings {
 public:
     static constexpr const char* kFileName = "settings.json";

@@ -1,8 +1,8 @@
 #include "platform/backend/headless/script_command.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 namespace platform {
@@ -11,11 +11,14 @@ namespace {
 
 class Words {
 public:
+    // Split by hand: a string stream per line costs more than the rest of a script's run.
     Words(const std::string& line, int number) : number_(number) {
-        std::istringstream stream(line.substr(0, line.find('#')));
-        std::string word;
-        while (stream >> word) {
-            words_.push_back(word);
+        static constexpr std::string_view kSpace = " \t\n\v\f\r";
+        const std::string_view text = std::string_view(line).substr(0, line.find('#'));
+        for (std::size_t at = text.find_first_not_of(kSpace); at != std::string_view::npos;) {
+            const std::size_t end = std::min(text.find_first_of(kSpace, at), text.size());
+            words_.emplace_back(text.substr(at, end - at));
+            at = text.find_first_not_of(kSpace, end);
         }
     }
     bool empty() const { return words_.empty(); }
@@ -63,6 +66,27 @@ private:
 };
 
 }  // namespace
+
+std::string escapeControlBytes(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            escaped += "\\x";
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xf];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+ScriptError::ScriptError(int line, const std::string& message)
+    : std::runtime_error("script line " + std::to_string(line) + ": " +
+                         escapeControlBytes(message)) {}
 
 ScriptCommand parseScriptLine(const std::string& line, int lineNumber) {
     const Words w(line, lineNumber);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/core/vec.hpp"
@@ -61,12 +62,15 @@ using ScriptCommand =
                  script::BackKey, script::Pause, script::Click, script::TapTile, script::Dump,
                  script::Screenshot>;
 
-// A line that is not a command, with the line number it came from.
+// A line that is not a command, with the line number it came from. Control bytes in the
+// message (a NUL would end it early) are written as \xNN.
 class ScriptError : public std::runtime_error {
 public:
-    ScriptError(int line, const std::string& message)
-        : std::runtime_error("script line " + std::to_string(line) + ": " + message) {}
+    ScriptError(int line, const std::string& message);
 };
+
+// The text with every control byte written as \xNN, so it prints whole on one line.
+std::string escapeControlBytes(std::string_view text);
 
 // Parses one line; `#` starts a comment. Throws ScriptError for anything malformed.
 ScriptCommand parseScriptLine(const std::string& line, int lineNumber);

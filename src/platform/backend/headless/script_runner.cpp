@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <istream>
 #include <ostream>
+#include <span>
 
 #include "platform/backend/headless/snapshot.hpp"
 #include "platform/core/camera.hpp"
@@ -104,10 +105,12 @@ void ScriptRunner::stopOnSignal(int signal) {
 
 void ScriptRunner::writeFile(const std::string& path, const std::string& bytes,
                              int lineNumber) const {
-    // Atomic, so a reader never sees half a file; a dump is made again by running the script.
+    // Written whole, and only over a regular file or under a new name: a script must not
+    // replace a link, a device or anything else that is not a file it made.
     try {
         posix_file::writeAtomically(
-            path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, false);
+            path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+            posix_file::Overwrite::regularFileOnly, false);
     } catch (const FileError& error) {
         throw ScriptError(lineNumber, error.what());
     }
@@ -160,10 +163,19 @@ void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
                 nlohmann::json state = engineSnapshot(engine_);
                 state["gui"] = guiSnapshot(renderer_, engine_.screenHeight());
                 gameState_(state);
-                writeFile(c.file, state.dump(2) + "\n", lineNumber);
+                // File names and log lines can hold any bytes; the snapshot stays valid UTF-8.
+                writeFile(
+                    c.file,
+                    state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                    lineNumber);
             },
             [&](const script::Screenshot& c) {
-                const std::vector<std::uint8_t> png = encodePng(renderer_.lastFrame());
+                std::vector<std::uint8_t> png;
+                try {
+                    png = encodePng(renderer_.lastFrame());
+                } catch (const PngError& error) {
+                    throw ScriptError(lineNumber, error.what());
+                }
                 writeFile(c.file, std::string(png.begin(), png.end()), lineNumber);
             },
         },
@@ -178,7 +190,8 @@ int ScriptRunner::run(std::istream& script, std::ostream& errors) {
         try {
             execute(parseScriptLine(line, lineNumber), lineNumber);
         } catch (const ScriptError& error) {
-            errors << error.what() << std::endl;
+            errors << error.what() << " (the line: \"" << escapeControlBytes(line) << "\")"
+                   << std::endl;
             return 2;
         }
     }
