@@ -156,6 +156,40 @@ TEST_F(UiPointerTest, DragEventsRunBoundMethodsAndADragIsNoClick) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(UiPointerTest, AnAreaThatPassesPressesRaisesDragsAndLetsTheWorldHaveThePointer) {
+    std::vector<std::string> calls;
+    ObjectRef area = element("Area", canvas, {270, 480}, {540, 600});
+    area->component<platform::UiImage>().takesPointer = false;
+    auto& events = area->addComponent<platform::DragEvents>();
+    events.passesPresses = true;
+    events.onBeginDrag.addListener([&] { calls.push_back("begin"); });
+    events.onDrag.addListener([&] { calls.push_back("drag"); });
+    events.onEndDrag.addListener([&] { calls.push_back("end"); });
+    button("Over", {270, 300});
+
+    press({270, 480});
+    EXPECT_EQ(world->presses, 1) << "the press reaches the world";
+    move({290, 480});
+    move({400, 480});
+    release({400, 480});
+    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
+
+    // A control on the area takes its presses as ever, and the area sees no drag.
+    calls.clear();
+    press({270, 300});
+    move({300, 300});
+    release({300, 300});
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(world->presses, 1);
+
+    // Outside the area a drag is nobody's.
+    press({270, 900});
+    move({300, 900});
+    release({300, 900});
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(world->presses, 2);
+}
+
 TEST_F(UiPointerTest, ListsEveryButtonWithItsPathAndScreenRectangle) {
     button("Play", {270, 100});
     auto panel = element("Panel", canvas, {270, 600}, {300, 300});
