@@ -6,6 +6,7 @@
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/hit_area.hpp"
+#include "platform/core/zoom_gestures.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/drag_events.hpp"
@@ -20,6 +21,7 @@
 using platform::InputEvents;
 using platform::ObjectRef;
 using platform::Vec2;
+using platform::ZoomGestures;
 using TouchKind = platform::InputEvents::TouchKind;
 
 namespace {
@@ -283,6 +285,25 @@ TEST_F(ScrollViewTest, TheWheelScrollsTheViewUnderThePointer) {
     EXPECT_FLOAT_EQ(contentTop(), 780 + 2 * scroll->wheelStep);
     EXPECT_TRUE(platform::scrollViewAt(*engine, {270, 480}));
     EXPECT_FALSE(platform::scrollViewAt(*engine, {10, 10}));
+}
+
+TEST_F(ScrollViewTest, OffTheViewTheWheelPinchesTheWorldAboutThePointer) {
+    button("UnderTheLeftFinger", {370, 100});
+    InputEvents events;
+    events.pointerMoved = true;
+    events.pointer = {470, 100};
+    events.wheel = 1;
+    frame(events);
+    EXPECT_FLOAT_EQ(contentTop(), 780);
+    const platform::Input& input = engine->input();
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.touch(0).position, (Vec2{370, 100}));
+    EXPECT_EQ(input.touch(1).position, (Vec2{570, 100}));
+    frames(1);
+    EXPECT_NEAR(input.touch(1).position.x - input.touch(0).position.x, 220, 1e-3);
+    frames(ZoomGestures::kPinchRestFrames + 1);
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_TRUE(clicks.empty()) << "fingers that land together are a pinch, not a tap";
 }
 
 TEST_F(ScrollViewTest, WhatLiesOutsideTheViewTakesNoPointer) {

@@ -224,10 +224,10 @@ void buildLeaveControls(platform::Engine& engine, platform::ObjectRef panel,
               platform::bindMethod(ui, &GameUi::MoreGames));
 }
 
-// Material Icons' "refresh", beside the other games; it asks first (see buildResetPrompt).
+// Material Icons' "refresh", beside the way back; it asks first (see buildResetPrompt).
 void buildResetControl(platform::Engine& engine, platform::ObjectRef panel,
                        platform::ObjectRef prompt) {
-    panelIcon(engine, "Reset", panel, 1, -108, "\ue5d5", [prompt] { prompt->setActive(true); });
+    panelIcon(engine, "Reset", panel, 0, 108, "\ue5d5", [prompt] { prompt->setActive(true); });
 }
 
 // Asks before the picture is cleared; only Confirm resets it.

@@ -32,7 +32,8 @@ struct InputEvents {
     Vec2 pointer;
     int backKey = 0;           // +1 pressed, -1 released, 0 unchanged
     std::vector<bool> pauses;  // app notifications: true paused, false resumed
-    float wheel = 0;           // scroll steps, positive away from the player
+    float wheel = 0;           // steps at the pointer, positive away from the player
+    float zoom = 1;            // zoom asked for without touches (trackpad, keys): > 1 is in
     std::vector<Key> keys;     // keys pressed
 };
 

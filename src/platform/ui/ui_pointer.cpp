@@ -6,6 +6,7 @@
 #include "platform/ui/drag_events.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "platform/ui/ui_tree.hpp"
 
 namespace platform {
@@ -64,6 +65,7 @@ Ref<DragEvents> passingDragAt(const Engine& engine, Vec2 screen) {
 
 void UiPointerRouter::install(Engine& engine) {
     engine.addPointerLayer(0, [this](Engine& running) { return handle(running); });
+    engine.setWheelScrollTest(scrollViewAt);
 }
 
 bool UiPointerRouter::DragWatch::follow(Engine& engine, Vec2 pointer, float threshold,
@@ -149,7 +151,8 @@ bool UiPointerRouter::handle(Engine& engine) {
     const float threshold =
         kDragThreshold * Canvas::scaleFor(engine.screenWidth(), engine.screenHeight());
 
-    if (input.primaryPressedThisFrame()) {
+    // Fingers that land in the same frame are a pinch, not a press on what lies under one.
+    if (input.primaryPressedThisFrame() && input.touchCount() == 1) {
         press(over, pointer);
         passing_ = {};
         if (!over) {

@@ -20,8 +20,9 @@ public:
     // Screen pixels a press must move before it becomes a drag, on the 540 x 960 reference.
     static constexpr float kDragThreshold = 10;
 
-    // Registers the layer with an engine that draws nothing (tests, tools); the router must
-    // outlive the engine's frames. A FrameRenderer registers its own.
+    // Registers the layer with an engine that draws nothing (tests, tools), and the wheel's
+    // scroll views (see Engine::setWheelScrollTest); the router must outlive the engine's
+    // frames. A FrameRenderer registers its own.
     void install(Engine& engine);
     // One frame of pointer handling; true when the UI has the pointer.
     bool handle(Engine& engine);

@@ -33,6 +33,14 @@ struct Pointer {
 struct BackKey {
     bool down;
 };
+enum class PressedKey { Home, ZoomIn, ZoomOut };
+struct KeyPress {
+    PressedKey key;
+};
+struct Wheel {
+    Vec2 position;
+    float steps;
+};
 struct Pause {
     bool paused;
 };
@@ -54,7 +62,8 @@ struct Nothing {};  // a blank line or a comment
 using ScriptCommand =
     std::variant<script::Nothing, script::Frames, script::Seconds, script::TouchDown,
                  script::TouchMove, script::TouchUp, script::Pointer, script::BackKey,
-                 script::Pause, script::Click, script::TapTile, script::Dump, script::Screenshot>;
+                 script::KeyPress, script::Wheel, script::Pause, script::Click, script::TapTile,
+                 script::Dump, script::Screenshot>;
 
 // A line that is not a command, with the line number it came from.
 class ScriptError : public std::runtime_error {

@@ -10,6 +10,7 @@
 #include "platform/backend/headless/snapshot.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/zoom_gestures.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/services/services.hpp"
@@ -65,6 +66,21 @@ void ScriptRunner::tapAt(Vec2 screen) {
     eventsIn(1).touches.push_back({InputEvents::TouchKind::Up, kTapFinger, screen});
 }
 
+void ScriptRunner::pressKey(script::PressedKey key) {
+    InputEvents& next = eventsIn(0);
+    switch (key) {
+        case script::PressedKey::Home:
+            next.keys.push_back(Key::Home);
+            break;
+        case script::PressedKey::ZoomIn:
+            next.zoom *= ZoomGestures::kZoomPerKey;
+            break;
+        case script::PressedKey::ZoomOut:
+            next.zoom /= ZoomGestures::kZoomPerKey;
+            break;
+    }
+}
+
 void ScriptRunner::writeFile(const std::string& path, const std::string& bytes,
                              int lineNumber) const {
     // Written beside its final name, then renamed, so a reader never sees half a file.
@@ -112,6 +128,13 @@ void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
                 eventsIn(0).pointer = c.position;
             },
             [&](const script::BackKey& c) { eventsIn(0).backKey = c.down ? 1 : -1; },
+            [&](const script::KeyPress& c) { pressKey(c.key); },
+            [&](const script::Wheel& c) {
+                InputEvents& next = eventsIn(0);
+                next.pointerMoved = true;
+                next.pointer = c.position;
+                next.wheel += c.steps;
+            },
             [&](const script::Pause& c) { eventsIn(0).pauses.push_back(c.paused); },
             [&](const script::Click& c) {
                 const ObjectRef button = engine_.findByPath(c.path);

@@ -36,6 +36,7 @@ private:
     // The input of the frame `ahead` frames from now (0 = the next one).
     InputEvents& eventsIn(std::size_t ahead);
     void tapAt(Vec2 screen);
+    void pressKey(script::PressedKey key);
     void writeFile(const std::string& path, const std::string& bytes, int lineNumber) const;
     bool quitting() const;
 

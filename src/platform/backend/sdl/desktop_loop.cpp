@@ -12,7 +12,6 @@
 #include "platform/render/frame_renderer.hpp"
 #include "platform/render/sdl_ptr.hpp"
 #include "platform/services/services.hpp"
-#include "platform/ui/ui_system.hpp"
 
 namespace platform {
 
@@ -125,11 +124,8 @@ int runDesktop(Engine& engine, Services& services, const DesktopOptions& options
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 followWindowSize(window.get(), sdlRenderer, engine, input);
             }
-            const bool wheelScrolls =
-                event.type == SDL_MOUSEWHEEL && scrollViewAt(engine, input.pointer());
-            input.translate(event, events, wheelScrolls);
+            input.translate(event, events);
         }
-        input.endFrame(events);
         if (closing) {
             // One more frame tells the components, so they save before the window goes.
             events.pauses.push_back(true);
