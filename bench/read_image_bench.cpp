@@ -10,99 +10,20 @@
 
 #include <malloc.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
 
-#include "bench_services.hpp"
-#include "colouring/game_ui.hpp"
-#include "colouring/manager.hpp"
-#include "platform/core/engine.hpp"
-#include "platform/image/sprite.hpp"
-#include "platform/services/services.hpp"
-#include "scenes/colouring_scene.hpp"
-#include "store/settings_keys.hpp"
+#include "colouring_bench_scene.hpp"
 
 namespace {
 
-constexpr int kSide = 64;
-constexpr int kColours = 30;
-constexpr int kButtons = 30;
-constexpr double kFrame = 1.0 / 60;
-
-// Thirty colours that pairwise differ by more than the palette's match limit.
-platform::Color paletteColour(int i) {
-    return {static_cast<float>(i % 3) / 3, static_cast<float>((i / 3) % 4) / 3,
-            static_cast<float>(i / 12) / 2, 1};
-}
-
-platform::SpritePtr wholeSprite(std::shared_ptr<platform::Texture> texture) {
-    const platform::Rect whole{0, 0, static_cast<float>(texture->width()),
-                               static_cast<float>(texture->height())};
-    return platform::Sprite::create(std::move(texture), whole, {0.5f, 0.5f}, 100);
-}
-
-struct Picture {
-    platform::SpritePtr coloured;
-    std::shared_ptr<platform::Texture> progress;
-};
-
-Picture everyPixelATile() {
-    auto coloured = std::make_shared<platform::Texture>(kSide, kSide);
-    auto progress =
-        std::make_shared<platform::Texture>(kSide, kSide, platform::TextureFormat::RGB24, true);
-    for (int x = 0; x < kSide; ++x) {
-        for (int y = 0; y < kSide; ++y) {
-            coloured->setPixel(x, y, paletteColour((x * kSide + y) % kColours));
-            progress->setPixel(x, y, {0.94f, 0.94f, 0.94f, 1});
-        }
-    }
-    return {wholeSprite(coloured), progress};
-}
-
-// The game's colouring scene with its colour bar grown to 30 buttons.
-void benchScene(platform::Engine& engine) {
-    setUpColouringScene(engine);
-    GameUi& ui = engine.findByPath("Colouring")->component<GameUi>();
-    const platform::ObjectRef model = ui.colorButtons.at(0);
-    while (static_cast<int>(ui.colorButtons.size()) < kButtons) {
-        ui.colorButtons.push_back(engine.instantiate(model, model->position(), model->parent()));
-    }
-}
-
-struct BenchWorld : BenchServices {
-    BenchWorld() : BenchServices("tilepaint-read-image-bench") {
-        // Already seen: the build then writes no settings file.
-        services->settings().setInt(kInstructionSetting, 1);
-    }
-    Picture picture = everyPixelATile();
-};
-
-// An engine one frame before the build: the picture handed over, the scene loaded and started.
-std::unique_ptr<platform::Engine> readyToBuild(BenchWorld& world) {
-    auto engine = std::make_unique<platform::Engine>(*world.services, world.resources);
-    engine->setBuildList({[](platform::Engine&) {}, benchScene});
-    platform::ObjectRef record = engine->createObject("Manager");
-    auto& manager = record->addComponent<Manager>();
-    manager.coloredImage = world.picture.coloured;
-    auto progress = std::make_shared<platform::Texture>(*world.picture.progress);
-    manager.grayScaleImage = wholeSprite(std::move(progress));
-    engine->keepThroughLoads(record);
-    Manager::o = platform::Ref<Manager>(record, &manager);
-    engine->loadScene(kColouringSceneIndex);
-    engine->runFrame({}, kFrame);
-    return engine;
-}
-
 void requireBuilt(benchmark::State& state) {
-    if (GameUi::o->tiles.size() != kSide * kSide ||
-        static_cast<int>(GameUi::o->colors.size()) != kColours) {
+    if (!builtAsExpected()) {
         state.SkipWithError("the grid was not built as expected");
     }
 }
 
 void BM_ReadImageBuild64x64(benchmark::State& state) {
-    BenchWorld world;
+    BenchWorld world("tilepaint-read-image-bench");
     double bytesPerTile = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -110,15 +31,15 @@ void BM_ReadImageBuild64x64(benchmark::State& state) {
             std::unique_ptr<platform::Engine> engine = readyToBuild(world);
             const std::size_t heapBefore = mallinfo2().uordblks;
             state.ResumeTiming();
-            engine->runFrame({}, kFrame);
+            engine->runFrame({}, kBenchFrame);
             state.PauseTiming();
             const std::size_t heapAfter = mallinfo2().uordblks;
             requireBuilt(state);
-            bytesPerTile = static_cast<double>(heapAfter - heapBefore) / (kSide * kSide);
+            bytesPerTile = static_cast<double>(heapAfter - heapBefore) / (kBenchSide * kBenchSide);
         }
         state.ResumeTiming();
     }
-    state.counters["tiles"] = kSide * kSide;
+    state.counters["tiles"] = kBenchSide * kBenchSide;
     state.counters["bytes_per_tile"] = bytesPerTile;
 }
 BENCHMARK(BM_ReadImageBuild64x64)->Unit(benchmark::kMillisecond);

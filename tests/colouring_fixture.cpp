@@ -116,6 +116,25 @@ void ColouringFixture::openPicture(std::shared_ptr<platform::Texture> coloured,
     frames(2);
 }
 
+CreateUI& ColouringFixture::keepMenu(int category) {
+    platform::ObjectRef object = engine->createObject("Menu");
+    auto& menu = object->addComponent<CreateUI>();
+    object->setActive(false);
+    engine->keepThroughLoads(object);
+    menu.one = category == 1;
+    menu.two = category == 2;
+    menu.three = category == 3;
+    menu.four = category == 4;
+    // As in the menu scene: the catalogue and the loading overlay, which the colouring scene
+    // hides, then the notice.
+    engine->createObject("Catalogue", object);
+    engine->createObject("Loading", object);
+    menu.saveNotice = engine->createObject("SaveNotice", object);
+    menu.saveNotice->setActive(false);
+    CreateUI::o = platform::Ref<CreateUI>(object, &menu);
+    return menu;
+}
+
 void ColouringFixture::writeResource(const std::string& path, const platform::Texture& image) {
     const std::filesystem::path file = assetsFolder / "Resources" / (path + ".png");
     std::filesystem::create_directories(file.parent_path());

@@ -39,6 +39,8 @@ platform::Color grey8(int value);
 // A fresh engine with its own data and assets folders, the UI's pointer handling as in the game,
 // the colouring scene at build index 1 and the instruction overlay already seen, so taps reach
 // the tiles.
+class CreateUI;
+
 class ColouringFixture : public ::testing::Test {
 protected:
     // editor: the game runs as inside the editing environment.
@@ -52,6 +54,10 @@ protected:
     // grid is built.
     void openPicture(std::shared_ptr<platform::Texture> coloured,
                      std::shared_ptr<platform::Texture> progress = nullptr);
+    // The kept menu controller as the colouring scene finds it after a launch: the flag of
+    // category c set, and empty children for the catalogue, the loading overlay and the save
+    // notice. It is inactive, so its start-up never runs.
+    CreateUI& keepMenu(int category);
     // Writes a built-in image into this test's assets folder.
     void writeResource(const std::string& path, const platform::Texture& image);
 

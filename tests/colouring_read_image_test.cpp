@@ -10,6 +10,7 @@
 #include "platform/core/camera.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_label_3d.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "scenes/colouring_ui.hpp"
@@ -177,15 +178,16 @@ TEST_F(ReadImageTest, PictureObjectCoversTheTileGridForEverySize) {
     }
 }
 
-TEST_F(ReadImageTest, CameraStartsShowingTheWholePictureAboveTheColourBar) {
+TEST_F(ReadImageTest, StartViewIsReadableAndHomeShowsTheWholePictureAboveTheColourBar) {
     struct Case {
         int width;
         int height;
         int screenWidth;
         int screenHeight;
     };
-    const Case cases[] = {{1, 1, 540, 960},   {32, 32, 540, 960}, {64, 64, 540, 960},
-                          {40, 20, 540, 960}, {20, 60, 540, 960}, {64, 64, 1280, 720}};
+    const Case cases[] = {{1, 1, 540, 960},    {32, 32, 540, 960}, {64, 64, 540, 960},
+                          {40, 20, 540, 960},  {20, 60, 540, 960}, {64, 64, 1280, 720},
+                          {64, 64, 1080, 1920}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " on " +
                      std::to_string(c.screenWidth) + " x " + std::to_string(c.screenHeight));
@@ -193,16 +195,35 @@ TEST_F(ReadImageTest, CameraStartsShowingTheWholePictureAboveTheColourBar) {
         openPicture(blankProgress(c.width, c.height));
         const platform::Camera& camera = *platform::Camera::main();
         EXPECT_TRUE(camera.orthographic);
+        EXPECT_LT(camera.orthographicSize, 70) << "the start is the tile view";
+        const float canvasScale = platform::Canvas::scaleFor(c.screenWidth, c.screenHeight);
+        const float tileUnits = camera.pixelsPerUnit() / canvasScale;
         const float w = static_cast<float>(c.width);
         const float h = static_cast<float>(c.height);
+        const platform::Vec3 centre = camera.worldToScreen({(w - 1) / 2, (h - 1) / 2, 0});
+        const PictureBand band = pictureBandFor(c.screenWidth, c.screenHeight);
+        EXPECT_NEAR(centre.x, static_cast<float>(c.screenWidth) / 2, 1);
+        EXPECT_NEAR(centre.y, (band.bottom + band.top) / 2 * static_cast<float>(c.screenHeight), 1);
+        const float startSize = camera.orthographicSize;
+
+        // Home glides back to the whole picture; a picture that fits readably starts there.
+        platform::InputEvents home;
+        home.keys.push_back(platform::Key::Home);
+        frame(home);
+        frames(120);
         const platform::Vec3 lowerLeft = camera.worldToScreen({-0.5f, -0.5f, 0});
         const platform::Vec3 upperRight = camera.worldToScreen({w - 0.5f, h - 0.5f, 0});
-        EXPECT_GE(lowerLeft.x, 0);
-        EXPECT_LE(upperRight.x, static_cast<float>(c.screenWidth));
-        const PictureBand band = pictureBandFor(c.screenWidth, c.screenHeight);
-        EXPECT_GE(lowerLeft.y, band.bottom * static_cast<float>(c.screenHeight));
-        EXPECT_LE(upperRight.y, band.top * static_cast<float>(c.screenHeight));
-        EXPECT_LT(camera.orthographicSize, 70) << "the start is the tile view";
+        EXPECT_GE(lowerLeft.x, -0.01f);
+        EXPECT_LE(upperRight.x, static_cast<float>(c.screenWidth) + 0.01f);
+        EXPECT_GE(lowerLeft.y, band.bottom * static_cast<float>(c.screenHeight) - 0.01f);
+        EXPECT_LE(upperRight.y, band.top * static_cast<float>(c.screenHeight) + 0.01f);
+        if (camera.orthographicSize > startSize + 0.01f) {
+            EXPECT_NEAR(tileUnits, kReadableTileUnits, 0.01f)
+                << "a picture too big to show whole starts as near as keeps it readable";
+        } else {
+            EXPECT_NEAR(camera.orthographicSize, startSize, 0.01f);
+            EXPECT_GE(tileUnits, kReadableTileUnits);
+        }
     }
 }
 

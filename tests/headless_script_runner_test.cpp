@@ -34,6 +34,8 @@ TEST(ScriptCommandTest, MalformedLinesNameTheirLine) {
         {"touch down 1 x 5", "'x' is not a number"},
         {"touch sideways 1", "down, move or up"},
         {"key down home", "'down back'"},
+        {"key home now", "takes 1 argument"},
+        {"wheel 10 20", "takes 3 argument"},
         {"pause now", "takes 0 argument"},
     };
     for (const auto& c : cases) {
@@ -51,6 +53,13 @@ TEST(ScriptCommandTest, MalformedLinesNameTheirLine) {
     const auto tap = platform::parseScriptLine("tile 3 4.5 # the eye", 1);
     ASSERT_TRUE(std::holds_alternative<platform::script::TapTile>(tap));
     EXPECT_EQ(std::get<platform::script::TapTile>(tap).world.y, 4.5f);
+    const auto wheel = platform::parseScriptLine("wheel 10 20 -1.5", 1);
+    ASSERT_TRUE(std::holds_alternative<platform::script::Wheel>(wheel));
+    EXPECT_EQ(std::get<platform::script::Wheel>(wheel).position, (platform::Vec2{10, 20}));
+    EXPECT_EQ(std::get<platform::script::Wheel>(wheel).steps, -1.5f);
+    const auto home = platform::parseScriptLine("key home", 1);
+    ASSERT_TRUE(std::holds_alternative<platform::script::KeyPress>(home));
+    EXPECT_EQ(std::get<platform::script::KeyPress>(home).key, platform::script::PressedKey::Home);
 }
 
 class ScriptRunnerTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/backend/sdl/sdl_input.hpp"
+#include "platform/core/zoom_gestures.hpp"
 
 using platform::InputEvents;
 using platform::SdlInputTranslator;
@@ -90,46 +91,22 @@ TEST_F(SdlInputTest, WithMouseTouchSwitchedOffTheMouseOnlyPoints) {
     EXPECT_EQ(events.pointer, (platform::Vec2{30, 920}));
 }
 
-TEST_F(SdlInputTest, TheWheelPinchesTwoFingersAroundThePointer) {
-    InputEvents first;
-    input.translate(mouseMotion(270, 480), first);
-    input.translate(wheel(2), first);  // away from the player: zoom in
-    input.endFrame(first);
-    ASSERT_EQ(first.touches.size(), 2u);
-    EXPECT_EQ(first.touches[0].kind, TouchKind::Down);
-    EXPECT_EQ(first.touches[0].position, (platform::Vec2{540 - 100, 960}));
-    EXPECT_EQ(first.touches[1].position, (platform::Vec2{540 + 100, 960}));
-
-    InputEvents second;
-    input.endFrame(second);  // the fingers spread by 1.1 for each step
-    ASSERT_EQ(second.touches.size(), 2u);
-    EXPECT_EQ(second.touches[0].kind, TouchKind::Move);
-    EXPECT_NEAR(second.touches[1].position.x - second.touches[0].position.x, 200 * 1.21f, 1e-3f);
-
-    InputEvents closing;
-    input.translate(wheel(-1), closing);
-    input.endFrame(closing);
-    ASSERT_EQ(closing.touches.size(), 2u);
-    EXPECT_NEAR(closing.touches[1].position.x - closing.touches[0].position.x, 200 * 1.1f, 1e-3f);
-
-    // At rest for a moment, the fingers lift.
-    int lifted = 0;
-    for (int frame = 0; frame < SdlInputTranslator::kPinchRestFrames; ++frame) {
-        InputEvents rest;
-        input.endFrame(rest);
-        for (const auto& touch : rest.touches) {
-            lifted += touch.kind == TouchKind::Up ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(lifted, 2);
-}
-
-TEST_F(SdlInputTest, OverAScrollViewTheWheelScrolls) {
+TEST_F(SdlInputTest, TheWheelTrackpadPinchAndZoomKeysGoToTheEngineAsAsked) {
     InputEvents events;
-    input.translate(wheel(-3), events, true);
-    input.endFrame(events);
-    EXPECT_EQ(events.wheel, -3);
-    EXPECT_TRUE(events.touches.empty());
+    input.translate(wheel(2), events);
+    input.translate(wheel(-0.5f), events);
+    EXPECT_FLOAT_EQ(events.wheel, 1.5f);
+    EXPECT_TRUE(events.touches.empty()) << "the engine decides between scroll and pinch";
+
+    InputEvents keys;
+    input.translate(key(true, SDLK_PLUS), keys);
+    input.translate(key(false, SDLK_PLUS), keys);
+    input.translate(key(true, SDLK_KP_PLUS), keys);
+    input.translate(key(true, SDLK_MINUS), keys);
+    input.translate(key(true, SDLK_HOME), keys);
+    EXPECT_FLOAT_EQ(keys.zoom, platform::ZoomGestures::kZoomPerKey);
+    EXPECT_EQ(keys.keys, std::vector<platform::Key>{platform::Key::Home});
+    EXPECT_TRUE(keys.touches.empty());
 }
 
 TEST_F(SdlInputTest, EscapeAndBackAreTheBackKeyAndMinimisingPauses) {

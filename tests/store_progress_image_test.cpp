@@ -53,18 +53,40 @@ protected:
 TEST_F(ProgressImageTest, SavedProgressDecodesToTheSamePixels) {
     auto progress = drawPicture({"rgb", "bgr"}, {{'r', kRed}, {'g', grey8(200)}, {'b', kBlue}},
                                 platform::TextureFormat::RGB24);
-    const std::vector<std::uint8_t> written =
-        saveProgress(services->files(), category, 3, *progress);
-    EXPECT_EQ(services->files().readAllBytes(saveFile()), written);
+    for (const DecodeFrom from : {DecodeFrom::WrittenBytes, DecodeFrom::SaveFile}) {
+        std::filesystem::remove(saveFile());
+        const SavedProgress saved =
+            saveAndDecode(services->files(), category, 3, *progress, 3, 2, from);
+        EXPECT_EQ(saved.problem, "");
+        EXPECT_EQ(services->files().readAllBytes(saveFile()), progress->encodeToPng());
+        ASSERT_TRUE(saved.image);
+        const ProgressImage& decoded = *saved.image;
+        EXPECT_EQ(decoded.texture->format(), platform::TextureFormat::RGB24);
+        EXPECT_TRUE(decoded.texture->mipmaps());
+        EXPECT_TRUE(samePixels(*decoded.texture, *progress));
+        EXPECT_EQ(decoded.sprite->rect(), (platform::Rect{0, 0, 3, 2}));
+        EXPECT_EQ(decoded.sprite->pivot(), (platform::Vec2{0.5f, 0.5f}));
+        EXPECT_EQ(decoded.sprite->pixelsPerUnit(), 100);
+    }
+}
 
-    const auto decoded = decodeProgress(written, 3, 2);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->texture->format(), platform::TextureFormat::RGB24);
-    EXPECT_TRUE(decoded->texture->mipmaps());
-    EXPECT_TRUE(samePixels(*decoded->texture, *progress));
-    EXPECT_EQ(decoded->sprite->rect(), (platform::Rect{0, 0, 3, 2}));
-    EXPECT_EQ(decoded->sprite->pivot(), (platform::Vec2{0.5f, 0.5f}));
-    EXPECT_EQ(decoded->sprite->pixelsPerUnit(), 100);
+TEST_F(ProgressImageTest, ASaveThatCannotBeWrittenKeepsTheOldFileAndDecodesFromMemory) {
+    // A folder where the save file should be: the rename over it fails.
+    std::filesystem::create_directories(saveFile() / "kept");
+    auto progress = drawPicture({"rgb", "bgr"}, {{'r', kRed}, {'g', grey8(200)}, {'b', kBlue}},
+                                platform::TextureFormat::RGB24);
+    for (const DecodeFrom from : {DecodeFrom::WrittenBytes, DecodeFrom::SaveFile}) {
+        const SavedProgress saved =
+            saveAndDecode(services->files(), category, 3, *progress, 3, 2, from);
+        EXPECT_NE(saved.problem.find(saveFile().string()), std::string::npos) << saved.problem;
+        ASSERT_TRUE(saved.image);
+        EXPECT_TRUE(samePixels(*saved.image->texture, *progress));
+        EXPECT_TRUE(std::filesystem::exists(saveFile() / "kept"));
+    }
+    const std::vector<std::string> left = services->files().listDataFolder();
+    EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const std::string& name) {
+        return name.find(".tmp") != std::string::npos;
+    })) << "no temporary file is left behind";
 }
 
 TEST_F(ProgressImageTest, OnlyAPngOfThePicturesSizeDecodes) {

@@ -6,6 +6,7 @@
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/hit_area.hpp"
+#include "platform/core/zoom_gestures.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/drag_events.hpp"
@@ -21,6 +22,7 @@
 using platform::InputEvents;
 using platform::ObjectRef;
 using platform::Vec2;
+using platform::ZoomGestures;
 using TouchKind = platform::InputEvents::TouchKind;
 
 namespace {
@@ -151,6 +153,40 @@ TEST_F(UiPointerTest, DragEventsRunBoundMethodsAndADragIsNoClick) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(UiPointerTest, AnAreaThatPassesPressesRaisesDragsAndLetsTheWorldHaveThePointer) {
+    std::vector<std::string> calls;
+    ObjectRef area = element("Area", canvas, {270, 480}, {540, 600});
+    area->component<platform::UiImage>().takesPointer = false;
+    auto& events = area->addComponent<platform::DragEvents>();
+    events.passesPresses = true;
+    events.onBeginDrag.addListener([&] { calls.push_back("begin"); });
+    events.onDrag.addListener([&] { calls.push_back("drag"); });
+    events.onEndDrag.addListener([&] { calls.push_back("end"); });
+    button("Over", {270, 300});
+
+    press({270, 480});
+    EXPECT_EQ(world->presses, 1) << "the press reaches the world";
+    move({290, 480});
+    move({400, 480});
+    release({400, 480});
+    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
+
+    // A control on the area takes its presses as ever, and the area sees no drag.
+    calls.clear();
+    press({270, 300});
+    move({300, 300});
+    release({300, 300});
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(world->presses, 1);
+
+    // Outside the area a drag is nobody's.
+    press({270, 900});
+    move({300, 900});
+    release({300, 900});
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(world->presses, 2);
+}
+
 TEST_F(UiPointerTest, ListsEveryButtonWithItsPathAndScreenRectangle) {
     button("Play", {270, 100});
     auto panel = element("Panel", canvas, {270, 600}, {300, 300});
@@ -244,6 +280,25 @@ TEST_F(ScrollViewTest, TheWheelScrollsTheViewUnderThePointer) {
     EXPECT_FLOAT_EQ(contentTop(), 780 + 2 * scroll->wheelStep);
     EXPECT_TRUE(platform::scrollViewAt(*engine, {270, 480}));
     EXPECT_FALSE(platform::scrollViewAt(*engine, {10, 10}));
+}
+
+TEST_F(ScrollViewTest, OffTheViewTheWheelPinchesTheWorldAboutThePointer) {
+    button("UnderTheLeftFinger", {370, 100});
+    InputEvents events;
+    events.pointerMoved = true;
+    events.pointer = {470, 100};
+    events.wheel = 1;
+    frame(events);
+    EXPECT_FLOAT_EQ(contentTop(), 780);
+    const platform::Input& input = engine->input();
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.touch(0).position, (Vec2{370, 100}));
+    EXPECT_EQ(input.touch(1).position, (Vec2{570, 100}));
+    frames(1);
+    EXPECT_NEAR(input.touch(1).position.x - input.touch(0).position.x, 220, 1e-3);
+    frames(ZoomGestures::kPinchRestFrames + 1);
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_TRUE(clicks.empty()) << "fingers that land together are a pinch, not a tap";
 }
 
 TEST_F(ScrollViewTest, WhatLiesOutsideTheViewTakesNoPointer) {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr platform::Color kHighlight{0.5f, 0.5f, 0.5f, 1};
 constexpr platform::Color kNormal = platform::Color::white();
 constexpr float kSelectedButtonShrink = 1.5f;
 constexpr float kLongPressSeconds = 0.2f;
@@ -63,7 +62,7 @@ void GameUi::update() {
 
 void GameUi::Select(int n) {
     UnSelect();
-    tintUncolouredTiles(n, kHighlight);
+    tintUncolouredTiles(n, kSelectedTileTint);
     selectedColor = n;
     auto& rect =
         colorButtons.at(static_cast<std::size_t>(n - 1))->component<platform::LayoutRect>();

@@ -8,12 +8,16 @@
 #include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/routine.hpp"
 #include "platform/core/vec.hpp"
 #include "platform/image/texture.hpp"
 #include "platform/render/sprite_renderer.hpp"
 
 class ReadImage;
 class Tile;
+
+// The tint of the uncoloured tiles of the selected colour.
+inline constexpr platform::Color kSelectedTileTint{0.5f, 0.5f, 0.5f, 1};
 
 // The colouring scene's controller: the palette and its counters, the selected colour, the
 // press mode and the long-press watch. The scene sets up the public fields; ReadImage fills the
@@ -45,6 +49,7 @@ public:
     platform::ObjectRef image;  // the whole picture, shown when zoomed far out
     platform::Ref<platform::SpriteRenderer> FadingAnimation;
     platform::Ref<platform::Camera> cam;  // the reset reads its orthographic size
+    platform::ObjectRef resetPrompt;  // asks before a reset: it clears the picture's progress
 
     static platform::Ref<GameUi> o;
 
@@ -58,6 +63,8 @@ public:
     void Back();
     // Opens the publisher's store page.
     void MoreGames();
+    // Clears the picture back to its grey start image, save file included.
+    void Reset();
 
 private:
     void start() override;
@@ -67,6 +74,11 @@ private:
     // Writes the progress image to the save file and shows it as the picture's thumbnail.
     void saveAndRefresh();
     void tintUncolouredTiles(int colorNumber, platform::Color tint) const;
+    // Writes the start image over the save file and shows it, then in a later frame brings the
+    // tiles, counters and completed-colour marks into line with it.
+    platform::Routine ResetRoutine();
+    void replaceProgressWithStartImage();
+    void recountAfterReset();
 
     std::shared_ptr<platform::Texture> screenTexture;  // decoded from the last save
 };

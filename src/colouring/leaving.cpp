@@ -6,12 +6,9 @@
 #include "catalogue/create_ui.hpp"
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
+#include "colouring/progress_save.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/services/files.hpp"
-#include "platform/services/services.hpp"
 #include "platform/ui/ui_image.hpp"
-#include "store/picture_files.hpp"
-#include "store/progress_image.hpp"
 
 namespace {
 
@@ -35,29 +32,14 @@ void GameUi::onApplicationPause(bool /*paused*/) {
 }
 
 void GameUi::saveAndRefresh() {
-    if (!CreateUI::o) {
-        return;
-    }
-    CreateUI& menu = *CreateUI::o;
-    const Category* category = categoryForSaving(menu.flags());
+    const Category* category = openPictureCategory();
     if (category == nullptr) {
         return;
     }
+    CreateUI& menu = *CreateUI::o;
     const Manager& manager = *Manager::o;
-    const platform::Texture& progress = manager.progressTexture();
-    platform::Services& services = sceneObject().engine().services();
-    const int f = fileNumber(*category, manager.levelNo);
-    std::vector<std::uint8_t> png;
-    try {
-        png = saveProgress(services.files(), *category, f, progress);
-    } catch (const platform::FileError& error) {
-        // The old file stays whole and the progress lives on in memory and in the thumbnail.
-        services.log().write(std::string("progress not saved: ") + error.what());
-        menu.showSaveProblem();
-        png = progress.encodeToPng();
-    }
-    const platform::Texture& coloured = manager.colouredTexture();
-    std::optional<ProgressImage> decoded = decodeProgress(png, coloured.width(), coloured.height());
+    std::optional<ProgressImage> decoded = saveOpenPicture(
+        sceneObject().engine(), *category, manager.progressTexture(), DecodeFrom::WrittenBytes);
     if (!decoded) {
         return;
     }

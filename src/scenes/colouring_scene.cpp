@@ -1,7 +1,5 @@
 #include "scenes/colouring_scene.hpp"
 
-#include <algorithm>
-
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
 #include "colouring/read_image.hpp"
@@ -13,6 +11,9 @@
 #include "platform/render/text_label_3d.hpp"
 #include "scenes/colouring_ui.hpp"
 #include "scenes/scene_sprites.hpp"
+#include "view/camera_control.hpp"
+#include "view/pinch_zoom.hpp"
+#include "view/way_back.hpp"
 
 namespace {
 
@@ -25,32 +26,20 @@ constexpr int kBorderOrder = 1;
 constexpr int kNumberOrder = 2;
 constexpr platform::Color kNumberInk{0.25f, 0.25f, 0.28f, 1};
 constexpr float kNumberSize = 0.55f;
-// Space around the picture, in tiles.
-constexpr float kPictureMargin = 1;
 
-// Points the camera at the picture so that all of it shows between the colour bar and the
-// control panel.
-void fitCamera(platform::SceneObject& cameraObject, platform::Camera& camera,
-               const platform::Engine& engine) {
+// Points the camera at the picture: centred between the colour bar and the control panel, as
+// near as keeps the numbers readable (see startFraming).
+void placeCamera(platform::SceneObject& cameraObject, platform::Camera& camera,
+                 const platform::Engine& engine) {
     if (!Manager::o || !Manager::o->coloredImage) {
         return;
     }
     const platform::Texture& picture = Manager::o->colouredTexture();
-    const auto width = static_cast<float>(picture.width());
-    const auto height = static_cast<float>(picture.height());
-    const float aspect =
-        static_cast<float>(engine.screenWidth()) / static_cast<float>(engine.screenHeight());
-    const PictureBand free = pictureBandFor(engine.screenWidth(), engine.screenHeight());
-    const float band = free.top - free.bottom;
-    const float halfHeight = std::max((height + 2 * kPictureMargin) / (2 * band),
-                                      (width + 2 * kPictureMargin) / (2 * aspect));
-    camera.orthographicSize = halfHeight;
-    // The band's middle lies above the screen's middle; move the view down to put the
-    // picture's centre there.
-    const float bandMiddle = (free.top + free.bottom) / 2;
-    const float centreX = (width - 1) / 2;
-    const float centreY = (height - 1) / 2 - (bandMiddle - 0.5f) * 2 * halfHeight;
-    cameraObject.setPosition({centreX, centreY, -kCameraDistance});
+    const Framing start = startFraming(
+        {picture.width(), picture.height(), engine.screenWidth(), engine.screenHeight(),
+         pictureBandFor(engine.screenWidth(), engine.screenHeight()), -kCameraDistance});
+    camera.orthographicSize = start.size;
+    cameraObject.setPosition(start.position);
 }
 
 platform::ObjectRef makeCamera(platform::Engine& engine) {
@@ -58,7 +47,8 @@ platform::ObjectRef makeCamera(platform::Engine& engine) {
     cameraObject->setTag("MainCamera");
     auto& camera = cameraObject->addComponent<platform::Camera>();
     camera.orthographic = true;
-    fitCamera(*cameraObject, camera, engine);
+    placeCamera(*cameraObject, camera, engine);
+    cameraObject->addComponent<CameraControl>();
     return cameraObject;
 }
 
@@ -111,6 +101,17 @@ platform::ObjectRef makePictureObject(platform::Engine& engine) {
     return picture;
 }
 
+// Zoom and the way back, on the camera. Added after the controller, whose start the zoom's
+// needs first.
+void addZoom(platform::ObjectRef camera) {
+    auto& zoom = camera->addComponent<PinchZoom>();
+    zoom.cam = camera->getComponent<platform::Camera>();
+    auto& wayBack = camera->addComponent<WayBack>();
+    wayBack.zoom = camera->getComponent<PinchZoom>();
+    wayBack.bottomUnits = kColourBarHeight;
+    wayBack.topUnits = kControlPanelHeight;
+}
+
 }  // namespace
 
 void setUpColouringScene(platform::Engine& engine) {
@@ -130,5 +131,6 @@ void setUpColouringScene(platform::Engine& engine) {
     ui.image = makePictureObject(engine);
     ui.FadingAnimation = makeFadeOverlay(engine, camera);
     ui.cam = camera->getComponent<platform::Camera>();
-    buildColouringUi(engine, ui);
+    buildColouringUi(engine, ui, camera->getComponent<CameraControl>());
+    addZoom(camera);
 }

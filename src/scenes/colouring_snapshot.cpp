@@ -11,6 +11,8 @@
 #include "scenes/colouring_progress.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "share/share_screenshot.hpp"
+#include "view/camera_control.hpp"
+#include "view/pinch_zoom.hpp"
 
 namespace {
 
@@ -130,6 +132,11 @@ nlohmann::json colouringSnapshot(const platform::Engine& engine) {
         picture = {{"position", xyz(ui->image->position())},
                    {"scale", xyz(ui->image->localScale())}};
     }
+    const PinchZoom* zoom = nullptr;
+    if (const platform::Ref<platform::Camera> camera = platform::Camera::main()) {
+        zoom = camera->sceneObject().getComponent<PinchZoom>().get();
+    }
+    const CameraControl* pan = CameraControl::cam.get();
     nlohmann::json state = {
         {"selectedColor", ui->selectedColor},
         {"coloringType", ui->coloringType == ColoringType::swipe ? "swipe" : "click"},
@@ -145,6 +152,11 @@ nlohmann::json colouringSnapshot(const platform::Engine& engine) {
         {"image", shown(ui->image)},
         {"picture", picture},
         {"fadeAlpha", ui->FadingAnimation ? nlohmann::json(ui->FadingAnimation->color.a) : nullptr},
+        {"showNumber", zoom ? nlohmann::json(zoom->showsNumbers()) : nullptr},
+        {"fadingColor", zoom ? rgba(zoom->fade()) : nullptr},
+        {"cameraTarget", pan ? xyz(pan->target) : nullptr},
+        {"cameraVelocity", pan ? xyz(pan->velocity()) : nullptr},
+        {"resetConfirm", shown(ui->resetPrompt)},
         {"panels",
          {{"gamePlayPanel", shown(ui->gamePlayPanel)},
           {"screenShotPanel", shown(ui->screenShotPanel)},

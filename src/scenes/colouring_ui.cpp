@@ -6,19 +6,19 @@
 #include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/drag_events.hpp"
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "scenes/colouring_progress.hpp"
 #include "scenes/scene_sprites.hpp"
 #include "share/share_screenshot.hpp"
+#include "view/camera_control.hpp"
 
 namespace {
 
 using platform::Vec2;
 
-constexpr float kBarHeight = 156;
-constexpr float kPanelHeight = 72;
 constexpr int kButtonsPerRow = 8;
 constexpr float kButtonSide = 58;
 constexpr float kButtonGap = 8;
@@ -116,7 +116,7 @@ platform::ObjectRef modal(platform::Engine& engine, const std::string& name,
 std::vector<platform::ObjectRef> buildColourBar(platform::Engine& engine,
                                                 platform::ObjectRef canvas,
                                                 platform::Ref<GameUi> ui) {
-    platform::ObjectRef bar = strip(engine, "ColourBar", canvas, 0, kBarHeight);
+    platform::ObjectRef bar = strip(engine, "ColourBar", canvas, 0, kColourBarHeight);
     paint(bar, kBarColour, false);
     constexpr int kRows = (kColourButtonCount + kButtonsPerRow - 1) / kButtonsPerRow;
     constexpr float kPitch = kButtonSide + kButtonGap;
@@ -146,19 +146,42 @@ std::vector<platform::ObjectRef> buildColourBar(platform::Engine& engine,
     return buttons;
 }
 
+// A prompt's two answers: the first is the accented one. Either hides the prompt, then runs its
+// action.
+struct Answer {
+    const char* name;
+    const char* text;
+    std::function<void()> action;
+};
+
+// A hidden modal prompt with a title, a line of message and two answers side by side.
+platform::ObjectRef choicePrompt(platform::Engine& engine, const std::string& name,
+                                 platform::ObjectRef canvas, const std::string& title,
+                                 const std::string& message, Answer yes, Answer no) {
+    platform::ObjectRef prompt = modal(engine, name, canvas, {440, 280});
+    platform::ObjectRef card = prompt->child(0);
+    label(engine, "Title", card, {400, 60}, {0, 80}, title, 30, kInk, platform::UiFont::Bold);
+    label(engine, "Message", card, {400, 60}, {0, 25}, message, 22, kQuietInk);
+    auto answering = [prompt](std::function<void()> action) {
+        return [prompt, action = std::move(action)] {
+            prompt->setActive(false);
+            if (action) {
+                action();
+            }
+        };
+    };
+    textButton(engine, yes.name, card, {180, 64}, {-100, -75}, yes.text, kAccent,
+               platform::Color::white(), answering(std::move(yes.action)));
+    textButton(engine, no.name, card, {180, 64}, {100, -75}, no.text, kBarColour, kInk,
+               answering(std::move(no.action)));
+    return prompt;
+}
+
 platform::ObjectRef buildRatePrompt(platform::Engine& engine, platform::ObjectRef canvas,
                                     platform::Ref<GameUi> ui) {
-    platform::ObjectRef prompt = modal(engine, "RatePrompt", canvas, {440, 300});
-    platform::ObjectRef card = prompt->child(0);
-    label(engine, "Title", card, {400, 60}, {0, 90}, "Picture complete!", 34, kInk,
-          platform::UiFont::Bold);
-    label(engine, "Message", card, {400, 60}, {0, 30}, "Enjoying tilepaint? Rate it!", 22,
-          kQuietInk);
-    textButton(engine, "Rate", card, {180, 64}, {-100, -80}, "Rate", kAccent,
-               platform::Color::white(), platform::bindMethod(ui, &GameUi::RateUs));
-    textButton(engine, "Close", card, {180, 64}, {100, -80}, "Not now", kBarColour, kInk,
-               [prompt] { prompt->setActive(false); });
-    return prompt;
+    return choicePrompt(
+        engine, "RatePrompt", canvas, "Picture complete!", "Enjoying tilepaint? Rate it!",
+        {"Rate", "Rate", platform::bindMethod(ui, &GameUi::RateUs)}, {"Close", "Not now", {}});
 }
 
 platform::ObjectRef buildInstruction(platform::Engine& engine, platform::ObjectRef canvas) {
@@ -240,7 +263,7 @@ platform::ObjectRef buildSharePanel(platform::Engine& engine, platform::ObjectRe
     ui.screenShot = element(engine, "Screenshot", frame, kCentre, {0, 0});
     ui.screenShot->addComponent<platform::UiImage>();
     platform::ObjectRef controls =
-        element(engine, "Controls", panel, {0.5f, 0}, {200, 80}, {0, kBarHeight + kPanelMargin});
+        element(engine, "Controls", panel, {0.5f, 0}, {200, 80}, {0, kColourBarHeight + kPanelMargin});
     iconButton(engine, "Share", controls, kCentre, {50, 0}, kShareIcon,
                platform::bindMethod(share, &ShareScreenShot::ShareMethode));
     iconButton(engine, "Back", controls, kCentre, {-50, 0}, kBackIcon,
@@ -251,7 +274,7 @@ platform::ObjectRef buildSharePanel(platform::Engine& engine, platform::ObjectRe
 
 platform::ObjectRef buildNotice(platform::Engine& engine, platform::ObjectRef canvas) {
     platform::ObjectRef notice =
-        element(engine, "Notice", canvas, {0.5f, 1}, {500, 48}, {0, -kPanelHeight - kPanelMargin});
+        element(engine, "Notice", canvas, {0.5f, 1}, {500, 48}, {0, -kControlPanelHeight - kPanelMargin});
     paint(notice, kInk, true);
     auto& text = notice->addComponent<platform::UiText>();
     text.fontSize = 18;
@@ -347,21 +370,52 @@ void buildProgress(platform::Engine& engine, GameUi& ui) {
     }
 }
 
+// Material Icons' "refresh", beside the way back; it asks first (see buildResetPrompt).
+void buildResetControl(platform::Engine& engine, platform::ObjectRef panel,
+                       platform::ObjectRef prompt) {
+    panelIcon(engine, "Reset", panel, 0, 108, "\ue5d5", [prompt] { prompt->setActive(true); });
+}
+
+// Asks before the picture is cleared; only Confirm resets it.
+platform::ObjectRef buildResetPrompt(platform::Engine& engine, platform::ObjectRef canvas,
+                                     platform::Ref<GameUi> ui) {
+    return choicePrompt(engine, "ResetPrompt", canvas, "Start this picture again?",
+                        "Its colours will be cleared.",
+                        {"Confirm", "Start again", platform::bindMethod(ui, &GameUi::Reset)},
+                        {"Cancel", "Cancel", {}});
+}
+
+// The band between the colour bar and the control panel: it takes no presses itself, so taps
+// reach the tiles, and its drags pan the camera.
+void buildPictureArea(platform::Engine& engine, platform::ObjectRef canvas,
+                      platform::Ref<CameraControl> pan) {
+    platform::ObjectRef area = filling(engine, "PictureArea", canvas);
+    auto& rect = area->component<platform::LayoutRect>();
+    rect.size = {0, -(kColourBarHeight + kControlPanelHeight)};
+    rect.anchoredPosition = {0, (kColourBarHeight - kControlPanelHeight) / 2};
+    auto& drag = area->addComponent<platform::DragEvents>();
+    drag.passesPresses = true;
+    drag.onBeginDrag.addListener(platform::bindMethod(pan, &CameraControl::DragStart));
+    drag.onDrag.addListener(platform::bindMethod(pan, &CameraControl::Drag));
+}
+
 }  // namespace
 
 PictureBand pictureBandFor(int screenWidth, int screenHeight) {
-    const float canvasHeight = platform::Canvas::sizeFor(screenWidth, screenHeight).y;
-    return {kBarHeight / canvasHeight, 1 - kPanelHeight / canvasHeight};
+    return pictureBand(screenWidth, screenHeight, kColourBarHeight, kControlPanelHeight);
 }
 
-void buildColouringUi(platform::Engine& engine, GameUi& ui) {
+void buildColouringUi(platform::Engine& engine, GameUi& ui, platform::Ref<CameraControl> pan) {
     const platform::Ref<GameUi> controller(ui.object(), &ui);
     platform::ObjectRef canvas = engine.createObject("Canvas");
     canvas->addComponent<platform::Canvas>();
-    ui.gamePlayPanel = strip(engine, "Controls", canvas, 1, kPanelHeight);
+    buildPictureArea(engine, canvas, std::move(pan));
+    ui.gamePlayPanel = strip(engine, "Controls", canvas, 1, kControlPanelHeight);
     buildLeaveControls(engine, ui.gamePlayPanel, controller);
     ui.colorButtons = buildColourBar(engine, canvas, controller);
     ui.rateUsPanel = buildRatePrompt(engine, canvas, controller);
+    ui.resetPrompt = buildResetPrompt(engine, canvas, controller);
+    buildResetControl(engine, ui.gamePlayPanel, ui.resetPrompt);
     ui.instruction = buildInstruction(engine, canvas);
     buildSharing(engine, canvas, ui);
     buildProgress(engine, ui);

@@ -23,11 +23,30 @@ std::string sizeText(int width, int height) {
 
 }  // namespace
 
-std::vector<std::uint8_t> saveProgress(platform::Files& files, const Category& category, int f,
-                                       const platform::Texture& progress) {
-    std::vector<std::uint8_t> png = progress.encodeToPng();
-    files.writeAllBytes(saveFilePath(files, category, f), png);
-    return png;
+SavedProgress saveAndDecode(platform::Files& files, const Category& category, int f,
+                            const platform::Texture& source, int width, int height,
+                            DecodeFrom from) {
+    const std::vector<std::uint8_t> png = source.encodeToPng();
+    SavedProgress saved;
+    try {
+        const std::filesystem::path path = saveFilePath(files, category, f);
+        files.writeAllBytes(path, png);
+        if (from == DecodeFrom::SaveFile) {
+            saved.image = decodeProgress(files.readAllBytes(path), width, height);
+            if (!saved.image) {
+                saved.problem = path.string() + " does not read back as the image written";
+            }
+        }
+    } catch (const platform::FileError& error) {
+        saved.problem = error.what();
+    }
+    if (!saved.image) {
+        saved.image = decodeProgress(png, width, height);
+        if (!saved.image) {
+            saved.problem = "the image does not decode as " + sizeText(width, height);
+        }
+    }
+    return saved;
 }
 
 std::vector<std::uint8_t> ensureSaveFile(platform::Files& files,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/image/sprite.hpp"
@@ -23,10 +24,22 @@ struct ProgressImage {
     platform::SpritePtr sprite;
 };
 
-// Encodes the progress texture as PNG and writes it over the save file of file number f.
-// Returns the bytes written, for callers that decode them again without reading the file.
-std::vector<std::uint8_t> saveProgress(platform::Files& files, const Category& category, int f,
-                                       const platform::Texture& progress);
+// Where a save takes the image it hands back from: the bytes it wrote, or the file read back.
+enum class DecodeFrom { WrittenBytes, SaveFile };
+
+// A save's outcome: the image decoded again (nothing only when the bytes do not decode) and,
+// when the file could not be written or read back, why. The old file then stays whole and the
+// image comes from the bytes in memory, so no progress is lost.
+struct SavedProgress {
+    std::optional<ProgressImage> image;
+    std::string problem;  // empty when the file holds the new image
+};
+
+// The save step every saver shares: encodes `source`, writes it over the save file of file
+// number f and decodes it again into a width x height progress image.
+SavedProgress saveAndDecode(platform::Files& files, const Category& category, int f,
+                            const platform::Texture& source, int width, int height,
+                            DecodeFrom from);
 
 // The save file's bytes; a picture without one gets its grey start image written first. Throws
 // FileError when what stands under the save file's name cannot be read (a folder, a FIFO).

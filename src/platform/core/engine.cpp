@@ -547,12 +547,22 @@ void Engine::flushDestroyed() {
     }
 }
 
+void Engine::setWheelScrollTest(std::function<bool(const Engine&, Vec2)> scrollsAt) {
+    wheelScrollsAt_ = std::move(scrollsAt);
+}
+
 void Engine::runFrame(const InputEvents& events, double frameSeconds) {
     deltaTime_ = static_cast<float>(frameSeconds);
     smoothDeltaTime_ = frame_ == 0 ? deltaTime_ : 0.8f * smoothDeltaTime_ + 0.2f * deltaTime_;
 
-    // 1. Input and app notifications.
-    input_.advance(events);
+    // 1. Input and app notifications; zooming without touches becomes a pinch.
+    InputEvents routed = events;
+    const Vec3 last = input_.pointerPosition();
+    const Vec2 pointer = events.pointerMoved ? events.pointer : Vec2{last.x, last.y};
+    const bool wheelScrolls =
+        events.wheel != 0 && wheelScrollsAt_ && wheelScrollsAt_(*this, pointer);
+    zoomGestures_.route(routed, pointer, wheelScrolls);
+    input_.advance(routed);
     for (const bool paused : events.pauses) {
         log().write(paused ? "app paused" : "app resumed");
         eachActiveComponent([](const Component&) { return true; },

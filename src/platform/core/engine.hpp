@@ -16,6 +16,7 @@
 #include "platform/core/routine.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/vec.hpp"
+#include "platform/core/zoom_gestures.hpp"
 
 namespace platform {
 
@@ -89,6 +90,9 @@ public:
     long long frameCount() const { return frame_; }
 
     const Input& input() const { return input_; }
+    // Where the wheel scrolls rather than zooms: the UI layer says whether a screen point lies
+    // over a scroll view. Without one the wheel always zooms.
+    void setWheelScrollTest(std::function<bool(const Engine&, Vec2)> scrollsAt);
 
     // A count that moves whenever an object is made, destroyed, moved, scaled, re-parented,
     // shown or hidden, gains a component or has one enabled or disabled, or the screen changes
@@ -211,6 +215,8 @@ private:
     int screenWidth_ = 540;
     int screenHeight_ = 960;
     Input input_;
+    ZoomGestures zoomGestures_;
+    std::function<bool(const Engine&, Vec2)> wheelScrollsAt_;
     Engine* previous_;
     std::vector<Ref<Component>> unstarted_;
     EnabledList<HitArea> hitAreas_;

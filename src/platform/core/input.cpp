@@ -1,5 +1,6 @@
 #include "platform/core/input.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/errors.hpp"
@@ -84,6 +85,11 @@ void Input::advance(const InputEvents& events) {
         backHeld_ = events.backKey > 0;
     }
     wheel_ = events.wheel;
+    keys_ = events.keys;
+}
+
+bool Input::keyPressedThisFrame(Key key) const {
+    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }
 
 }  // namespace platform

@@ -17,6 +17,9 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// Keys beyond the system back key that the game asks about.
+enum class Key { Home };
+
 // What a backend gathered for the next frame, in the order it happened.
 struct InputEvents {
     enum class TouchKind { Down, Move, Up };
@@ -30,7 +33,9 @@ struct InputEvents {
     Vec2 pointer;
     int backKey = 0;           // +1 pressed, -1 released, 0 unchanged
     std::vector<bool> pauses;  // app notifications: true paused, false resumed
-    float wheel = 0;           // scroll steps, positive away from the player
+    float wheel = 0;           // steps at the pointer, positive away from the player
+    float zoom = 1;            // zoom asked for without touches (trackpad, keys): > 1 is in
+    std::vector<Key> keys;     // keys pressed
 };
 
 // The input state of the current frame. The primary pointer is the touch that began while no
@@ -47,6 +52,7 @@ public:
     bool primaryHeld() const { return primaryId_ >= 0; }
     bool backKeyHeld() const { return backHeld_; }
     float wheel() const { return wheel_; }
+    bool keyPressedThisFrame(Key key) const;
 
     // Moves to the next frame's state: ended touches leave, events apply in order.
     void advance(const InputEvents& events);
@@ -64,6 +70,7 @@ private:
     bool primaryReleased_ = false;
     bool backHeld_ = false;
     float wheel_ = 0;
+    std::vector<Key> keys_;
 };
 
 }  // namespace platform

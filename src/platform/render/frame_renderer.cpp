@@ -22,6 +22,7 @@
 #include "platform/render/world_drawer.hpp"
 #include "platform/services/log.hpp"
 #include "platform/ui/ui_pointer.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace platform {
 
@@ -226,6 +227,7 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, SDL_Window*
         auto alive = weak.lock();
         return alive && alive->pointer.handle(running);
     });
+    engine.setWheelScrollTest(scrollViewAt);
     engine.addDrawPass(100, [weak](Engine&) {
         if (auto alive = weak.lock()) {
             alive->guardedPass("world", alive->worldReported, [&] { alive->drawWorld(); });

@@ -20,26 +20,41 @@ public:
     // Screen pixels a press must move before it becomes a drag, on the 540 x 960 reference.
     static constexpr float kDragThreshold = 10;
 
-    // Registers the layer with an engine that draws nothing (tests, tools); the router must
-    // outlive the engine's frames. A FrameRenderer registers its own.
+    // Registers the layer with an engine that draws nothing (tests, tools), and the wheel's
+    // scroll views (see Engine::setWheelScrollTest); the router must outlive the engine's
+    // frames. A FrameRenderer registers its own.
     void install(Engine& engine);
     // One frame of pointer handling; true when the UI has the pointer.
     bool handle(Engine& engine);
 
 private:
+    // A held press that may become a drag of a DragEvents element.
+    struct DragWatch {
+        Ref<DragEvents> events;
+        bool dragging = false;
+        Vec2 pressedAt;
+        Vec2 last;
+
+        // True once the press has moved `threshold` pixels; raises the drag's events.
+        bool follow(Engine& engine, Vec2 pointer, float threshold, bool canDrag);
+        void end(Engine& engine);
+    };
+
     void press(ObjectRef target, Vec2 at);
     void release(Engine& engine, ObjectRef over);
     void reset();
+    void followPassingDrag(Engine& engine, Vec2 pointer, float threshold);
 
     ObjectRef pressed_;  // the element the press landed on
     Ref<Button> button_;
     Ref<ScrollView> scroll_;
-    Ref<DragEvents> drag_;
+    DragWatch drag_;
     bool holding_ = false;
-    bool dragging_ = false;
-    Vec2 pressedAt_;
-    Vec2 last_;
+    DragWatch passing_;  // a drag over a passesPresses element
 };
+
+// The topmost passesPresses drag element under a screen point, or none.
+Ref<DragEvents> passingDragAt(const Engine& engine, Vec2 screen);
 
 // The topmost element under a screen point that takes the pointer, or none.
 ObjectRef uiElementAt(const Engine& engine, Vec2 screen);

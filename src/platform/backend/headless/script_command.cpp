@@ -135,11 +135,19 @@ ScriptCommand parseScriptLine(const std::string& line, int lineNumber) {
         return script::Wheel{{w.coordinate(1), w.coordinate(2)}, w.coordinate(3)};
     }
     if (name == "key") {
-        w.expectCount(3);
-        if (w.word(2) != "back" || (w.word(1) != "down" && w.word(1) != "up")) {
-            throw ScriptError(lineNumber, "key takes 'down back' or 'up back'");
+        const std::string& what = w.word(1);
+        if (what == "home" || what == "plus" || what == "minus") {
+            w.expectCount(2);
+            return script::KeyPress{what == "home"   ? script::PressedKey::Home
+                                    : what == "plus" ? script::PressedKey::ZoomIn
+                                                     : script::PressedKey::ZoomOut};
         }
-        return script::BackKey{w.word(1) == "down"};
+        w.expectCount(3);
+        if (w.word(2) != "back" || (what != "down" && what != "up")) {
+            throw ScriptError(lineNumber,
+                              "key takes 'down back', 'up back', 'home', 'plus' or 'minus'");
+        }
+        return script::BackKey{what == "down"};
     }
     if (name == "pause" || name == "resume") {
         w.expectCount(1);

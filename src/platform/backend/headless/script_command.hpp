@@ -38,6 +38,10 @@ struct Wheel {
 struct BackKey {
     bool down;
 };
+enum class PressedKey { Home, ZoomIn, ZoomOut };
+struct KeyPress {
+    PressedKey key;
+};
 struct Pause {
     bool paused;
 };
@@ -58,9 +62,9 @@ struct Nothing {};  // a blank line or a comment
 
 using ScriptCommand =
     std::variant<script::Nothing, script::Frames, script::Seconds, script::TouchDown,
-                 script::TouchMove, script::TouchUp, script::Pointer, script::Wheel,
-                 script::BackKey, script::Pause, script::Click, script::TapTile, script::Dump,
-                 script::Screenshot>;
+                 script::TouchMove, script::TouchUp, script::Pointer, script::BackKey,
+                 script::KeyPress, script::Wheel, script::Pause, script::Click, script::TapTile,
+                 script::Dump, script::Screenshot>;
 
 // A line that is not a command, with the line number it came from. Control bytes in the
 // message (a NUL would end it early) are written as \xNN.

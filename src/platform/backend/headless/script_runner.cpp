@@ -1,7 +1,5 @@
 #include "platform/backend/headless/script_runner.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "platform/backend/headless/snapshot.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/zoom_gestures.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/services/files.hpp"
@@ -61,7 +60,6 @@ void ScriptRunner::runFrames(long long count) {
             events = std::move(queued_.front());
             queued_.pop_front();
         }
-        desktopInput_.endFrame(events);
         engine_.runFrame(events, frameSeconds_);
     }
 }
@@ -77,30 +75,27 @@ void ScriptRunner::tapAt(Vec2 screen) {
     eventsIn(first + 1).touches.push_back({InputEvents::TouchKind::Up, kTapFinger, screen});
 }
 
-void ScriptRunner::wheelAt(Vec2 screen, float steps) {
-    const int width = engine_.screenWidth();
-    const int height = engine_.screenHeight();
-    desktopInput_.setScreen(width, height, width, height);
-    // As SDL reports them: window coordinates from the upper-left corner.
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = static_cast<Sint32>(screen.x);
-    motion.motion.y = static_cast<Sint32>(static_cast<float>(height) - screen.y);
-    desktopInput_.translate(motion, eventsIn(0));
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
-    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    wheel.wheel.y = static_cast<Sint32>(steps);
-    wheel.wheel.preciseY = steps;
-    desktopInput_.translate(wheel, eventsIn(0), scrollViewAt(engine_, desktopInput_.pointer()));
-}
-
 void ScriptRunner::stopOnSignal(int signal) {
     engine_.log().write("stopping on signal " + std::to_string(signal) +
                         ": pausing the app for one more frame");
     InputEvents events;
     events.pauses.push_back(true);
     engine_.runFrame(events, frameSeconds_);
+}
+
+void ScriptRunner::pressKey(script::PressedKey key) {
+    InputEvents& next = eventsIn(0);
+    switch (key) {
+        case script::PressedKey::Home:
+            next.keys.push_back(Key::Home);
+            break;
+        case script::PressedKey::ZoomIn:
+            next.zoom *= ZoomGestures::kZoomPerKey;
+            break;
+        case script::PressedKey::ZoomOut:
+            next.zoom /= ZoomGestures::kZoomPerKey;
+            break;
+    }
 }
 
 void ScriptRunner::writeFile(const std::string& path, const std::string& bytes,
@@ -140,8 +135,14 @@ void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
                 eventsIn(0).pointerMoved = true;
                 eventsIn(0).pointer = c.position;
             },
-            [&](const script::Wheel& c) { wheelAt(c.position, c.steps); },
             [&](const script::BackKey& c) { eventsIn(0).backKey = c.down ? 1 : -1; },
+            [&](const script::KeyPress& c) { pressKey(c.key); },
+            [&](const script::Wheel& c) {
+                InputEvents& next = eventsIn(0);
+                next.pointerMoved = true;
+                next.pointer = c.position;
+                next.wheel += c.steps;
+            },
             [&](const script::Pause& c) { eventsIn(0).pauses.push_back(c.paused); },
             [&](const script::Click& c) {
                 const ObjectRef button = engine_.findByPath(c.path);

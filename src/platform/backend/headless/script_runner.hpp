@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/backend/headless/script_command.hpp"
-#include "platform/backend/sdl/sdl_input.hpp"
 #include "platform/core/input.hpp"
 
 namespace platform {
@@ -38,10 +37,9 @@ private:
     InputEvents& eventsIn(std::size_t ahead);
     // A tap of its own: down in the first frame after every tap already queued, up in the next.
     void tapAt(Vec2 screen);
-    // The desktop's mouse wheel at a screen point, through the desktop's own translation.
-    void wheelAt(Vec2 screen, float steps);
     // The end asked for by a signal: the pause notification and one more frame.
     void stopOnSignal(int signal);
+    void pressKey(script::PressedKey key);
     void writeFile(const std::string& path, const std::string& bytes, int lineNumber) const;
     bool quitting() const;
 
@@ -50,7 +48,6 @@ private:
     GameState gameState_;
     double frameSeconds_;
     std::deque<InputEvents> queued_;
-    SdlInputTranslator desktopInput_{true};
 };
 
 }  // namespace platform

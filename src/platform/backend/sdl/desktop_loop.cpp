@@ -15,7 +15,6 @@
 #include "platform/render/sdl_ptr.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/termination.hpp"
-#include "platform/ui/ui_system.hpp"
 
 namespace platform {
 
@@ -142,11 +141,8 @@ int runDesktop(Engine& engine, Services& services, const DesktopOptions& options
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 followWindowSize(window.get(), sdlRenderer, engine, input);
             }
-            const bool wheelScrolls =
-                event.type == SDL_MOUSEWHEEL && scrollViewAt(engine, input.pointer());
-            input.translate(event, events, wheelScrolls);
+            input.translate(event, events);
         }
-        input.endFrame(events);
         if (const int signal = terminationSignal(); signal != 0 && !closing) {
             engine.log().write("stopping on signal " + std::to_string(signal) +
                                ": pausing the app for one more frame");

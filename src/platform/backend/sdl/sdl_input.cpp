@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/zoom_gestures.hpp"
+
 namespace platform {
 
 namespace {
@@ -36,53 +38,40 @@ int SdlInputTranslator::fingerId(SDL_FingerID finger) {
     return id;
 }
 
-void SdlInputTranslator::pinch(float factor, InputEvents& into) {
-    if (!pinching_) {
-        pinching_ = true;
-        justStarted_ = true;
-        pinchCentre_ = pointer_;
-        pinchDistance_ = kPinchRadius;
-        pendingZoom_ = 1;
-        for (int side = 0; side < 2; ++side) {
-            const float offset = side == 0 ? -kPinchRadius : kPinchRadius;
-            into.touches.push_back({InputEvents::TouchKind::Down,
-                                    kPinchFingers[side],
-                                    {pinchCentre_.x + offset, pinchCentre_.y}});
-        }
-    }
-    // Applied from the next frame on, so the fingers are down for a frame before they move.
-    pendingZoom_ *= factor;
-    restFrames_ = 0;
-}
-
-void SdlInputTranslator::endFrame(InputEvents& into) {
-    if (!pinching_) {
+void SdlInputTranslator::translateKey(const SDL_KeyboardEvent& key, bool down, InputEvents& into) {
+    if (key.repeat != 0) {
         return;
     }
-    if (justStarted_) {
-        justStarted_ = false;
-        return;
-    }
-    if (pendingZoom_ != 1) {
-        pinchDistance_ *= pendingZoom_;
-        pendingZoom_ = 1;
-        for (int side = 0; side < 2; ++side) {
-            const float offset = side == 0 ? -pinchDistance_ : pinchDistance_;
-            into.touches.push_back({InputEvents::TouchKind::Move,
-                                    kPinchFingers[side],
-                                    {pinchCentre_.x + offset, pinchCentre_.y}});
-        }
-        return;
-    }
-    if (++restFrames_ >= kPinchRestFrames) {
-        for (const int finger : kPinchFingers) {
-            into.touches.push_back({InputEvents::TouchKind::Up, finger, {}});
-        }
-        pinching_ = false;
+    switch (key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            into.backKey = down ? 1 : -1;
+            break;
+        case SDLK_HOME:
+        case SDLK_AC_HOME:
+            if (down) {
+                into.keys.push_back(Key::Home);
+            }
+            break;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            if (down) {
+                into.zoom *= ZoomGestures::kZoomPerKey;
+            }
+            break;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            if (down) {
+                into.zoom /= ZoomGestures::kZoomPerKey;
+            }
+            break;
+        default:
+            break;
     }
 }
 
-void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into, bool wheelScrolls) {
+void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) {
@@ -124,14 +113,7 @@ void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into, bo
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
                 steps = -steps;
             }
-            if (steps == 0) {
-                break;
-            }
-            if (wheelScrolls) {
-                into.wheel += steps;
-            } else {
-                pinch(std::pow(kZoomPerWheelStep, steps), into);
-            }
+            into.wheel += steps;
             break;
         }
         case SDL_FINGERDOWN:
@@ -155,15 +137,12 @@ void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into, bo
         case SDL_MULTIGESTURE:
             if (SDL_GetTouchDeviceType(event.mgesture.touchId) != SDL_TOUCH_DEVICE_DIRECT &&
                 event.mgesture.dDist != 0) {
-                pinch(std::exp(event.mgesture.dDist * kTrackpadPinchGain), into);
+                into.zoom *= std::exp(event.mgesture.dDist * kTrackpadPinchGain);
             }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (event.key.repeat == 0 &&
-                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-                into.backKey = event.type == SDL_KEYDOWN ? 1 : -1;
-            }
+            translateKey(event.key, event.type == SDL_KEYDOWN, into);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {

@@ -1,0 +1,77 @@
+// Resetting a picture: GameUi's return to the grey start image.
+
+#include <algorithm>
+#include <string>
+
+#include "colouring/game_ui.hpp"
+#include "colouring/manager.hpp"
+#include "colouring/palette.hpp"
+#include "colouring/progress_save.hpp"
+#include "colouring/tile.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/image/resources.hpp"
+#include "platform/services/services.hpp"
+#include "store/picture_files.hpp"
+
+void GameUi::Reset() {
+    startRoutine(ResetRoutine());
+}
+
+platform::Routine GameUi::ResetRoutine() {
+    sceneObject().engine().log().write(std::to_string(Manager::o->levelNo));
+    replaceProgressWithStartImage();
+    co_await platform::WaitForSeconds{0};
+    recountAfterReset();
+}
+
+void GameUi::replaceProgressWithStartImage() {
+    const Category* category = openPictureCategory();
+    if (category == nullptr) {
+        return;
+    }
+    platform::Engine& engine = sceneObject().engine();
+    Manager& manager = *Manager::o;
+    const platform::SpritePtr grey = engine.resources().loadSprite(
+        greyImagePath(*category, fileNumber(*category, manager.levelNo)));
+    std::optional<ProgressImage> start =
+        saveOpenPicture(engine, *category, *grey->texture(), DecodeFrom::SaveFile);
+    if (!start) {
+        return;
+    }
+    manager.grayScaleImage = start->sprite;
+    image->component<platform::SpriteRenderer>().sprite = start->sprite;
+}
+
+void GameUi::recountAfterReset() {
+    numOfColorsCompletelyFilled = 0;
+    std::fill(tilesFilledOfEachColor.begin(), tilesFilledOfEachColor.end(), 0);
+    const Manager& manager = *Manager::o;
+    const platform::Texture& coloured = manager.colouredTexture();
+    const platform::Texture& progress = manager.progressTexture();
+    for (const platform::Ref<Tile>& ref : tiles) {
+        Tile& tile = *ref;
+        if (!tile.isColored) {
+            continue;
+        }
+        const platform::Color c = coloured.getPixel(tile.x, tile.y);
+        if (matchesWithinTolerance(progress.getPixel(tile.x, tile.y), c)) {
+            tile.rend->color = c;
+            ++tilesFilledOfEachColor.at(static_cast<std::size_t>(tile.colorNumber - 1));
+            continue;
+        }
+        tile.rend->color =
+            selectedColor == tile.colorNumber ? kSelectedTileTint : platform::Color::white();
+        tile.isColored = false;
+        // Whatever the zoom, an uncoloured tile shows its number and border again, as one never
+        // coloured does, so the player can see which colour it takes.
+        tile.text->text = std::to_string(tile.colorNumber);
+        tile.Bodr->setActive(true);
+    }
+    for (std::size_t i = 0; i < totalTilesOfEachColor.size(); ++i) {
+        const bool complete = totalTilesOfEachColor[i] == tilesFilledOfEachColor.at(i);
+        colorButtons.at(i)->child(1)->setActive(complete);
+        if (complete) {
+            ++numOfColorsCompletelyFilled;
+        }
+    }
+}

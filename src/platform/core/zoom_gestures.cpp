@@ -1,0 +1,66 @@
+#include "platform/core/zoom_gestures.hpp"
+
+#include <cmath>
+
+namespace platform {
+
+void ZoomGestures::route(InputEvents& events, Vec2 pointer, bool wheelScrolls) {
+    float factor = events.zoom;
+    events.zoom = 1;
+    if (events.wheel != 0 && !wheelScrolls) {
+        factor *= std::pow(kZoomPerWheelStep, events.wheel);
+        events.wheel = 0;
+    }
+    if (factor != 1) {
+        pinch(factor, pointer, events);
+    }
+    follow(events);
+}
+
+void ZoomGestures::pinch(float factor, Vec2 pointer, InputEvents& into) {
+    if (!pinching_) {
+        pinching_ = true;
+        justStarted_ = true;
+        centre_ = pointer;
+        distance_ = kPinchRadius;
+        pendingZoom_ = 1;
+        for (int side = 0; side < 2; ++side) {
+            const float offset = side == 0 ? -kPinchRadius : kPinchRadius;
+            into.touches.push_back({InputEvents::TouchKind::Down,
+                                    kPinchFingers[side],
+                                    {centre_.x + offset, centre_.y}});
+        }
+    }
+    // Applied from the next frame on, so the fingers are down for a frame before they move.
+    pendingZoom_ *= factor;
+    restFrames_ = 0;
+}
+
+void ZoomGestures::follow(InputEvents& into) {
+    if (!pinching_) {
+        return;
+    }
+    if (justStarted_) {
+        justStarted_ = false;
+        return;
+    }
+    if (pendingZoom_ != 1) {
+        distance_ *= pendingZoom_;
+        pendingZoom_ = 1;
+        for (int side = 0; side < 2; ++side) {
+            const float offset = side == 0 ? -distance_ : distance_;
+            into.touches.push_back({InputEvents::TouchKind::Move,
+                                    kPinchFingers[side],
+                                    {centre_.x + offset, centre_.y}});
+        }
+        return;
+    }
+    if (++restFrames_ >= kPinchRestFrames) {
+        for (const int finger : kPinchFingers) {
+            into.touches.push_back({InputEvents::TouchKind::Up, finger, {}});
+        }
+        pinching_ = false;
+    }
+}
+
+}  // namespace platform
