@@ -112,12 +112,12 @@ void BM_BackSave(benchmark::State& state) {
     const ProgressImage progress = greyStartImage(bench.resources, category, 450);
     double writeSeconds = 0;
     for (auto _ : state) {
-        const std::vector<std::uint8_t> png =
-            saveProgress(services.files(), category, 450, *progress.texture);
-        std::optional<ProgressImage> decoded = decodeProgress(png, 64, 64);
+        const SavedProgress saved = saveAndDecode(
+            services.files(), category, 450, *progress.texture, 64, 64, DecodeFrom::WrittenBytes);
         benchmark::DoNotOptimize(
-            platform::Sprite::create(decoded->texture, {0, 0, 64, 64}, {0.5f, 0.5f}, 100));
+            platform::Sprite::create(saved.image->texture, {0, 0, 64, 64}, {0.5f, 0.5f}, 100));
         state.PauseTiming();
+        const std::vector<std::uint8_t> png = progress.texture->encodeToPng();
         const Clock::time_point writeStart = Clock::now();
         services.files().writeAllBytes(saveFilePath(services.files(), category, 451), png);
         writeSeconds += secondsSince(writeStart);

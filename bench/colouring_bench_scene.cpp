@@ -55,7 +55,7 @@ BenchWorld::BenchWorld(const std::string& name) : BenchServices(name), picture(e
 }
 
 std::unique_ptr<platform::Engine> readyToBuild(BenchWorld& world) {
-    auto engine = std::make_unique<platform::Engine>(*world.services);
+    auto engine = std::make_unique<platform::Engine>(*world.services, world.resources);
     engine->setBuildList({[](platform::Engine&) {}, benchScene});
     platform::ObjectRef record = engine->createObject("Manager");
     auto& manager = record->addComponent<Manager>();
