@@ -12,6 +12,7 @@
 #include "scenes/colouring_ui.hpp"
 #include "scenes/scene_sprites.hpp"
 #include "view/camera_control.hpp"
+#include "view/hint.hpp"
 #include "view/pinch_zoom.hpp"
 #include "view/way_back.hpp"
 
@@ -112,6 +113,15 @@ void addZoom(platform::ObjectRef camera) {
     wayBack.topUnits = kControlPanelHeight;
 }
 
+// The hint glides with the way back's glide; its control sits on the control panel.
+void addHint(platform::Engine& engine, platform::ObjectRef camera, const GameUi& ui) {
+    auto& hint = camera->addComponent<Hint>();
+    hint.glide = camera->getComponent<WayBack>();
+    hint.bottomUnits = kColourBarHeight;
+    hint.topUnits = kControlPanelHeight;
+    buildHintControl(engine, ui.gamePlayPanel, hint);
+}
+
 }  // namespace
 
 void setUpColouringScene(platform::Engine& engine) {
@@ -133,4 +143,5 @@ void setUpColouringScene(platform::Engine& engine) {
     ui.cam = camera->getComponent<platform::Camera>();
     buildColouringUi(engine, ui, camera->getComponent<CameraControl>());
     addZoom(camera);
+    addHint(engine, camera, ui);
 }

@@ -14,6 +14,7 @@
 #include "scenes/scene_sprites.hpp"
 #include "share/share_screenshot.hpp"
 #include "view/camera_control.hpp"
+#include "view/hint.hpp"
 
 namespace {
 
@@ -206,8 +207,9 @@ platform::ObjectRef buildLoading(platform::Engine& engine, platform::ObjectRef c
 }
 
 // A round icon control on the control panel, against its left or right edge.
-void panelIcon(platform::Engine& engine, const std::string& name, platform::ObjectRef panel,
-               float anchorX, float offsetX, const char* icon, std::function<void()> action) {
+platform::ObjectRef panelIcon(platform::Engine& engine, const std::string& name,
+                              platform::ObjectRef panel, float anchorX, float offsetX,
+                              const char* icon, std::function<void()> action) {
     constexpr float kSide = 56;
     platform::ObjectRef made =
         element(engine, name, panel, {anchorX, 0.5f}, {kSide, kSide}, {offsetX, 0});
@@ -216,6 +218,7 @@ void panelIcon(platform::Engine& engine, const std::string& name, platform::Obje
     made->component<platform::UiImage>().cornerRadius = kSide / 2;
     made->addComponent<platform::Button>().onClick.addListener(std::move(action));
     label(engine, "Icon", made, {kSide, kSide}, {}, icon, 34, kInk, platform::UiFont::Icons);
+    return made;
 }
 
 // The way back to the menu at the panel's left and the publisher's other games towards its
@@ -262,8 +265,8 @@ platform::ObjectRef buildSharePanel(platform::Engine& engine, platform::ObjectRe
     frame->setLocalScale({unitsPerPixel, unitsPerPixel, 1});
     ui.screenShot = element(engine, "Screenshot", frame, kCentre, {0, 0});
     ui.screenShot->addComponent<platform::UiImage>();
-    platform::ObjectRef controls =
-        element(engine, "Controls", panel, {0.5f, 0}, {200, 80}, {0, kColourBarHeight + kPanelMargin});
+    platform::ObjectRef controls = element(engine, "Controls", panel, {0.5f, 0}, {200, 80},
+                                           {0, kColourBarHeight + kPanelMargin});
     iconButton(engine, "Share", controls, kCentre, {50, 0}, kShareIcon,
                platform::bindMethod(share, &ShareScreenShot::ShareMethode));
     iconButton(engine, "Back", controls, kCentre, {-50, 0}, kBackIcon,
@@ -273,8 +276,8 @@ platform::ObjectRef buildSharePanel(platform::Engine& engine, platform::ObjectRe
 }
 
 platform::ObjectRef buildNotice(platform::Engine& engine, platform::ObjectRef canvas) {
-    platform::ObjectRef notice =
-        element(engine, "Notice", canvas, {0.5f, 1}, {500, 48}, {0, -kControlPanelHeight - kPanelMargin});
+    platform::ObjectRef notice = element(engine, "Notice", canvas, {0.5f, 1}, {500, 48},
+                                         {0, -kControlPanelHeight - kPanelMargin});
     paint(notice, kInk, true);
     auto& text = notice->addComponent<platform::UiText>();
     text.fontSize = 18;
@@ -400,6 +403,18 @@ void buildPictureArea(platform::Engine& engine, platform::ObjectRef canvas,
 }
 
 }  // namespace
+
+void buildHintControl(platform::Engine& engine, platform::ObjectRef panel, Hint& hint) {
+    // Material Icons' "search". The panel's row is full, so it hangs just below the panel's
+    // right end, under the capture control, where the thumb finds it.
+    hint.control =
+        panelIcon(engine, "Hint", panel, 1, -kPanelMargin - kIconButtonSide / 2, "\ue8b6",
+                  platform::bindMethod(platform::Ref<Hint>(hint.object(), &hint), &Hint::FindTile));
+    auto& rect = hint.control->component<platform::LayoutRect>();
+    rect.anchorMin = rect.anchorMax = {1, 0};
+    rect.anchoredPosition = {-kPanelMargin - kIconButtonSide / 2,
+                             -kPanelMargin - kIconButtonSide / 2};
+}
 
 PictureBand pictureBandFor(int screenWidth, int screenHeight) {
     return pictureBand(screenWidth, screenHeight, kColourBarHeight, kControlPanelHeight);
