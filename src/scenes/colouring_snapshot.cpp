@@ -12,6 +12,7 @@
 #include "scenes/colouring_scene.hpp"
 #include "share/share_screenshot.hpp"
 #include "view/camera_control.hpp"
+#include "view/hint.hpp"
 #include "view/pinch_zoom.hpp"
 
 namespace {
@@ -108,6 +109,14 @@ void addProgressState(const GameUi& ui, nlohmann::json& state) {
     }
 }
 
+// The tile the last hint chose, [x, y], or null before the first hint.
+void addHintState(nlohmann::json& state) {
+    const platform::Ref<platform::Camera> camera = platform::Camera::main();
+    const Hint* hint = camera ? camera->sceneObject().getComponent<Hint>().get() : nullptr;
+    const auto tile = hint ? hint->lastTile() : std::nullopt;
+    state["hint"] = {{"tile", tile ? nlohmann::json{tile->x, tile->y} : nlohmann::json(nullptr)}};
+}
+
 }  // namespace
 
 nlohmann::json managerSnapshot(const platform::Engine&) {
@@ -166,5 +175,6 @@ nlohmann::json colouringSnapshot(const platform::Engine& engine) {
         {"share", shareState(*ui)},
     };
     addProgressState(*ui, state);
+    addHintState(state);
     return state;
 }
