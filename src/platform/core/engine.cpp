@@ -398,7 +398,7 @@ void Engine::eachActiveComponent(Wanted wanted, F f) {
 
 void Engine::runGuiPass() {
     eachActiveComponent(
-        [](const Component& component) { return component.started_; },
+        [](const Component& component) { return component.perFrame_ && component.started_; },
         [this](Component& component) { guarded(component, "onGui", [&] { component.onGui(); }); });
 }
 

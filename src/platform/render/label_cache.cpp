@@ -54,7 +54,7 @@ void LabelCache::startFrame() {
 }
 
 std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std::size_t count,
-                                                 SDL_Color color) {
+                                                 SDL_Color color, bool withTexture) {
     cuts_.clear();
     int left = INT_MAX;
     int top = INT_MAX;
@@ -86,18 +86,24 @@ std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std:
         Entry made;
         made.width = right - left;
         made.height = bottom - top;
-        made.texture = bake(made.width, made.height, color);
+        bake(made, color);
         found = entries_.emplace(key_, std::move(made)).first;
     }
     Entry& entry = found->second;
     entry.lastFrame = frame_;
+    if (withTexture && !entry.texture) {
+        makeTexture(entry);
+    }
     return Baked{entry.texture.get(),
+                 {entry.pixels.data(), entry.width, entry.height},
                  {static_cast<float>(left), static_cast<float>(top),
                   static_cast<float>(entry.width), static_cast<float>(entry.height)}};
 }
 
-SdlPtr<SDL_Texture> LabelCache::bake(int width, int height, SDL_Color color) {
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+void LabelCache::bake(Entry& entry, SDL_Color color) {
+    const int width = entry.width;
+    std::vector<Uint32>& pixels = entry.pixels;
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(entry.height), 0);
     SDL_Surface* atlas = atlas_.surface();
     for (Cut& cut : cuts_) {
         // The same linear scaling SDL applies when it draws the glyph itself.
@@ -110,21 +116,23 @@ SdlPtr<SDL_Texture> LabelCache::bake(int width, int height, SDL_Color color) {
             const auto* row = reinterpret_cast<const Uint32*>(
                 static_cast<const std::uint8_t*>(scaled->pixels) + y * scaled->pitch);
             Uint32* into =
-                pixels_.data() + static_cast<std::size_t>(cut.target.y + y) * width + cut.target.x;
+                pixels.data() + static_cast<std::size_t>(cut.target.y + y) * width + cut.target.x;
             for (int x = 0; x < cut.target.w; ++x) {
                 const Uint32 pixel = tint(row[x], color);
                 into[x] = into[x] >> 24 == 0 ? pixel : over(pixel, into[x]);
             }
         }
     }
-    SdlPtr<SDL_Texture> texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                  SDL_TEXTUREACCESS_STATIC, width, height));
-    if (!texture) {
+}
+
+void LabelCache::makeTexture(Entry& entry) {
+    entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, entry.width, entry.height));
+    if (!entry.texture) {
         throw std::runtime_error(std::string("cannot make a label texture: ") + SDL_GetError());
     }
-    SDL_UpdateTexture(texture.get(), nullptr, pixels_.data(), width * 4);
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    return texture;
+    SDL_UpdateTexture(entry.texture.get(), nullptr, entry.pixels.data(), entry.width * 4);
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace platform
