@@ -46,6 +46,26 @@ Uint32 over(Uint32 top, Uint32 below) {
     return mixed;
 }
 
+// A glyph's cell of the atlas as the texture holds it: white ink over its coverage.
+SdlPtr<SDL_Surface> glyphPixels(const GlyphAtlas& atlas, const SDL_Rect& source) {
+    SdlPtr<SDL_Surface> cell(
+        SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!cell) {
+        return cell;
+    }
+    for (int y = 0; y < source.h; ++y) {
+        const std::uint8_t* from = atlas.coverage() +
+                                   static_cast<std::size_t>(source.y + y) * GlyphAtlas::kSide +
+                                   source.x;
+        auto* into =
+            reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(cell->pixels) + y * cell->pitch);
+        for (int x = 0; x < source.w; ++x) {
+            into[x] = static_cast<Uint32>(from[x]) << 24 | 0x00FFFFFF;
+        }
+    }
+    return cell;
+}
+
 }  // namespace
 
 void LabelCache::startFrame() {
@@ -104,12 +124,13 @@ void LabelCache::bake(Entry& entry, SDL_Color color) {
     const int width = entry.width;
     std::vector<Uint32>& pixels = entry.pixels;
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(entry.height), 0);
-    SDL_Surface* atlas = atlas_.surface();
     for (Cut& cut : cuts_) {
+        SdlPtr<SDL_Surface> glyph = glyphPixels(atlas_, cut.source);
         // The same linear scaling SDL applies when it draws the glyph itself.
         SdlPtr<SDL_Surface> scaled(SDL_CreateRGBSurfaceWithFormat(0, cut.target.w, cut.target.h, 32,
                                                                   SDL_PIXELFORMAT_ARGB8888));
-        if (!scaled || SDL_SoftStretchLinear(atlas, &cut.source, scaled.get(), nullptr) != 0) {
+        if (!glyph || !scaled ||
+            SDL_SoftStretchLinear(glyph.get(), nullptr, scaled.get(), nullptr) != 0) {
             throw std::runtime_error(std::string("cannot draw a label: ") + SDL_GetError());
         }
         for (int y = 0; y < cut.target.h; ++y) {
