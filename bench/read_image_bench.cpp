@@ -10,13 +10,16 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_services.hpp"
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
+#include "menu_opens_picture.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/image/sprite.hpp"
 #include "platform/services/services.hpp"
@@ -122,5 +125,67 @@ void BM_ReadImageBuild64x64(benchmark::State& state) {
     state.counters["bytes_per_tile"] = bytesPerTile;
 }
 BENCHMARK(BM_ReadImageBuild64x64)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Opening the first picture of the catalogue from the menu, drawn offscreen at 1080 x 1920:
+// the frames from the one in which the menu calls PlayLevel to the end of the first one that
+// draws the tiles, each on its own counter, against the 64 x 64 grid build above timed in the
+// same iterations. An opening may cost at most twice that build.
+constexpr double kOpeningToBuildBound = 2;
+
+void BM_OpenPicture(benchmark::State& state) {
+    BenchWorld world;
+    double openingSeconds = 0;
+    double buildSeconds = 0;
+    std::vector<double> frameSeconds;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            MenuOpensPicture bench("tilepaint-open-bench");
+            platform::Engine& engine = bench.engine;
+            // Frames until the one that builds the grid (and draws it), each timed; the
+            // opening starts with the last menu frame, the one that calls PlayLevel.
+            std::vector<double> times;
+            while (GameUi::o == nullptr || GameUi::o->tiles.empty()) {
+                const Clock::time_point start = Clock::now();
+                engine.runFrame({}, kFrame);
+                times.push_back(secondsSince(start));
+                if (engine.activeSceneIndex() == kMenuSceneIndex) {
+                    times.erase(times.begin(), times.end() - 1);
+                }
+            }
+            frameSeconds = times;
+            for (const double t : times) {
+                openingSeconds += t;
+            }
+        }
+        {
+            std::unique_ptr<platform::Engine> engine = readyToBuild(world);
+            const Clock::time_point start = Clock::now();
+            engine->runFrame({}, kFrame);
+            buildSeconds += secondsSince(start);
+        }
+        state.ResumeTiming();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    for (std::size_t i = 0; i < frameSeconds.size(); ++i) {
+        state.counters["frame" + std::to_string(i) + "_ms"] = frameSeconds[i] * 1000;
+    }
+    state.counters["opening_ms"] = openingSeconds * 1000 / iterations;
+    state.counters["build64_ms"] = buildSeconds * 1000 / iterations;
+    state.counters["ratio"] = openingSeconds / buildSeconds;
+    state.counters["bound"] = kOpeningToBuildBound;
+    state.counters["met"] = openingSeconds <= kOpeningToBuildBound * buildSeconds ? 1 : 0;
+}
+BENCHMARK(BM_OpenPicture)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
