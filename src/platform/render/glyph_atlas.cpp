@@ -34,19 +34,34 @@ GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& font
     ensureTtf();
     // Zeroed pages cost no memory until a glyph lands on them.
     coverage_.reset(static_cast<std::uint8_t*>(std::calloc(kAtlasSide, kAtlasSide)));
+    if (!coverage_) {
+        throw std::runtime_error("cannot make the glyph atlas");
+    }
+}
+
+SDL_Texture* GlyphAtlas::texture() {
+    if (texture_) {
+        return texture_.get();
+    }
     texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                      kAtlasSide, kAtlasSide));
-    if (!coverage_ || !texture_) {
+    if (!texture_) {
         throw std::runtime_error(std::string("cannot make the glyph atlas: ") + SDL_GetError());
     }
-    constexpr int kClearRows = 64;
-    const std::vector<Uint32> clear(static_cast<std::size_t>(kAtlasSide) * kClearRows, 0);
-    for (int row = 0; row < kAtlasSide; row += kClearRows) {
-        const SDL_Rect strip{0, row, kAtlasSide, kClearRows};
-        SDL_UpdateTexture(texture_.get(), &strip, clear.data(), kAtlasSide * 4);
+    // Every glyph so far, white ink over its coverage, a strip of rows at a time.
+    constexpr int kStripRows = 64;
+    std::vector<Uint32> strip(static_cast<std::size_t>(kAtlasSide) * kStripRows);
+    for (int row = 0; row < kAtlasSide; row += kStripRows) {
+        const std::uint8_t* from = coverage_.get() + static_cast<std::size_t>(row) * kAtlasSide;
+        for (std::size_t i = 0; i < strip.size(); ++i) {
+            strip[i] = static_cast<Uint32>(from[i]) << 24 | 0x00FFFFFF;
+        }
+        const SDL_Rect rows{0, row, kAtlasSide, kStripRows};
+        SDL_UpdateTexture(texture_.get(), &rows, strip.data(), kAtlasSide * 4);
     }
     SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
+    return texture_.get();
 }
 
 GlyphAtlas::~GlyphAtlas() {
@@ -155,7 +170,9 @@ GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* opened, char32_t codePoint) {
             row[x] = row[x] | 0x00FFFFFF;
         }
     }
-    SDL_UpdateTexture(texture_.get(), &place, white->pixels, white->pitch);
+    if (texture_) {
+        SDL_UpdateTexture(texture_.get(), &place, white->pixels, white->pitch);
+    }
     shelfX_ += cell->w + kPadding;
     shelfHeight_ = std::max(shelfHeight_, cell->h);
     made.source = place;

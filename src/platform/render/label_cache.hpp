@@ -34,8 +34,9 @@ public:
         SDL_FRect target;  // whole pixels
     };
 
-    // Bigger labels are drawn glyph by glyph: few of them fit on the screen anyway.
-    static constexpr int kLargestArea = 256 * 256;
+    // Bigger labels are drawn glyph by glyph: few of them fit on the screen anyway. A UI
+    // paragraph on a large phone screen still fits.
+    static constexpr int kLargestArea = 1024 * 512;
 
     LabelCache(SDL_Renderer* renderer, const GlyphAtlas& atlas)
         : renderer_(renderer), atlas_(atlas) {}

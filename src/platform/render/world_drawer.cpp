@@ -96,7 +96,6 @@ void WorldDrawer::sortItems() {
 void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
     quads_.clear();
     items_.clear();
-    labels_.startFrame();
     const bool direct = batch_.fillsSurface();
     const Rect view = camera.pixelRect();
     const float screenHeight = static_cast<float>(engine.screenHeight());
