@@ -10,7 +10,9 @@
 
 #include <malloc.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +34,14 @@ constexpr int kSide = 64;
 constexpr int kColours = 30;
 constexpr int kButtons = 30;
 constexpr double kFrame = 1.0 / 60;
+// The build may cost at most this many times its bare work, timed in the same iterations.
+constexpr double kBuildToBareBound = 3;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // Thirty colours that pairwise differ by more than the palette's match limit.
 platform::Color paletteColour(int i) {
@@ -104,37 +114,61 @@ void requireBuilt(benchmark::State& state) {
     }
 }
 
+// The bare work of a build: three small blocks a tile (its tile, border and number) and each
+// pixel's colour held against 16 palette entries.
+double bareBuildSeconds() {
+    const Clock::time_point start = Clock::now();
+    std::vector<std::unique_ptr<std::array<std::uint8_t, 64>>> blocks;
+    blocks.reserve(3 * kSide * kSide);
+    for (int i = 0; i < 3 * kSide * kSide; ++i) {
+        blocks.push_back(std::make_unique<std::array<std::uint8_t, 64>>());
+    }
+    float nearest = 0;
+    for (int p = 0; p < kSide * kSide; ++p) {
+        const platform::Color pixel = paletteColour(p % kColours);
+        for (int c = 0; c < 16; ++c) {
+            const platform::Color entry = paletteColour(c);
+            nearest += std::fabs(pixel.r - entry.r) + std::fabs(pixel.g - entry.g) +
+                       std::fabs(pixel.b - entry.b);
+        }
+    }
+    benchmark::DoNotOptimize(nearest);
+    benchmark::DoNotOptimize(blocks.data());
+    blocks.clear();
+    return secondsSince(start);
+}
+
 void BM_ReadImageBuild64x64(benchmark::State& state) {
     BenchWorld world;
     double bytesPerTile = 0;
+    double buildSeconds = 0;
+    double bareSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
             std::unique_ptr<platform::Engine> engine = readyToBuild(world);
             const std::size_t heapBefore = mallinfo2().uordblks;
             state.ResumeTiming();
+            const Clock::time_point start = Clock::now();
             engine->runFrame({}, kFrame);
+            buildSeconds += secondsSince(start);
             state.PauseTiming();
             const std::size_t heapAfter = mallinfo2().uordblks;
             requireBuilt(state);
             bytesPerTile = static_cast<double>(heapAfter - heapBefore) / (kSide * kSide);
         }
+        bareSeconds += bareBuildSeconds();
         state.ResumeTiming();
     }
+    const auto iterations = static_cast<double>(state.iterations());
     state.counters["tiles"] = kSide * kSide;
     state.counters["bytes_per_tile"] = bytesPerTile;
+    state.counters["bare_ms"] = bareSeconds * 1000 / iterations;
+    state.counters["ratio"] = buildSeconds / bareSeconds;
+    state.counters["bound"] = kBuildToBareBound;
+    state.counters["met"] = buildSeconds <= kBuildToBareBound * bareSeconds ? 1 : 0;
 }
 BENCHMARK(BM_ReadImageBuild64x64)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Opening the first picture of the catalogue from the menu, drawn offscreen at 1080 x 1920:
 // the frames from the one in which the menu calls PlayLevel to the end of the first one that
