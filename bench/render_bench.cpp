@@ -1,6 +1,6 @@
 // One frame of a picture of 64 x 64 tiles, drawn headless with SDL's software renderer at
 // 1080 x 1920: 4,096 tiles, 4,096 border tiles behind them and 4,096 number labels, all in view;
-// the same zoomed in; and the same under a full-screen overlay.
+// the same zoomed in; and the same at 540 x 960 under a full-screen overlay.
 //
 // Each is held against what moving the frame's bytes costs: a memcpy of one 1080 x 1920 x 4
 // frame, timed in the same iterations. The overlay's bound is one blended full-screen fill.
@@ -91,8 +91,9 @@ void buildPicture(platform::Engine& engine) {
 
 // At the size of a large phone screen, with the renderer drawing and the picture built.
 struct RenderBench : BenchEngine {
-    RenderBench() : BenchEngine("tilepaint-render-bench") {
-        engine.setScreenSize(kWidth, kHeight);
+    explicit RenderBench(int width = kWidth, int height = kHeight)
+        : BenchEngine("tilepaint-render-bench") {
+        engine.setScreenSize(width, height);
         renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
         buildPicture(engine);
         frame();  // the first frame uploads textures and glyphs
@@ -150,9 +151,13 @@ void BM_DrawZoomedInPictureFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawZoomedInPictureFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A half-dark card over the whole screen, as the instruction overlay lays one over the
-// picture: the frame with it less the frame without it, against one blended full-screen fill.
+// picture on the reference canvas's 540 x 960: the frame with it less the frame without it,
+// against one blended full-screen fill by SDL.
+constexpr int kOverlayWidth = 540;
+constexpr int kOverlayHeight = 960;
+
 void BM_FullScreenOverlay(benchmark::State& state) {
-    RenderBench bench;
+    RenderBench bench(kOverlayWidth, kOverlayHeight);
     auto canvas = bench.engine.createObject("Overlay");
     canvas->addComponent<platform::Canvas>();
     auto card = bench.engine.createObject("Card", canvas);
@@ -162,8 +167,8 @@ void BM_FullScreenOverlay(benchmark::State& state) {
     rect.size = {0, 0};
     card->addComponent<platform::UiImage>().color = {0, 0, 0, 0.5f};
     bench.frame();
-    SDL_Surface* screen =
-        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kOverlayWidth, kOverlayHeight, 32,
+                                                         SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* filler = SDL_CreateSoftwareRenderer(screen);
     SDL_SetRenderDrawBlendMode(filler, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(filler, 0, 0, 0, 128);

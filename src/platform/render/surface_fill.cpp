@@ -306,12 +306,19 @@ void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count
     const std::uint32_t r = color.r * a / 255;
     const std::uint32_t g = color.g * a / 255;
     const std::uint32_t b = color.b * a / 255;
+    // What remains of the pixel below, two channels to a product (each at most 255 x 255, so
+    // it stays in its 16 bits), divided by 255 exactly as (x + 1 + (x >> 8)) >> 8 divides
+    // such products: no branch and no division, so the compiler can vectorise the row.
     const std::uint32_t keep = 255 - a;
+    const std::uint32_t over = pack(a, r, g, b);
     eachFillSpan(into, rects, count, [=](std::uint32_t* line, int width) {
+        auto remains = [keep](std::uint32_t pair) {
+            const std::uint32_t x = pair * keep;
+            return ((x + 0x00010001 + (x >> 8 & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+        };
         for (int x = 0; x < width; ++x) {
             const std::uint32_t below = line[x];
-            line[x] = pack(keep * channel(below, 24) / 255 + a, keep * channel(below, 16) / 255 + r,
-                           keep * channel(below, 8) / 255 + g, keep * channel(below, 0) / 255 + b);
+            line[x] = over + remains(below & 0x00FF00FF) + (remains(below >> 8 & 0x00FF00FF) << 8);
         }
     });
 }
