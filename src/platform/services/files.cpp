@@ -43,8 +43,8 @@ std::filesystem::path Files::join(const std::filesystem::path& folder, const std
 }
 
 bool Files::exists(const std::filesystem::path& path) const {
-    if (memory_) {
-        return memory_->contains(memoryKey(path));
+    if (memory_ && memory_->contains(memoryKey(path))) {
+        return true;
     }
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
@@ -53,11 +53,9 @@ bool Files::exists(const std::filesystem::path& path) const {
 std::vector<std::uint8_t> Files::readAllBytes(const std::filesystem::path& path) const {
     if (memory_) {
         const auto found = memory_->find(memoryKey(path));
-        if (found == memory_->end()) {
-            throw FileError("cannot read " + path.string() +
-                            ": No such file or directory (files are kept in memory)");
+        if (found != memory_->end()) {
+            return found->second;
         }
-        return found->second;
     }
     return posix_file::readAll(path);
 }
@@ -80,19 +78,20 @@ std::vector<std::string> Files::listDataFolder() const {
                 names.push_back(path.filename().string());
             }
         }
-    } else {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(dataFolder_, error)) {
-            std::error_code entryError;
-            if (entry.is_regular_file(entryError)) {
-                names.push_back(entry.path().filename().string());
-            }
-        }
-        if (error) {
-            throw FileError("cannot list " + dataFolder_.string() + ": " + error.message());
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder_, error)) {
+        std::error_code entryError;
+        if (entry.is_regular_file(entryError)) {
+            names.push_back(entry.path().filename().string());
         }
     }
+    // A folder that cannot be listed is no loss while its files live in memory.
+    if (error && !memory_) {
+        throw FileError("cannot list " + dataFolder_.string() + ": " + error.message());
+    }
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 

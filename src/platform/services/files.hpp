@@ -26,7 +26,9 @@ public:
 // The app's private data folder and whole-file reads and writes.
 //
 // When the data folder cannot be created or written, Files says so once in the log and from
-// then on keeps every file in memory, so the game goes on and only loses its progress at exit.
+// then on keeps every file it writes in memory, so the game goes on and only loses this run's
+// progress at exit. Files it has not written are still read from the folder, so a read-only
+// folder still shows the progress saved in it before.
 class Files {
 public:
     Files(std::filesystem::path dataFolder, Log& log);
