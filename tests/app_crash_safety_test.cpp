@@ -135,13 +135,18 @@ TEST(CrashSafetyTest, EveryKillLeavesWholeFilesAndEverySavedTile) {
     for (const auto& [name, coloured] : saved) {
         tiles += coloured.size();
     }
+    int leftOver = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "data")) {
+        leftOver += entry.path().filename().string().starts_with(".") ? 1 : 0;
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "crash safety: seed " << seed << ", " << figures.kills << " kills, "
               << figures.filesChecked << " files checked, " << figures.faults << " faults, "
               << figures.picturesOpened << " pictures opened, " << figures.savesConfirmed
               << " saves confirmed, " << saved.size() << " pictures with " << tiles
-              << " saved tiles checked after the last kill, " << seconds << " s\n";
+              << " saved tiles checked after the last kill, " << leftOver
+              << " temporary files left by cut writes, " << seconds << " s\n";
     EXPECT_GT(figures.savesConfirmed, 0) << "no kill came after a save, so no tile was checked";
     if (figures.faults == 0) {
         std::filesystem::remove_all(folder);

@@ -134,7 +134,11 @@ GameDriver::GameDriver(const std::filesystem::path& dataFolder, std::filesystem:
     : dumpFolder_(std::move(dumpFolder)), process_(headlessArguments(dataFolder, more)) {}
 
 nlohmann::json GameDriver::dump(const std::string& commands, Clock::time_point deadline) {
-    const std::filesystem::path file = dumpFolder_ / ("state" + std::to_string(dumps_++) + ".json");
+    // Named after the process, so a snapshot that an earlier, killed run left behind is never
+    // taken for this one's.
+    const std::filesystem::path file = dumpFolder_ / ("state-" + std::to_string(process_.pid()) +
+                                                      "-" + std::to_string(dumps_++) + ".json");
+    std::filesystem::remove(file);
     process_.write(commands + "dump " + file.string() + "\n");
     while (!std::filesystem::exists(file)) {
         if (Clock::now() >= deadline || !process_.running()) {
