@@ -6,6 +6,7 @@
 #include "colouring/manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
+#include "platform/services/files.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "store/settings_keys.hpp"
@@ -47,6 +48,11 @@ void CreateUI::start() {
     showCategory(1);
     settings.setInt(categoryNumbered(1).batchKey, 0);
     startRoutine(check_prefabs());
+    // A data folder that takes no files keeps this run's progress in memory, where no save
+    // fails; the player hears of it now.
+    if (engine.services().files().inMemory()) {
+        showSaveProblem();
+    }
 }
 
 void CreateUI::update() {
@@ -119,7 +125,9 @@ void CreateUI::MoreGames() {
 }
 
 void CreateUI::showSaveProblem() {
-    if (saveNotice) {
+    // Once a run: every later pause would fail the same way.
+    if (saveNotice && !saveProblemShown_) {
+        saveProblemShown_ = true;
         saveNotice->setActive(true);
     }
 }

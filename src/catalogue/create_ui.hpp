@@ -78,7 +78,7 @@ public:
     platform::ObjectRef& contentOf(int c);
     std::vector<platform::SpritePtr>& coloredOf(int c);
     std::vector<platform::SpritePtr>& grayOf(int c);
-    // Tells the player on screen that progress could not be saved.
+    // Tells the player on screen, the first time in a run, that progress could not be saved.
     void showSaveProblem();
 
 private:
@@ -95,4 +95,5 @@ private:
     platform::Routine loadDailyImages2();
 
     bool backArmed_ = true;  // the back key has been up since the menu was last shown
+    bool saveProblemShown_ = false;
 };

@@ -94,6 +94,20 @@ int ChildProcess::wait() {
     return exitCode_;
 }
 
+bool ChildProcess::running() {
+    if (ended_) {
+        return false;
+    }
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) {
+        return true;
+    }
+    ended_ = true;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    closeInput();
+    return false;
+}
+
 std::string ChildProcess::errors() const {
     std::ifstream in(errorFile_);
     std::stringstream text;

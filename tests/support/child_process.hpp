@@ -20,7 +20,10 @@ public:
     void sendSignal(int signal);
     // Waits for the process to end; its exit code, or -1 when a signal ended it.
     int wait();
+    // False once the process has ended (it is then reaped, and wait() returns at once).
+    bool running();
     std::string errors() const;
+    int pid() const { return pid_; }
 
 private:
     int pid_ = -1;

@@ -77,8 +77,8 @@ std::filesystem::path Files::join(const std::filesystem::path& folder, const std
 }
 
 bool Files::exists(const std::filesystem::path& path) const {
-    if (memory_) {
-        return memory_->contains(memoryKey(path));
+    if (memory_ && memory_->contains(memoryKey(path))) {
+        return true;
     }
     std::error_code error;
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
@@ -88,11 +88,9 @@ std::vector<std::uint8_t> Files::readAllBytes(const std::filesystem::path& path,
                                               std::size_t maxBytes) const {
     if (memory_) {
         const auto found = memory_->find(memoryKey(path));
-        if (found == memory_->end()) {
-            throw FileError("cannot read " + path.string() +
-                            ": No such file or directory (files are kept in memory)");
+        if (found != memory_->end()) {
+            return found->second;
         }
-        return found->second;
     }
     if (const std::string problem = linkProblem(path, dataFolder_); !problem.empty()) {
         throw FileError("cannot read " + path.string() + ": " + problem);
@@ -136,21 +134,22 @@ std::vector<std::string> Files::listDataFolder() const {
                 names.push_back(path.filename().string());
             }
         }
-    } else {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(dataFolder_, error)) {
-            std::error_code entryError;
-            std::string name = entry.path().filename().string();
-            if (entry.is_regular_file(entryError) && !posix_file::isTemporaryName(name)) {
-                names.push_back(std::move(name));
-            }
-        }
-        // A folder removed while the game runs holds nothing until the next write makes it.
-        if (error && error != std::errc::no_such_file_or_directory) {
-            throw FileError("cannot list " + dataFolder_.string() + ": " + error.message());
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder_, error)) {
+        std::error_code entryError;
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(entryError) && !posix_file::isTemporaryName(name)) {
+            names.push_back(std::move(name));
         }
     }
+    // A folder removed while the game runs holds nothing until the next write makes it, and one
+    // that cannot be listed is no loss while its files live in memory.
+    if (error && error != std::errc::no_such_file_or_directory && !memory_) {
+        throw FileError("cannot list " + dataFolder_.string() + ": " + error.message());
+    }
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 

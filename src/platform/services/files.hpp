@@ -28,7 +28,9 @@ public:
 //
 // At start-up the temporary files of writes cut short by a crash are removed (one log line).
 // When the data folder cannot be created or written, Files says so once in the log and from
-// then on keeps every file in memory, so the game goes on and only loses its progress at exit.
+// then on keeps every file it writes in memory, so the game goes on and only loses this run's
+// progress at exit. Files it has not written are still read from the folder, so a read-only
+// folder still shows the progress saved in it before.
 // A data folder removed while the game runs is made again by the next write.
 class Files {
 public:
