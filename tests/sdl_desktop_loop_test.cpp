@@ -205,15 +205,26 @@ TEST_F(DesktopLoopTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
         GTEST_SKIP() << "skipped: Xvfb, xdotool or xprop is not installed "
                         "(apt-get install xvfb xdotool x11-utils)";
     }
-    std::string display = ":";
-    display += std::to_string(200 + ::getpid() % 600);
-    Program server({"Xvfb", display, "-screen", "0", "600x1000x24", "-fbdir", folder.string(),
-                    "-nolisten", "tcp"},
+    // Xvfb picks a free display itself and writes its number to its standard error, so tests
+    // running side by side never share a display.
+    Program server({"Xvfb", "-displayfd", "2", "-screen", "0", "600x1000x24", "-fbdir",
+                    folder.string(), "-nolisten", "tcp"},
                    {}, folder / "xvfb.err");
     ASSERT_TRUE(server.started());
     const auto framebuffer = folder / "Xvfb_screen0";
-    ASSERT_TRUE(waitFor(30, [&] { return std::filesystem::exists(framebuffer); }))
-        << "Xvfb did not start on " << display;
+    std::string display;
+    ASSERT_TRUE(waitFor(30,
+                        [&] {
+                            std::istringstream lines(server.errors());
+                            for (std::string line; std::getline(lines, line);) {
+                                if (!line.empty() &&
+                                    line.find_first_not_of("0123456789") == std::string::npos) {
+                                    display = ":" + line;
+                                }
+                            }
+                            return !display.empty() && std::filesystem::exists(framebuffer);
+                        }))
+        << "Xvfb did not start: " << server.errors();
 
     Program tilepaint(game(), desktopEnvironment(display), folder / "tilepaint.err");
     ASSERT_TRUE(tilepaint.started());
