@@ -1,5 +1,6 @@
 #include "colouring/tile.hpp"
 
+#include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
 #include "platform/core/engine.hpp"
@@ -20,6 +21,9 @@ void Tile::Coloring() {
     text->text.clear();
     Bodr->setActive(false);
     isColored = true;
+    if (ColouringRecord::o) {
+        ColouringRecord::o->record(x, y);
+    }
 
     const int filled = ++ui.tilesFilledOfEachColor.at(entry);
     if (filled == ui.totalTilesOfEachColor.at(entry)) {

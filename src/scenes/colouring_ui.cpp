@@ -11,6 +11,7 @@
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "scenes/colouring_progress.hpp"
+#include "scenes/replay_controls.hpp"
 #include "scenes/scene_sprites.hpp"
 #include "share/share_screenshot.hpp"
 #include "view/camera_control.hpp"
@@ -262,8 +263,8 @@ platform::ObjectRef buildSharePanel(platform::Engine& engine, platform::ObjectRe
     frame->setLocalScale({unitsPerPixel, unitsPerPixel, 1});
     ui.screenShot = element(engine, "Screenshot", frame, kCentre, {0, 0});
     ui.screenShot->addComponent<platform::UiImage>();
-    platform::ObjectRef controls =
-        element(engine, "Controls", panel, {0.5f, 0}, {200, 80}, {0, kColourBarHeight + kPanelMargin});
+    platform::ObjectRef controls = element(engine, "Controls", panel, {0.5f, 0}, {200, 80},
+                                           {0, kColourBarHeight + kPanelMargin});
     iconButton(engine, "Share", controls, kCentre, {50, 0}, kShareIcon,
                platform::bindMethod(share, &ShareScreenShot::ShareMethode));
     iconButton(engine, "Back", controls, kCentre, {-50, 0}, kBackIcon,
@@ -273,8 +274,8 @@ platform::ObjectRef buildSharePanel(platform::Engine& engine, platform::ObjectRe
 }
 
 platform::ObjectRef buildNotice(platform::Engine& engine, platform::ObjectRef canvas) {
-    platform::ObjectRef notice =
-        element(engine, "Notice", canvas, {0.5f, 1}, {500, 48}, {0, -kControlPanelHeight - kPanelMargin});
+    platform::ObjectRef notice = element(engine, "Notice", canvas, {0.5f, 1}, {500, 48},
+                                         {0, -kControlPanelHeight - kPanelMargin});
     paint(notice, kInk, true);
     auto& text = notice->addComponent<platform::UiText>();
     text.fontSize = 18;
@@ -419,5 +420,6 @@ void buildColouringUi(platform::Engine& engine, GameUi& ui, platform::Ref<Camera
     ui.instruction = buildInstruction(engine, canvas);
     buildSharing(engine, canvas, ui);
     buildProgress(engine, ui);
+    buildReplayControls(engine, ui);
     ui.loading = buildLoading(engine, canvas);
 }

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "colouring/colouring_record.hpp"
+#include "colouring/manager.hpp"
+#include "colouring/palette.hpp"
+#include "colouring/progress_save.hpp"
+#include "colouring_fixture.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "share/picture_replay.hpp"
+#include "store/category.hpp"
+#include "store/colouring_order.hpp"
+#include "store/picture_files.hpp"
+#include "store/progress_image.hpp"
+
+namespace {
+
+const platform::Color kRed = rgb8(204, 26, 26);
+const platform::Color kBlue = rgb8(26, 51, 230);
+const platform::Color kGrey = grey8(240);
+
+// Picture 0 of category 2 (file number 300): two reds and a blue above a red, a blue and a
+// blue; its grey start image shows tile (2, 0) in its colour already.
+class ColouringRecordTest : public ColouringFixture {
+protected:
+    ColouringRecordTest() {
+        keepMenu(2);
+        start = drawPicture({"rrb", "rbb"}, {{'r', kGrey}, {'b', kGrey}});
+        start->setPixel(2, 0, kBlue);
+        writeResource(greyImagePath(category, 300), *start);
+    }
+    void open(std::shared_ptr<platform::Texture> progress) {
+        openPicture(drawPicture({"rrb", "rbb"}, {{'r', kRed}, {'b', kBlue}}), std::move(progress));
+    }
+    void openFromStart() { open(copyOf(*start)); }
+    void openFromSaveFile() {
+        open(decodeProgress(
+                 services->files().readAllBytes(saveFilePath(services->files(), category, 300)), 3,
+                 2)
+                 ->texture);
+    }
+    static std::shared_ptr<platform::Texture> copyOf(const platform::Texture& image) {
+        return decodeProgress(image.encodeToPng(), image.width(), image.height())->texture;
+    }
+    // Colours every tile the start image does not show, in this order.
+    void colourAll() {
+        ui().Select(1);
+        for (const auto& [x, y] : kReds) {
+            tap(x, y);
+        }
+        ui().Select(2);
+        for (const auto& [x, y] : kBlues) {
+            tap(x, y);
+        }
+    }
+    void save() { saveOpenPicture(*engine, category, progressTexture(), DecodeFrom::WrittenBytes); }
+    std::filesystem::path orderFile() const {
+        return colouringOrderPath(services->files(), category, 300);
+    }
+    std::optional<std::vector<TileAt>> orderOnDisk() const {
+        return decodeColouringOrder(services->files().readAllBytes(orderFile()), 3, 2);
+    }
+    PictureReplay& replay() { return ui().sceneObject().component<PictureReplay>(); }
+    long logLinesWith(const std::string& words) const {
+        const std::vector<std::string>& lines = services->log().lines();
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(words) != std::string::npos;
+        });
+    }
+
+    static constexpr std::pair<int, int> kReds[] = {{0, 1}, {1, 1}, {0, 0}};
+    static constexpr std::pair<int, int> kBlues[] = {{2, 1}, {1, 0}};
+    const std::vector<TileAt> kColoured{{0, 1}, {1, 1}, {0, 0}, {2, 1}, {1, 0}};
+    const Category& category = categoryNumbered(2);
+    std::shared_ptr<platform::Texture> start;
+};
+
+TEST_F(ColouringRecordTest, ASaveKeepsTheOrderAndTheReopenedPictureCanBeReplayed) {
+    openFromStart();
+    colourAll();
+    frames(1);
+    EXPECT_TRUE(replay().available());
+    save();
+    EXPECT_EQ(orderOnDisk(), kColoured);
+
+    openFromSaveFile();
+    EXPECT_EQ(ColouringRecord::o->order(), kColoured);
+    frames(1);
+    EXPECT_TRUE(replay().available());
+    EXPECT_TRUE(replay().card->activeSelf());
+}
+
+TEST_F(ColouringRecordTest, APartlyColouredPictureIsNoReplayAndItsOrderGoesOn) {
+    openFromStart();
+    ui().Select(1);
+    tap(0, 1);
+    save();
+    openFromSaveFile();
+    ui().Select(1);
+    tap(1, 1);
+    EXPECT_FALSE(replay().available());
+    save();
+    EXPECT_EQ(orderOnDisk(), (std::vector<TileAt>{{0, 1}, {1, 1}}));
+}
+
+TEST_F(ColouringRecordTest, AResetClearsTheOrder) {
+    openFromStart();
+    colourAll();
+    save();
+    ui().Reset();
+    frames(2);
+    EXPECT_EQ(orderOnDisk(), std::vector<TileAt>{});
+    EXPECT_FALSE(replay().available());
+    EXPECT_FALSE(replay().card->activeSelf());
+}
+
+TEST_F(ColouringRecordTest, ACorruptOrderFileMeansNoReplayWithOneLogLineUntilAReset) {
+    openFromStart();
+    colourAll();
+    save();
+    const std::string junk = "not an order";
+    services->files().writeAllBytes(
+        orderFile(), {reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()});
+    openFromSaveFile();
+    frames(1);
+    EXPECT_FALSE(replay().available());
+    EXPECT_EQ(logLinesWith("colouring order " + orderFile().string()), 1);
+    save();
+    EXPECT_FALSE(orderOnDisk()) << "the partial order is not written over the file";
+
+    ui().Reset();
+    frames(2);
+    colourAll();
+    frames(1);
+    EXPECT_TRUE(replay().available());
+}
+
+TEST_F(ColouringRecordTest, AMissingOrderUnderColouredTilesMeansNoReplay) {
+    openFromStart();
+    colourAll();
+    save();
+    std::filesystem::remove(orderFile());
+    openFromSaveFile();
+    frames(1);
+    EXPECT_FALSE(replay().available());
+    EXPECT_EQ(logLinesWith("colouring order"), 0);
+}
+
+TEST_F(ColouringRecordTest, TheReplayShowsTheTilesInOrderAndLeavesTheProgressAlone) {
+    openFromStart();
+    colourAll();
+    const std::vector<std::uint8_t> progress = progressTexture().pixels();
+    replay().Replay();
+    EXPECT_TRUE(replay().playing());
+    ASSERT_TRUE(replay().stage->activeSelf());
+    const platform::Texture& shown =
+        *replay().stage->component<platform::SpriteRenderer>().sprite->texture();
+    EXPECT_TRUE(matchesWithinTolerance(shown.getPixel(2, 0), kBlue)) << "shown from the start";
+    EXPECT_TRUE(matchesWithinTolerance(shown.getPixel(0, 1), kGrey));
+    // Five tiles in five seconds: a little over two seconds shows the first two.
+    frames(130);
+    EXPECT_TRUE(matchesWithinTolerance(shown.getPixel(0, 1), kRed));
+    EXPECT_TRUE(matchesWithinTolerance(shown.getPixel(1, 1), kRed));
+    EXPECT_TRUE(matchesWithinTolerance(shown.getPixel(0, 0), kGrey));
+    // Five seconds and half a second's look at the finished picture.
+    frames(210);
+    EXPECT_FALSE(replay().playing());
+    EXPECT_FALSE(replay().stage->activeSelf());
+    EXPECT_EQ(progressTexture().pixels(), progress);
+}
+
+}  // namespace
