@@ -91,7 +91,11 @@ TEST_F(ColouringRecordTest, ASaveKeepsTheOrderAndTheReopenedPictureCanBeReplayed
     EXPECT_EQ(ColouringRecord::o->order(), kColoured);
     frames(1);
     EXPECT_TRUE(replay().available());
+    // The controls take the progress bar's place once it has filled (a second for all of it).
+    EXPECT_FALSE(replay().card->activeSelf());
+    frames(70);
     EXPECT_TRUE(replay().card->activeSelf());
+    EXPECT_FALSE(replay().bar->sceneObject().activeSelf());
 }
 
 TEST_F(ColouringRecordTest, APartlyColouredPictureIsNoReplayAndItsOrderGoesOn) {
@@ -111,11 +115,14 @@ TEST_F(ColouringRecordTest, AResetClearsTheOrder) {
     openFromStart();
     colourAll();
     save();
+    frames(70);
+    ASSERT_TRUE(replay().card->activeSelf());
     ui().Reset();
     frames(2);
     EXPECT_EQ(orderOnDisk(), std::vector<TileAt>{});
     EXPECT_FALSE(replay().available());
     EXPECT_FALSE(replay().card->activeSelf());
+    EXPECT_TRUE(replay().bar->sceneObject().activeSelf());
 }
 
 TEST_F(ColouringRecordTest, ACorruptOrderFileMeansNoReplayWithOneLogLineUntilAReset) {

@@ -12,6 +12,7 @@
 #include "store/progress_image.hpp"
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/script_dump.hpp"
 
 namespace {
 
@@ -52,16 +53,6 @@ std::string pinch(float from, float to) {
     return "touch down " + at(1, from) + "touch down " + at(2, from) + "frames 1\n" +
            "touch move " + at(1, to) + "touch move " + at(2, to) + "frames 1\n" +
            "touch up 1\ntouch up 2\nframes 2\n";
-}
-
-nlohmann::json dumpedAfter(ChildProcess& game, const std::filesystem::path& file,
-                           const std::string& lines) {
-    game.write(lines + "dump " + file.string() + "\n");
-    if (!waitForFile(file, 60)) {
-        ADD_FAILURE() << "no " << file << ": " << game.errors();
-        return nullptr;
-    }
-    return nlohmann::json::parse(std::ifstream(file));
 }
 
 std::optional<ProgressImage> saveFileOf(const std::filesystem::path& data, int width, int height) {

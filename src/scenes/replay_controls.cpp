@@ -5,6 +5,8 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/event.hpp"
 #include "platform/ui/layout_rect.hpp"
+#include "platform/ui/ui_image.hpp"
+#include "scenes/colouring_progress.hpp"
 #include "scenes/ui_parts.hpp"
 #include "share/picture_replay.hpp"
 
@@ -12,22 +14,37 @@ namespace {
 
 using platform::Vec2;
 
-constexpr platform::Color kCard = platform::Color::white();
 constexpr platform::Color kAccent{0.20f, 0.52f, 0.95f, 1};
-constexpr platform::Color kQuietInk{0.40f, 0.40f, 0.45f, 1};
-constexpr Vec2 kCardSize{320, 118};
-constexpr Vec2 kButtonSize{140, 52};
-// Below the control panel, clear of the "Done!" badge and the share's notice.
-constexpr float kBelowPanel = 66;
+constexpr platform::Color kInk{0.13f, 0.13f, 0.16f, 1};
+// Two controls side by side in the progress bar's width.
+constexpr Vec2 kControlsSize{220, 44};
+constexpr Vec2 kButtonSize{104, 44};
+constexpr Vec2 kNoticeSize{500, 40};
+constexpr float kPanelMargin = 12;
 
-void cardButton(platform::Engine& engine, const char* name, platform::ObjectRef card, float offsetX,
-                std::function<void()> action) {
+void replayButton(platform::Engine& engine, const char* name, platform::ObjectRef parent,
+                  float anchorX, std::function<void()> action) {
     platform::ObjectRef button =
-        ui_parts::pinned(engine, name, card, {0.5f, 0}, kButtonSize, {offsetX, 12});
-    ui_parts::fill(button, kAccent, 14);
+        ui_parts::pinned(engine, name, parent, {anchorX, 0.5f}, kButtonSize);
+    ui_parts::fill(button, kAccent, kButtonSize.y / 2);
     ui_parts::clickable(button, std::move(action));
-    ui_parts::text(engine, "Label", button, kButtonSize, {}, name, 22, platform::Color::white(),
+    ui_parts::text(engine, "Label", button, kButtonSize, {}, name, 20, platform::Color::white(),
                    platform::UiFont::Bold);
+}
+
+// Under the control panel, where the share's notice shows.
+platform::Ref<platform::UiText> buildExportNotice(platform::Engine& engine,
+                                                  platform::ObjectRef panel) {
+    platform::ObjectRef notice =
+        ui_parts::pinned(engine, "ReplayNotice", panel, {0.5f, 0}, kNoticeSize, {0, -kPanelMargin});
+    notice->component<platform::LayoutRect>().pivot = {0.5f, 1};
+    ui_parts::fill(notice, kInk, 12);
+    notice->component<platform::UiImage>().takesPointer = false;
+    auto& text = notice->addComponent<platform::UiText>();
+    text.fontSize = 15;
+    text.color = platform::Color::white();
+    notice->setActive(false);
+    return notice->getComponent<platform::UiText>();
 }
 
 }  // namespace
@@ -40,17 +57,15 @@ void buildReplayControls(platform::Engine& engine, GameUi& ui) {
     replay.stage->addComponent<platform::SpriteRenderer>();
     replay.stage->setActive(false);
 
-    platform::ObjectRef card = ui_parts::pinned(engine, "ReplayCard", ui.gamePlayPanel, {0.5f, 0},
-                                                kCardSize, {0, -kBelowPanel});
-    card->component<platform::LayoutRect>().pivot = {0.5f, 1};
-    ui_parts::fill(card, kCard, 18);
-    platform::ObjectRef line = ui_parts::text(engine, "Message", card, {kCardSize.x - 20, 40},
-                                              {0, 32}, "Watch it come together", 14, kQuietInk);
-    replay.message = line->getComponent<platform::UiText>();
-    cardButton(engine, "Replay", card, -kButtonSize.x / 2 - 6,
-               platform::bindMethod(ref, &PictureReplay::Replay));
-    cardButton(engine, "Export", card, kButtonSize.x / 2 + 6,
-               platform::bindMethod(ref, &PictureReplay::Export));
+    platform::ObjectRef card =
+        ui_parts::pinned(engine, "ReplayCard", ui.gamePlayPanel, {0.5f, 0.5f}, kControlsSize);
+    replayButton(engine, "Replay", card, 0, platform::bindMethod(ref, &PictureReplay::Replay));
+    replayButton(engine, "Export", card, 1, platform::bindMethod(ref, &PictureReplay::Export));
     card->setActive(false);
     replay.card = card;
+    replay.message = buildExportNotice(engine, ui.gamePlayPanel);
+    if (const ColouringProgress* progress =
+            ui.sceneObject().getComponent<ColouringProgress>().get()) {
+        replay.bar = progress->bar;
+    }
 }

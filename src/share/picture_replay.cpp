@@ -71,9 +71,22 @@ void PictureReplay::Replay() {
     startedAt_ = sceneObject().engine().time();
 }
 
+bool PictureReplay::barArrived() const {
+    const ProgressBar::ProgressBarBehaviour* shown = bar.get();
+    return shown != nullptr && shown->target() && shown->isPaused();
+}
+
 void PictureReplay::update() {
+    const bool controls = available() && barArrived();
     if (card) {
-        card->setActive(available());
+        card->setActive(controls);
+    }
+    if (bar) {
+        bar->sceneObject().setActive(!controls);
+    }
+    if (message && message->sceneObject().activeSelf() &&
+        sceneObject().engine().time() >= noticeHidesAt_) {
+        message->sceneObject().setActive(false);
     }
     if (!playing_) {
         return;
@@ -133,5 +146,7 @@ void PictureReplay::Export() {
 void PictureReplay::tell(const std::string& words) {
     if (message) {
         message->text = words;
+        message->sceneObject().setActive(true);
+        noticeHidesAt_ = sceneObject().engine().time() + noticeSeconds;
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/core/handle.hpp"
 #include "platform/image/texture.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "widgets/progress_bar_behaviour.hpp"
 
 // The replay of a finished picture: the order its tiles were coloured in (ColouringRecord)
 // played back on a copy of the whole picture in front of the tiles, and the same replay written
@@ -16,10 +17,14 @@
 // only read. Sits beside GameUi on the colouring scene's controller.
 class PictureReplay : public platform::ComponentOf<PictureReplay> {
 public:
-    // The card with the Replay and Export controls, shown while a replay is available.
+    // The Replay and Export controls. Once a replay is available and the progress bar has come
+    // to rest (its "Done!" has shown), they take the bar's place.
     platform::ObjectRef card;
-    // The card's line that says where the last export went, or why it failed.
+    platform::Ref<ProgressBar::ProgressBarBehaviour> bar;
+    // The notice that says where the last export went, or that it failed; it hides itself
+    // after noticeSeconds.
     platform::Ref<platform::UiText> message;
+    float noticeSeconds = 4;
     // The world object the replay is drawn on, hidden between replays.
     platform::ObjectRef stage;
     // How long the tiles take to appear, and how long the finished picture stays after them.
@@ -39,6 +44,8 @@ public:
 
 private:
     void update() override;
+    // The bar has stopped at its target.
+    bool barArrived() const;
     // The picture before its first recorded tile, or nothing without a category or start image.
     std::optional<platform::Texture> startImage() const;
     void finishReplay();
@@ -46,6 +53,7 @@ private:
 
     bool playing_ = false;
     double startedAt_ = 0;
+    double noticeHidesAt_ = 0;
     std::size_t shown_ = 0;
     std::shared_ptr<platform::Texture> frame_;
     std::optional<std::filesystem::path> lastExport_;
