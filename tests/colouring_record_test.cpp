@@ -180,4 +180,15 @@ TEST_F(ColouringRecordTest, TheReplayShowsTheTilesInOrderAndLeavesTheProgressAlo
     EXPECT_EQ(progressTexture().pixels(), progress);
 }
 
+TEST_F(ColouringRecordTest, AResetEndsAReplayUnderWay) {
+    openFromStart();
+    colourAll();
+    replay().Replay();
+    frames(30);
+    ui().Reset();
+    frames(2);
+    EXPECT_FALSE(replay().playing());
+    EXPECT_FALSE(replay().stage->activeSelf());
+}
+
 }  // namespace

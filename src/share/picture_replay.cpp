@@ -91,6 +91,11 @@ void PictureReplay::update() {
     if (!playing_) {
         return;
     }
+    if (!available()) {
+        // A reset under way: the picture is no longer the one being replayed.
+        finishReplay();
+        return;
+    }
     const double elapsed = sceneObject().engine().time() - startedAt_;
     const std::vector<TileAt>& order = ColouringRecord::o->order();
     const std::size_t next = tilesShownAt(elapsed, seconds, order.size());
