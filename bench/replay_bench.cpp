@@ -1,6 +1,7 @@
 // The colouring order's cost: one frame of swipe colouring on the colouring scene with 4,096
 // tiles (see colouring_bench_scene.hpp), in which the finger moves onto the next uncoloured tile
-// of the selected colour and colours it, with the order kept (1) and without (0).
+// of the selected colour and colours it, with the order kept (1) and without (0). And the
+// export: the replay of a 64 x 64 picture whose 4,096 tiles were all recorded, as a GIF.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "colouring/tile.hpp"
 #include "colouring_bench_scene.hpp"
 #include "platform/core/camera.hpp"
+#include "share/replay_gif.hpp"
 #include "view/way_back.hpp"
 
 namespace {
@@ -92,5 +94,25 @@ void BM_SwipeColouringFrame(benchmark::State& state) {
     state.counters["swipe"] = ui.coloringType == ColoringType::swipe ? 1 : 0;
 }
 BENCHMARK(BM_SwipeColouringFrame)->ArgName("order")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ExportReplayGif(benchmark::State& state) {
+    const BenchWorld world("tilepaint-export-bench");
+    const BenchPicture& picture = world.picture;
+    const platform::Texture& finished = *picture.coloured->texture();
+    std::vector<TileAt> order;
+    for (int x = 0; x < kBenchSide; ++x) {
+        for (int y = 0; y < kBenchSide; ++y) {
+            order.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)});
+        }
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = encodeReplayGif(*picture.progress, finished, order,
+                                replayGifScale(kBenchSide, kBenchSide))
+                    .size();
+    }
+    state.counters["KiB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_ExportReplayGif)->Unit(benchmark::kMillisecond);
 
 }  // namespace

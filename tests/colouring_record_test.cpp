@@ -16,6 +16,7 @@
 #include "store/colouring_order.hpp"
 #include "store/picture_files.hpp"
 #include "store/progress_image.hpp"
+#include "support/gif_frames.hpp"
 
 namespace {
 
@@ -189,6 +190,35 @@ TEST_F(ColouringRecordTest, AResetEndsAReplayUnderWay) {
     frames(2);
     EXPECT_FALSE(replay().playing());
     EXPECT_FALSE(replay().stage->activeSelf());
+}
+
+TEST_F(ColouringRecordTest, TheExportEndsOnTheFinishedPictureAndSaysWhere) {
+    openFromStart();
+    colourAll();
+    replay().Export();
+    const std::filesystem::path gifFile = dataFolder / "300-replay.gif";
+    ASSERT_EQ(replay().lastExport(), gifFile);
+    EXPECT_EQ(replay().message->text, "Replay saved to " + gifFile.string());
+    EXPECT_TRUE(replay().message->sceneObject().activeSelf());
+    const std::optional<GifFrames> gif =
+        decodeGif(services->files().readAllBytes(gifFile, std::size_t{16} << 20));
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->frames.size(), kColoured.size() + 1);
+    const int scale = gif->width / 3;
+    EXPECT_EQ(scale, 170);
+    const platform::Texture& finished = progressTexture();
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const auto shown =
+                gif->frames
+                    .back()[static_cast<std::size_t>(((1 - y) * scale) * gif->width + x * scale)];
+            EXPECT_TRUE(
+                matchesWithinTolerance(rgb8(shown[0], shown[1], shown[2]), finished.getPixel(x, y)))
+                << x << ", " << y;
+        }
+    }
+    frames(250);
+    EXPECT_FALSE(replay().message->sceneObject().activeSelf()) << "the notice hides itself";
 }
 
 }  // namespace
