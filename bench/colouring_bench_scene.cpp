@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kButtons = 30;
 
-// Thirty colours that pairwise differ by more than the palette's match limit.
-platform::Color paletteColour(int i) {
-    return {static_cast<float>(i % 3) / 3, static_cast<float>((i / 3) % 4) / 3,
-            static_cast<float>(i / 12) / 2, 1};
-}
-
 platform::SpritePtr wholeSprite(std::shared_ptr<platform::Texture> texture) {
     const platform::Rect whole{0, 0, static_cast<float>(texture->width()),
                                static_cast<float>(texture->height())};
@@ -30,7 +24,7 @@ BenchPicture everyPixelATile() {
                                                         platform::TextureFormat::RGB24, true);
     for (int x = 0; x < kBenchSide; ++x) {
         for (int y = 0; y < kBenchSide; ++y) {
-            coloured->setPixel(x, y, paletteColour((x * kBenchSide + y) % kBenchColours));
+            coloured->setPixel(x, y, benchPaletteColour((x * kBenchSide + y) % kBenchColours));
             progress->setPixel(x, y, {0.94f, 0.94f, 0.94f, 1});
         }
     }
@@ -48,6 +42,11 @@ void benchScene(platform::Engine& engine) {
 }
 
 }  // namespace
+
+platform::Color benchPaletteColour(int i) {
+    return {static_cast<float>(i % 3) / 3, static_cast<float>((i / 3) % 4) / 3,
+            static_cast<float>(i / 12) / 2, 1};
+}
 
 BenchWorld::BenchWorld(const std::string& name) : BenchServices(name), picture(everyPixelATile()) {
     // Already seen: the build then writes no settings file.

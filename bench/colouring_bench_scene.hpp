@@ -13,6 +13,9 @@ inline constexpr int kBenchSide = 64;
 inline constexpr int kBenchColours = 30;
 inline constexpr double kBenchFrame = 1.0 / 60;
 
+// Thirty colours that pairwise differ by more than the palette's match limit.
+platform::Color benchPaletteColour(int i);
+
 struct BenchPicture {
     platform::SpritePtr coloured;
     std::shared_ptr<platform::Texture> progress;

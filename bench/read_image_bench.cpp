@@ -10,11 +10,29 @@
 
 #include <malloc.h>
 
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "colouring/game_ui.hpp"
 #include "colouring_bench_scene.hpp"
+#include "menu_opens_picture.hpp"
+#include "platform/core/engine.hpp"
 
 namespace {
+
+// The build may cost at most this many times its bare work, timed in the same iterations.
+constexpr double kBuildToBareBound = 3;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 void requireBuilt(benchmark::State& state) {
     if (!builtAsExpected()) {
@@ -22,26 +40,112 @@ void requireBuilt(benchmark::State& state) {
     }
 }
 
+// The bare work of a build: three small blocks a tile (its tile, border and number) and each
+// pixel's colour held against 16 palette entries.
+double bareBuildSeconds() {
+    const Clock::time_point start = Clock::now();
+    std::vector<std::unique_ptr<std::array<std::uint8_t, 64>>> blocks;
+    blocks.reserve(3 * kBenchSide * kBenchSide);
+    for (int i = 0; i < 3 * kBenchSide * kBenchSide; ++i) {
+        blocks.push_back(std::make_unique<std::array<std::uint8_t, 64>>());
+    }
+    float nearest = 0;
+    for (int p = 0; p < kBenchSide * kBenchSide; ++p) {
+        const platform::Color pixel = benchPaletteColour(p % kBenchColours);
+        for (int c = 0; c < 16; ++c) {
+            const platform::Color entry = benchPaletteColour(c);
+            nearest += std::fabs(pixel.r - entry.r) + std::fabs(pixel.g - entry.g) +
+                       std::fabs(pixel.b - entry.b);
+        }
+    }
+    benchmark::DoNotOptimize(nearest);
+    benchmark::DoNotOptimize(blocks.data());
+    blocks.clear();
+    return secondsSince(start);
+}
+
 void BM_ReadImageBuild64x64(benchmark::State& state) {
     BenchWorld world("tilepaint-read-image-bench");
     double bytesPerTile = 0;
+    double buildSeconds = 0;
+    double bareSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
             std::unique_ptr<platform::Engine> engine = readyToBuild(world);
             const std::size_t heapBefore = mallinfo2().uordblks;
             state.ResumeTiming();
+            const Clock::time_point start = Clock::now();
             engine->runFrame({}, kBenchFrame);
+            buildSeconds += secondsSince(start);
             state.PauseTiming();
             const std::size_t heapAfter = mallinfo2().uordblks;
             requireBuilt(state);
             bytesPerTile = static_cast<double>(heapAfter - heapBefore) / (kBenchSide * kBenchSide);
         }
+        bareSeconds += bareBuildSeconds();
         state.ResumeTiming();
     }
+    const auto iterations = static_cast<double>(state.iterations());
     state.counters["tiles"] = kBenchSide * kBenchSide;
     state.counters["bytes_per_tile"] = bytesPerTile;
+    state.counters["bare_ms"] = bareSeconds * 1000 / iterations;
+    state.counters["ratio"] = buildSeconds / bareSeconds;
+    state.counters["bound"] = kBuildToBareBound;
+    state.counters["met"] = buildSeconds <= kBuildToBareBound * bareSeconds ? 1 : 0;
 }
 BENCHMARK(BM_ReadImageBuild64x64)->Unit(benchmark::kMillisecond);
+
+// Opening the first picture of the catalogue from the menu, drawn offscreen at 1080 x 1920:
+// the frames from the one in which the menu calls PlayLevel to the end of the first one that
+// draws the tiles, each on its own counter, against the 64 x 64 grid build above timed in the
+// same iterations. An opening may cost at most twice that build.
+constexpr double kOpeningToBuildBound = 2;
+
+void BM_OpenPicture(benchmark::State& state) {
+    BenchWorld world("tilepaint-open-bench-build");
+    double openingSeconds = 0;
+    double buildSeconds = 0;
+    std::vector<double> frameSeconds;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            MenuOpensPicture bench("tilepaint-open-bench");
+            platform::Engine& engine = bench.engine;
+            // Frames until the one that builds the grid (and draws it), each timed; the
+            // opening starts with the last menu frame, the one that calls PlayLevel.
+            std::vector<double> times;
+            while (GameUi::o == nullptr || GameUi::o->tiles.empty()) {
+                const Clock::time_point start = Clock::now();
+                engine.runFrame({}, kBenchFrame);
+                times.push_back(secondsSince(start));
+                if (engine.activeSceneIndex() == kMenuSceneIndex) {
+                    times.erase(times.begin(), times.end() - 1);
+                }
+            }
+            frameSeconds = times;
+            for (const double t : times) {
+                openingSeconds += t;
+            }
+        }
+        {
+            std::unique_ptr<platform::Engine> engine = readyToBuild(world);
+            const Clock::time_point start = Clock::now();
+            engine->runFrame({}, kBenchFrame);
+            buildSeconds += secondsSince(start);
+        }
+        state.ResumeTiming();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    for (std::size_t i = 0; i < frameSeconds.size(); ++i) {
+        state.counters["frame" + std::to_string(i) + "_ms"] = frameSeconds[i] * 1000;
+    }
+    state.counters["opening_ms"] = openingSeconds * 1000 / iterations;
+    state.counters["build64_ms"] = buildSeconds * 1000 / iterations;
+    state.counters["ratio"] = openingSeconds / buildSeconds;
+    state.counters["bound"] = kOpeningToBuildBound;
+    state.counters["met"] = openingSeconds <= kOpeningToBuildBound * buildSeconds ? 1 : 0;
+}
+BENCHMARK(BM_OpenPicture)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,17 @@
 // One frame of a picture of 64 x 64 tiles, drawn headless with SDL's software renderer at
-// 1080 x 1920: 4,096 tiles, 4,096 border tiles behind them and 4,096 number labels, all in view.
+// 1080 x 1920: 4,096 tiles, 4,096 border tiles behind them and 4,096 number labels, all in view;
+// the same zoomed in; and the same at 540 x 960 under a full-screen overlay.
+//
+// Each is held against what moving the frame's bytes costs: a memcpy of one 1080 x 1920 x 4
+// frame, timed in the same iterations. The overlay's bound is one blended full-screen fill.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_services.hpp"
 #include "platform/core/camera.hpp"
@@ -15,10 +22,29 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_label_3d.hpp"
 #include "platform/services/services.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/layout_rect.hpp"
+#include "platform/ui/ui_image.hpp"
 
 namespace {
 
 constexpr int kSide = 64;
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+// A whole picture's frame may cost this many frame copies, and at most this many milliseconds.
+constexpr double kFrameToCopyBound = 8;
+constexpr double kFrameMsBound = 2;
+// Zoomed in to a camera size of 10, only what the camera sees is drawn.
+constexpr float kZoomedCameraSize = 10;
+constexpr double kZoomedMsBound = 0.5;
+// What a full-screen overlay may add to a frame.
+constexpr double kOverlayMsBound = 0.5;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 std::shared_ptr<platform::Sprite> squareSprite(float pixelsPerUnit) {
     auto texture = std::make_shared<platform::Texture>(8, 8);
@@ -63,28 +89,124 @@ void buildPicture(platform::Engine& engine) {
     }
 }
 
-// At the size of a large phone screen.
+// At the size of a large phone screen, with the renderer drawing and the picture built.
 struct RenderBench : BenchEngine {
-    RenderBench() : BenchEngine("tilepaint-render-bench") { engine.setScreenSize(1080, 1920); }
+    explicit RenderBench(int width = kWidth, int height = kHeight)
+        : BenchEngine("tilepaint-render-bench") {
+        engine.setScreenSize(width, height);
+        renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        buildPicture(engine);
+        frame();  // the first frame uploads textures and glyphs
+    }
+    void frame() { engine.runFrame({}, 1.0 / 60); }
+    std::unique_ptr<platform::FrameRenderer> renderer;
 };
+
+// Frames timed against frame copies in the same iterations; the counters say both, their ratio,
+// the bounds, and whether the frame is within them (met = 1).
+void timeFrames(benchmark::State& state, RenderBench& bench, double msBound) {
+    std::vector<std::uint8_t> from(static_cast<std::size_t>(kWidth) * kHeight * 4, 1);
+    std::vector<std::uint8_t> to(from.size());
+    double frameSeconds = 0;
+    double copySeconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point frameStart = Clock::now();
+        bench.frame();
+        const double frame = secondsSince(frameStart);
+        const Clock::time_point copyStart = Clock::now();
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        copySeconds += secondsSince(copyStart);
+        frameSeconds += frame;
+        state.SetIterationTime(frame);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    const double frameMs = frameSeconds * 1000 / iterations;
+    const double ratio = frameSeconds / copySeconds;
+    state.counters["frameCopy_ms"] = copySeconds * 1000 / iterations;
+    state.counters["ratio"] = ratio;
+    state.counters["bound_ms"] = msBound;
+    state.counters["draw calls"] = static_cast<double>(bench.renderer->drawCalls());
+    bool met = frameMs <= msBound;
+    if (msBound == kFrameMsBound) {
+        state.counters["bound_ratio"] = kFrameToCopyBound;
+        met = met && ratio <= kFrameToCopyBound;
+    }
+    state.counters["met"] = met ? 1 : 0;
+}
 
 void BM_DrawPictureFrame(benchmark::State& state) {
     RenderBench bench;
-    platform::Engine& engine = bench.engine;
-    auto renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
-    buildPicture(engine);
-    const platform::InputEvents none;
-    engine.runFrame(none, 1.0 / 60);  // the first frame uploads textures and glyphs
-    for (auto _ : state) {
-        engine.runFrame(none, 1.0 / 60);
-    }
-    state.counters["draw calls"] = static_cast<double>(renderer->drawCalls());
+    timeFrames(state, bench, kFrameMsBound);
 }
-BENCHMARK(BM_DrawPictureFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPictureFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DrawZoomedInPictureFrame(benchmark::State& state) {
+    RenderBench bench;
+    bench.engine.findByPath("Main Camera")->component<platform::Camera>().orthographicSize =
+        kZoomedCameraSize;
+    bench.frame();
+    timeFrames(state, bench, kZoomedMsBound);
+}
+BENCHMARK(BM_DrawZoomedInPictureFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A half-dark card over the whole screen, as the instruction overlay lays one over the
+// picture on the reference canvas's 540 x 960: the frame with it less the frame without it,
+// against one blended full-screen fill by SDL.
+constexpr int kOverlayWidth = 540;
+constexpr int kOverlayHeight = 960;
+
+void BM_FullScreenOverlay(benchmark::State& state) {
+    RenderBench bench(kOverlayWidth, kOverlayHeight);
+    auto canvas = bench.engine.createObject("Overlay");
+    canvas->addComponent<platform::Canvas>();
+    auto card = bench.engine.createObject("Card", canvas);
+    auto& rect = card->addComponent<platform::LayoutRect>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.size = {0, 0};
+    card->addComponent<platform::UiImage>().color = {0, 0, 0, 0.5f};
+    bench.frame();
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kOverlayWidth, kOverlayHeight, 32,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* filler = SDL_CreateSoftwareRenderer(screen);
+    SDL_SetRenderDrawBlendMode(filler, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(filler, 0, 0, 0, 128);
+    double withSeconds = 0;
+    double withoutSeconds = 0;
+    double fillSeconds = 0;
+    for (auto _ : state) {
+        canvas->setActive(true);
+        const Clock::time_point withStart = Clock::now();
+        bench.frame();
+        const double with = secondsSince(withStart);
+        canvas->setActive(false);
+        const Clock::time_point withoutStart = Clock::now();
+        bench.frame();
+        withoutSeconds += secondsSince(withoutStart);
+        const Clock::time_point fillStart = Clock::now();
+        SDL_RenderFillRect(filler, nullptr);
+        SDL_RenderFlush(filler);
+        fillSeconds += secondsSince(fillStart);
+        withSeconds += with;
+        state.SetIterationTime(with);
+    }
+    SDL_DestroyRenderer(filler);
+    SDL_FreeSurface(screen);
+    const auto iterations = static_cast<double>(state.iterations());
+    const double addedMs = (withSeconds - withoutSeconds) * 1000 / iterations;
+    state.counters["overlay_ms"] = addedMs;
+    state.counters["blendedFill_ms"] = fillSeconds * 1000 / iterations;
+    state.counters["ratio"] = (withSeconds - withoutSeconds) / fillSeconds;
+    state.counters["bound_ms"] = kOverlayMsBound;
+    state.counters["met"] = addedMs <= kOverlayMsBound ? 1 : 0;
+}
+BENCHMARK(BM_FullScreenOverlay)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same frame without drawing: what the engine's own frame costs for these objects.
 void BM_PictureFrameWithoutDrawing(benchmark::State& state) {
-    RenderBench bench;
+    BenchEngine bench("tilepaint-render-bench");
+    bench.engine.setScreenSize(kWidth, kHeight);
     buildPicture(bench.engine);
     const platform::InputEvents none;
     for (auto _ : state) {

@@ -4,42 +4,22 @@
 
 #include <memory>
 
-#include "bench_services.hpp"
-#include "catalogue/create_ui.hpp"
 #include "colouring/game_ui.hpp"
+#include "menu_opens_picture.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/image/png_codec.hpp"
-#include "platform/render/frame_renderer.hpp"
 #include "scenes/colouring_progress.hpp"
-#include "scenes/colouring_scene.hpp"
-#include "scenes/menu_scene.hpp"
-#include "scenes/open_picture.hpp"
 #include "share/share_screenshot.hpp"
-#include "store/settings_keys.hpp"
 
 namespace {
 
-// The first picture opened from the menu, drawn offscreen, its instruction card already seen.
-struct ColouringBench : BenchEngine {
-    explicit ColouringBench(const char* name) : BenchEngine(name) {
-        engine.setScreenSize(1080, 1920);
-        renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
-        services->settings().setInt(kInstructionSetting, 1);
-        CreateUI::o = nullptr;  // a new run: its menu starts afresh
-        CreateUI::a = 0;
-        engine.setBuildList({[](platform::Engine& scene) {
-                                 setUpMenuScene(scene);
-                                 openFromMenu(scene, {1, 0});
-                             },
-                             setUpColouringScene});
-        engine.loadScene(kMenuSceneIndex);
-        // The first batch comes in after half a second; the picture is built a frame later.
+// The first picture opened from the menu.
+struct ColouringBench : MenuOpensPicture {
+    explicit ColouringBench(const char* name) : MenuOpensPicture(name) {
         for (int i = 0; i < 90; ++i) {
             frame();
         }
     }
-    void frame() { engine.runFrame({}, 1.0 / 60); }
-    std::unique_ptr<platform::FrameRenderer> renderer;
 };
 
 // The frame in which the capture runs: the frame is drawn, then read back, encoded and written.

@@ -11,6 +11,7 @@
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/picture_tiles.hpp"
+#include "support/script_dump.hpp"
 
 namespace {
 
@@ -27,13 +28,7 @@ protected:
     ~CatalogueScriptTest() override { std::filesystem::remove_all(folder); }
 
     nlohmann::json dump(ChildProcess& game, const std::string& commands) {
-        const auto file = folder / ("state" + std::to_string(dumps_++) + ".json");
-        game.write(commands + "dump " + file.string() + "\n");
-        if (!waitForFile(file, 120)) {
-            ADD_FAILURE() << "no dump: " << game.errors();
-            return nullptr;
-        }
-        return nlohmann::json::parse(std::ifstream(file));
+        return dumpAfter(game, folder / ("state" + std::to_string(dumps_++) + ".json"), commands);
     }
     // A finger drag in the catalogue that moves the content by dy pixels and holds still
     // before lifting, so it does not glide on.

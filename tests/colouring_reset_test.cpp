@@ -10,6 +10,7 @@
 #include "colouring_fixture.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/render/sprite_renderer.hpp"
+#include "preferences/preferences.hpp"
 #include "store/category.hpp"
 #include "store/picture_files.hpp"
 #include "store/progress_image.hpp"
@@ -69,6 +70,8 @@ protected:
 TEST_F(ResetTest, ColouredTilesGoBackToTheStartImageAndTheCountersFollow) {
     ASSERT_EQ(ui().tilesFilledOfEachColor, (std::vector<int>{4, 2}));
     ASSERT_EQ(ui().numOfColorsCompletelyFilled, 1);
+    // Red stays selected after its last tile, so the reset shows what it does to a selection.
+    preferencesOf(*engine).set({false, ThemeChoice::light});
     for (const float size : {30.0f, 60.0f}) {
         SCOPED_TRACE(size);
         for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {

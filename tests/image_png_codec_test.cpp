@@ -114,6 +114,16 @@ TEST(PngCodecTest, RefusesWhatDoesNotDecode) {
     }
 }
 
+TEST(PngCodecTest, ReadsTheSizeFromTheHeaderAlone) {
+    EXPECT_EQ(platform::readPngSize(encodePng({5, 3, 4, Bytes(60, 7)})), (platform::PngSize{5, 3}));
+    // No pixel behind the header: the size is read all the same, as decoding would refuse it.
+    EXPECT_EQ(platform::readPngSize(forgedHeader(16384, 4096)), (platform::PngSize{16384, 4096}));
+    EXPECT_THROW(decodePng(forgedHeader(16384, 4096), 3), PngError);
+    for (const Bytes& bad : {Bytes{}, Bytes(64, 0x5a), forgedHeader(100000, 1)}) {
+        EXPECT_THROW(platform::readPngSize(bad), PngError);
+    }
+}
+
 TEST(PngCodecTest, ErrorNamesLibspngReason) {
     try {
         decodePng(Bytes(64, 0x5a), 3);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 
+#include "catalogue/create_ui.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
@@ -18,6 +21,10 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "scenes/colouring_scene.hpp"
+#include "scenes/menu_scene.hpp"
+#include "scenes/open_picture.hpp"
+#include "store/settings_keys.hpp"
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -231,3 +238,71 @@ TEST(HeadlessScreenshotTest, TheMenuLooksAsExpected) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first picture of the catalogue opened from the menu and zoomed in off centre, so tiles,
+// borders and numbers are drawn large and cut by the screen's edges; the frame drawn with the
+// screen at `width` x `height`. Started at another size, the renderer draws with SDL into a
+// texture; started at this size, straight into its surface.
+platform::PixelBuffer zoomedPictureFrame(int width, int height, bool startAtThisSize) {
+    const auto folder = makeTempFolder("tilepaint-zoom");
+    auto services = platform::Services::forTests(folder);
+    platform::Resources resources{TILEPAINT_ASSETS};
+    services->settings().setInt(kInstructionSetting, 1);
+    CreateUI::o = nullptr;
+    CreateUI::a = 0;
+    platform::PixelBuffer frame;
+    {
+        platform::Engine engine(*services, resources);
+        engine.setScreenSize(startAtThisSize ? width : width + 20, height);
+        auto renderer = FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        engine.setScreenSize(width, height);
+        engine.setBuildList({[](platform::Engine& scene) {
+                                 setUpMenuScene(scene);
+                                 openFromMenu(scene, {1, 0});
+                             },
+                             setUpColouringScene});
+        engine.loadScene(kMenuSceneIndex);
+        for (int i = 0; i < 60; ++i) {
+            engine.runFrame({}, 1.0 / 60);
+        }
+        EXPECT_EQ(engine.activeSceneIndex(), kColouringSceneIndex);
+        auto camera = engine.findByPath("Main Camera");
+        camera->setPosition({20.3f, 37.6f, -10});
+        camera->component<platform::Camera>().orthographicSize = 6.3f;
+        engine.runFrame({}, 1.0 / 60);
+        frame = renderer->lastFrame();
+    }
+    CreateUI::o = nullptr;
+    std::filesystem::remove_all(folder);
+    return frame;
+}
+
+}  // namespace
+
+// Drawing straight into the surface is only a faster way to the same picture: a zoomed-in
+// colouring frame matches the one SDL's renderer draws. Tiles, borders and numbers match pixel
+// for pixel; the UI's texts are blended once from a baked copy instead of glyph by glyph
+// through SDL's tint, which rounds some edge pixels of their glyphs by a level or two.
+TEST(ZoomedScreenshotTest, AZoomedInPictureLooksTheSameDrawnStraightOrBySdl) {
+    const platform::PixelBuffer bySdl = zoomedPictureFrame(360, 640, false);
+    const platform::PixelBuffer direct = zoomedPictureFrame(360, 640, true);
+    ASSERT_EQ(bySdl.bytes.size(), direct.bytes.size());
+    std::size_t differing = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < bySdl.bytes.size(); i += 3) {
+        int most = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            most = std::max(most, std::abs(bySdl.bytes[i + c] - direct.bytes[i + c]));
+        }
+        differing += most > 0;
+        largest = std::max(largest, most);
+    }
+    const std::size_t pixels = bySdl.bytes.size() / 3;
+    EXPECT_LE(largest, 2);
+    EXPECT_LE(differing, pixels / 100) << differing << " of " << pixels << " pixels differ";
+    // Not a blank frame: the tiles' grey and the numbers' ink are both there.
+    std::set<int> shades(bySdl.bytes.begin(), bySdl.bytes.end());
+    EXPECT_GT(shades.size(), 20u);
+}

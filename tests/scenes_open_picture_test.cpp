@@ -7,6 +7,7 @@
 #include "colouring_fixture.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/image/png_codec.hpp"
+#include "preferences/preferences.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "scenes/colouring_snapshot.hpp"
 #include "scenes/menu_scene.hpp"
@@ -141,6 +142,7 @@ TEST_F(OpenPictureTest, SnapshotShowsTheHandOffAndTheColouringState) {
     EXPECT_TRUE(managerSnapshot(*engine).is_null());
     EXPECT_TRUE(colouringSnapshot(*engine).is_null());
     open();
+    preferencesOf(*engine).set({false, ThemeChoice::light});  // blue stays selected when done
     ui().Select(2);
     tap(2, 0);
 

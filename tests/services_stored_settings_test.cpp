@@ -90,6 +90,8 @@ TEST_F(StoredSettingsTest, CorruptFileReadsAsEmptyWithOneLogLineUntilTheNextChan
         EXPECT_TRUE(settings.all().empty()) << c.name;
         ASSERT_EQ(caseLog.lines().size(), 1u) << c.name;
         EXPECT_NE(caseLog.lines()[0].find(file.string()), std::string::npos) << caseLog.lines()[0];
+        EXPECT_NO_THROW(static_cast<void>(nlohmann::json(caseLog.lines()).dump()))
+            << c.name << ": the log line must fit in a snapshot";
         EXPECT_EQ(readFile(), c.text) << c.name << ": the bad file was changed before a change";
 
         settings.setInt("rateus", 1);

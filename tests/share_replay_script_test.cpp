@@ -76,7 +76,7 @@ TEST(ReplayScriptTest, AFinishedPictureReplaysExportsAGifAndKeepsItsOrder) {
 
     ChildProcess game(
         {"--headless", "--data-dir", data.string(), "--open", "1/0", "--script", "-"});
-    const nlohmann::json opened = dumpedAfter(
+    const nlohmann::json opened = dumpAfter(
         game, folder / "opened.json", "seconds 1\nclick Canvas/Instruction/Card/Ok\nframes 2\n");
     ASSERT_EQ(opened["scene"], 1) << game.errors();
     EXPECT_EQ(opened["colouring"]["replay"],
@@ -89,22 +89,22 @@ TEST(ReplayScriptTest, AFinishedPictureReplaysExportsAGifAndKeepsItsOrder) {
     }
     ASSERT_GT(colour, 0);
 
-    const nlohmann::json done = dumpedAfter(
-        game, folder / "done.json",
-        "click Canvas/ColourBar/Buttons/Colour " + std::to_string(colour) + "\nframes 2\ntile " +
-            std::to_string(last.x) + " " + std::to_string(last.y) +
-            "\nframes 3\nclick Canvas/RatePrompt/Card/Close\nseconds 1.5\n");
+    const nlohmann::json done =
+        dumpAfter(game, folder / "done.json",
+                  "click Canvas/ColourBar/Buttons/Colour " + std::to_string(colour) +
+                      "\nframes 2\ntile " + std::to_string(last.x) + " " + std::to_string(last.y) +
+                      "\nframes 3\nclick Canvas/RatePrompt/Card/Close\nseconds 1.5\n");
     EXPECT_EQ(done["colouring"]["replay"]["available"], true);
 
-    const nlohmann::json playing = dumpedAfter(
+    const nlohmann::json playing = dumpAfter(
         game, folder / "playing.json", "click Canvas/Controls/ReplayCard/Replay\nseconds 2\n");
     EXPECT_EQ(playing["colouring"]["replay"]["playing"], true);
-    const nlohmann::json played = dumpedAfter(game, folder / "played.json", "seconds 4\n");
+    const nlohmann::json played = dumpAfter(game, folder / "played.json", "seconds 4\n");
     EXPECT_EQ(played["colouring"]["replay"]["playing"], false);
 
     const std::filesystem::path gifFile =
         platform::DesktopShare::headlessFolder(data) / "0-replay.gif";
-    const nlohmann::json exported = dumpedAfter(
+    const nlohmann::json exported = dumpAfter(
         game, folder / "exported.json", "click Canvas/Controls/ReplayCard/Export\nframes 2\n");
     game.write("click Canvas/Controls/Back\nframes 3\n");
     game.closeInput();

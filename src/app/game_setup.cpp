@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/engine.hpp"
+#include "preferences/preferences.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "scenes/colouring_snapshot.hpp"
 #include "scenes/menu_scene.hpp"
@@ -40,4 +41,5 @@ void addGameState(nlohmann::json& snapshot) {
     snapshot["manager"] = managerSnapshot(engine);
     snapshot["catalogue"] = catalogueSnapshot(engine);
     snapshot["colouring"] = colouringSnapshot(engine);
+    snapshot["preferences"] = preferencesJson(preferencesOf(engine).get());
 }

@@ -18,11 +18,12 @@
 #include "platform/backend/sdl/desktop_loop.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
-#include "platform/image/resources.hpp"
 #include "platform/image/png_codec.hpp"
+#include "platform/image/resources.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/termination.hpp"
+#include "preferences/preferences.hpp"
 #include "scenes/vibration_panel.hpp"
 
 namespace {
@@ -35,6 +36,19 @@ std::filesystem::path defaultDataFolder() {
     std::filesystem::path path(folder);
     SDL_free(folder);
     return path;
+}
+
+// --prefer choices are kept as if the player had made them in the settings panel.
+void applyPreferenceOptions(const platform::Engine& engine, const Options& options) {
+    if (options.preferences.empty()) {
+        return;
+    }
+    PreferencesStore& store = preferencesOf(engine);
+    Preferences chosen = store.get();
+    for (const auto& [key, value] : options.preferences) {
+        applyPreference(chosen, key, value);
+    }
+    store.set(chosen);
 }
 
 int runHeadless(const Options& options, platform::Engine& engine) {
@@ -72,6 +86,7 @@ int run(const Options& options) {
     platform::Resources resources(options.assetsFolder);
     platform::Engine engine(*services, resources);
     engine.setScreenSize(options.screenWidth, options.screenHeight);
+    applyPreferenceOptions(engine, options);
     setUpGame(engine, {options.openPicture, options.vibrationTest});
     if (options.headless) {
         return runHeadless(options, engine);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "preferences/preferences.hpp"
+
 const char* const kUsage =
     "usage: tilepaint [options]\n"
     "  --headless            run without a window (needs --script)\n"
@@ -16,6 +18,8 @@ const char* const kUsage =
     "                        tree's when run from the build folder)\n"
     "  --open C/N            start in the menu and open picture N of category C (1 to 4)\n"
     "                        from it\n"
+    "  --prefer KEY=VALUE    set a preference and keep it: autoAdvance=on|off,\n"
+    "                        theme=light|night|desktop (may be given more than once)\n"
     "  --vibration-test      show the vibration panel over the game (F12 in a window)\n"
     "  --no-mouse-touch      the mouse does not act as a touch\n"
     "  --editor              run as inside the editing environment\n"
@@ -31,6 +35,21 @@ int positiveInt(const std::string& text, const std::string& what) {
         throw UsageError(what + " must be a positive whole number, not '" + text + "'");
     }
     return value;
+}
+
+std::pair<std::string, std::string> preferenceOption(const std::string& text) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos) {
+        throw UsageError("--prefer takes KEY=VALUE, not '" + text + "'");
+    }
+    std::pair<std::string, std::string> preference{text.substr(0, equals), text.substr(equals + 1)};
+    Preferences trial;
+    try {
+        applyPreference(trial, preference.first, preference.second);
+    } catch (const PreferenceError& error) {
+        throw UsageError(std::string("--prefer ") + text + ": " + error.what());
+    }
+    return preference;
 }
 
 }  // namespace
@@ -61,6 +80,8 @@ Options parseOptions(const std::vector<std::string>& arguments,
             options.version = true;
         } else if (option == "--script") {
             options.script = value();
+        } else if (option == "--prefer") {
+            options.preferences.push_back(preferenceOption(value()));
         } else if (option == "--open") {
             options.openPicture = value();
         } else if (option == "--data-dir") {

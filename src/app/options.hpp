@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The largest screen the renderer is asked for: 16384 a side, the PNG limit of a screenshot,
@@ -26,7 +27,9 @@ struct Options {
     bool editor = false;
     std::optional<std::string> script;       // "-" is standard input
     std::optional<std::string> openPicture;  // "C/N"
-    bool vibrationTest = false;  // the vibration panel shows from the start
+    bool vibrationTest = false;              // the vibration panel shows from the start
+    // --prefer KEY=VALUE, in the order given; each is checked when it is read.
+    std::vector<std::pair<std::string, std::string>> preferences;
     bool mouseAsTouch = true;
     bool help = false;
     bool version = false;

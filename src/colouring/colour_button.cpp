@@ -1,5 +1,6 @@
 #include "colouring/colour_button.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/scene_object.hpp"
@@ -20,19 +21,28 @@ void paintText(const platform::ObjectRef& element, platform::Color ink) {
 
 }  // namespace
 
+float relativeLuminance(platform::Color colour) {
+    return 0.2126f * linear(colour.r) + 0.7152f * linear(colour.g) + 0.0722f * linear(colour.b);
+}
+
+float contrastRatio(platform::Color a, platform::Color b) {
+    const float la = relativeLuminance(a);
+    const float lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
 platform::Color inkOn(platform::Color background) {
-    const float luminance = 0.2126f * linear(background.r) + 0.7152f * linear(background.g) +
-                            0.0722f * linear(background.b);
-    // Contrast ratios against black, (L + 0.05) / 0.05, and white, 1.05 / (L + 0.05).
-    const float againstBlack = (luminance + 0.05f) / 0.05f;
-    const float againstWhite = 1.05f / (luminance + 0.05f);
-    return againstBlack > againstWhite ? platform::Color::black() : platform::Color::white();
+    const platform::Color black = platform::Color::black();
+    const platform::Color white = platform::Color::white();
+    return contrastRatio(black, background) > contrastRatio(white, background) ? black : white;
 }
 
 void showColourOnButton(platform::ObjectRef button, platform::Color colour) {
     button->component<platform::UiImage>().color = colour;
     const platform::Color ink = inkOn(colour);
-    paintText(button->child(0), ink);
-    paintText(button->child(1), ink);
+    // The number, the mark and the count of tiles left, all on the colour.
+    for (std::size_t i = 0; i < button->childCount(); ++i) {
+        paintText(button->child(i), ink);
+    }
     button->setActive(true);
 }

@@ -6,9 +6,18 @@
 // A colour button of the colour bar: its UI image shows the colour, child 0 is its number and
 // child 1 its completed-colour mark.
 
-// Black or white, whichever stands out more against the colour (by relative luminance).
+// WCAG's relative luminance of a colour (its red, green and blue as sRGB).
+float relativeLuminance(platform::Color colour);
+// WCAG's contrast ratio of two colours, 1 to 21.
+float contrastRatio(platform::Color a, platform::Color b);
+
+// Black or white, whichever stands out more against the colour: at least 4.58 : 1 on any colour.
 platform::Color inkOn(platform::Color background);
 
-// Paints the button with the colour, its number and mark in ink that stays readable on it,
+// The ink of a tile's number. Uncoloured tiles are white, or the highlight grey while their colour
+// is selected, in either look: black reads at 21 : 1 and 5.3 : 1 on them.
+inline constexpr platform::Color kTileNumberInk = platform::Color::black();
+
+// Paints the button with the colour, its number, mark and count in ink that stays readable on it,
 // and shows it.
 void showColourOnButton(platform::ObjectRef button, platform::Color colour);

@@ -3,6 +3,7 @@
 #include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
+#include "colouring/open_colours.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/services.hpp"
 #include "store/settings_keys.hpp"
@@ -26,7 +27,8 @@ void Tile::Coloring() {
     }
 
     const int filled = ++ui.tilesFilledOfEachColor.at(entry);
-    if (filled == ui.totalTilesOfEachColor.at(entry)) {
+    const bool completed = filled == ui.totalTilesOfEachColor.at(entry);
+    if (completed) {
         ui.colorButtons.at(entry)->child(1)->setActive(true);
         ++ui.numOfColorsCompletelyFilled;
         const platform::StoredSettings& settings = sceneObject().engine().services().settings();
@@ -37,6 +39,9 @@ void Tile::Coloring() {
     }
     // Only the pixel data: the whole-picture view and the save file pick it up later.
     Manager::o->progressTexture().setPixel(x, y, colour);
+    if (completed) {
+        advanceAfterCompleting(ui, colorNumber);
+    }
 }
 
 void Tile::onPressBegin() {

@@ -1,5 +1,6 @@
 #include "scenes/colouring_scene.hpp"
 
+#include "colouring/colour_button.hpp"
 #include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
@@ -11,8 +12,10 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_label_3d.hpp"
 #include "scenes/colouring_ui.hpp"
+#include "scenes/night_look.hpp"
 #include "scenes/scene_sprites.hpp"
 #include "view/camera_control.hpp"
+#include "view/hint.hpp"
 #include "view/pinch_zoom.hpp"
 #include "view/way_back.hpp"
 
@@ -25,7 +28,6 @@ constexpr float kFadeSide = 10000;
 // Drawing order among objects at the same depth: tile, then its border, then its number.
 constexpr int kBorderOrder = 1;
 constexpr int kNumberOrder = 2;
-constexpr platform::Color kNumberInk{0.25f, 0.25f, 0.28f, 1};
 constexpr float kNumberSize = 0.55f;
 
 // Points the camera at the picture: centred between the colour bar and the control panel, as
@@ -49,6 +51,7 @@ platform::ObjectRef makeCamera(platform::Engine& engine) {
     auto& camera = cameraObject->addComponent<platform::Camera>();
     camera.orthographic = true;
     placeCamera(*cameraObject, camera, engine);
+    nightBackground(cameraObject, kNightBackground);
     cameraObject->addComponent<CameraControl>();
     return cameraObject;
 }
@@ -87,7 +90,7 @@ platform::ObjectRef makeNumberTemplate(platform::Engine& engine) {
     platform::ObjectRef number = engine.createTemplate("Number");
     auto& label = number->addComponent<platform::TextLabel3D>();
     label.characterSize = kNumberSize;
-    label.color = kNumberInk;
+    label.color = kTileNumberInk;
     label.alignment = platform::TextAlignment::Center;
     label.bold = true;
     label.sortingOrder = kNumberOrder;
@@ -113,6 +116,15 @@ void addZoom(platform::ObjectRef camera) {
     wayBack.topUnits = kControlPanelHeight;
 }
 
+// The hint glides with the way back's glide; its control sits on the control panel.
+void addHint(platform::Engine& engine, platform::ObjectRef camera, const GameUi& ui) {
+    auto& hint = camera->addComponent<Hint>();
+    hint.glide = camera->getComponent<WayBack>();
+    hint.bottomUnits = kColourBarHeight;
+    hint.topUnits = kControlPanelHeight;
+    buildHintControl(engine, ui.gamePlayPanel, hint);
+}
+
 }  // namespace
 
 void setUpColouringScene(platform::Engine& engine) {
@@ -135,4 +147,5 @@ void setUpColouringScene(platform::Engine& engine) {
     ui.cam = camera->getComponent<platform::Camera>();
     buildColouringUi(engine, ui, camera->getComponent<CameraControl>());
     addZoom(camera);
+    addHint(engine, camera, ui);
 }

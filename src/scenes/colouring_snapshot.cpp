@@ -13,6 +13,7 @@
 #include "share/picture_replay.hpp"
 #include "share/share_screenshot.hpp"
 #include "view/camera_control.hpp"
+#include "view/hint.hpp"
 #include "view/pinch_zoom.hpp"
 
 namespace {
@@ -117,6 +118,14 @@ void addReplayState(const GameUi& ui, nlohmann::json& state) {
                                                          {"playing", replay->playing()}};
 }
 
+// The tile the last hint chose, [x, y], or null before the first hint.
+void addHintState(nlohmann::json& state) {
+    const platform::Ref<platform::Camera> camera = platform::Camera::main();
+    const Hint* hint = camera ? camera->sceneObject().getComponent<Hint>().get() : nullptr;
+    const auto tile = hint ? hint->lastTile() : std::nullopt;
+    state["hint"] = {{"tile", tile ? nlohmann::json{tile->x, tile->y} : nlohmann::json(nullptr)}};
+}
+
 }  // namespace
 
 nlohmann::json managerSnapshot(const platform::Engine&) {
@@ -176,5 +185,6 @@ nlohmann::json colouringSnapshot(const platform::Engine& engine) {
     };
     addProgressState(*ui, state);
     addReplayState(*ui, state);
+    addHintState(state);
     return state;
 }

@@ -11,10 +11,12 @@
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "scenes/colouring_progress.hpp"
+#include "scenes/night_look.hpp"
 #include "scenes/replay_controls.hpp"
 #include "scenes/scene_sprites.hpp"
 #include "share/share_screenshot.hpp"
 #include "view/camera_control.hpp"
+#include "view/hint.hpp"
 
 namespace {
 
@@ -81,15 +83,22 @@ void paint(platform::ObjectRef target, platform::Color colour, bool rounded) {
     image.rounded = rounded;
 }
 
+// The panel's inks turn light in the night look, unless the label is painted to suit a colour of
+// the picture (NightInk::Keep).
+enum class NightInk { Follow, Keep };
+
 void label(platform::Engine& engine, const std::string& name, platform::ObjectRef parent, Vec2 size,
            Vec2 offset, const std::string& text, float fontSize, platform::Color ink,
-           platform::UiFont font = platform::UiFont::Regular) {
+           platform::UiFont font = platform::UiFont::Regular, NightInk night = NightInk::Follow) {
     platform::ObjectRef made = element(engine, name, parent, kCentre, size, offset);
     auto& uiText = made->addComponent<platform::UiText>();
     uiText.text = text;
     uiText.fontSize = fontSize;
     uiText.color = ink;
     uiText.font = font;
+    if (night == NightInk::Follow && (ink == kInk || ink == kQuietInk)) {
+        nightText(made, ink == kInk ? kNightInk : kNightQuietInk);
+    }
 }
 
 platform::ObjectRef textButton(platform::Engine& engine, const std::string& name,
@@ -98,6 +107,9 @@ platform::ObjectRef textButton(platform::Engine& engine, const std::string& name
                                std::function<void()> action) {
     platform::ObjectRef made = element(engine, name, parent, kCentre, size, offset);
     paint(made, fill, true);
+    if (fill == kBarColour) {
+        nightImage(made, kNightPanel);
+    }
     made->addComponent<platform::Button>().onClick.addListener(std::move(action));
     label(engine, "Label", made, size, {}, text, 26, ink, platform::UiFont::Bold);
     return made;
@@ -110,6 +122,7 @@ platform::ObjectRef modal(platform::Engine& engine, const std::string& name,
     paint(veil, kVeil, false);
     platform::ObjectRef card = element(engine, "Card", veil, kCentre, cardSize);
     paint(card, kCard, true);
+    nightImage(card, kNightCard);
     veil->setActive(false);
     return veil;
 }
@@ -119,6 +132,7 @@ std::vector<platform::ObjectRef> buildColourBar(platform::Engine& engine,
                                                 platform::Ref<GameUi> ui) {
     platform::ObjectRef bar = strip(engine, "ColourBar", canvas, 0, kColourBarHeight);
     paint(bar, kBarColour, false);
+    nightImage(bar, kNightPanel);
     constexpr int kRows = (kColourButtonCount + kButtonsPerRow - 1) / kButtonsPerRow;
     constexpr float kPitch = kButtonSide + kButtonGap;
     platform::ObjectRef grid =
@@ -136,9 +150,9 @@ std::vector<platform::ObjectRef> buildColourBar(platform::Engine& engine,
         button->addComponent<platform::Button>().onClick.addListener(
             [ui, colourNumber] { ui->Select(colourNumber); });
         label(engine, "Number", button, {kButtonSide, kButtonSide}, {},
-              std::to_string(colourNumber), 24, kInk, platform::UiFont::Bold);
+              std::to_string(colourNumber), 24, kInk, platform::UiFont::Bold, NightInk::Keep);
         label(engine, "Done", button, {22, 22}, {kButtonSide / 2 - 12, kButtonSide / 2 - 12},
-              kCheckIcon, 20, kInk, platform::UiFont::Icons);
+              kCheckIcon, 20, kInk, platform::UiFont::Icons, NightInk::Keep);
         button->child(1)->setActive(false);
         // The build shows one button per palette colour.
         button->setActive(false);
@@ -202,21 +216,25 @@ platform::ObjectRef buildInstruction(platform::Engine& engine, platform::ObjectR
 platform::ObjectRef buildLoading(platform::Engine& engine, platform::ObjectRef canvas) {
     platform::ObjectRef loading = filling(engine, "Loading", canvas);
     paint(loading, platform::Color::white(), false);
+    nightImage(loading, kNightBackground);
     label(engine, "Text", loading, {400, 60}, {}, "Loading...", 30, kQuietInk);
     return loading;
 }
 
 // A round icon control on the control panel, against its left or right edge.
-void panelIcon(platform::Engine& engine, const std::string& name, platform::ObjectRef panel,
-               float anchorX, float offsetX, const char* icon, std::function<void()> action) {
+platform::ObjectRef panelIcon(platform::Engine& engine, const std::string& name,
+                              platform::ObjectRef panel, float anchorX, float offsetX,
+                              const char* icon, std::function<void()> action) {
     constexpr float kSide = 56;
     platform::ObjectRef made =
         element(engine, name, panel, {anchorX, 0.5f}, {kSide, kSide}, {offsetX, 0});
     made->component<platform::LayoutRect>().pivot = kCentre;
     paint(made, kCard, true);
+    nightImage(made, kNightCard);
     made->component<platform::UiImage>().cornerRadius = kSide / 2;
     made->addComponent<platform::Button>().onClick.addListener(std::move(action));
     label(engine, "Icon", made, {kSide, kSide}, {}, icon, 34, kInk, platform::UiFont::Icons);
+    return made;
 }
 
 // The way back to the menu at the panel's left and the publisher's other games towards its
@@ -309,6 +327,7 @@ ProgressBar::ProgressBarBehaviour& buildProgressBar(platform::Engine& engine,
                                                     platform::ObjectRef panel) {
     platform::ObjectRef bar = element(engine, "ProgressBar", panel, kCentre, kProgressBarSize);
     paint(bar, kBarColour, true);
+    nightImage(bar, kNightPanel);
     platform::ObjectRef fill = element(
         engine, "Fill", bar, kCentre,
         {kProgressBarSize.x - 2 * kProgressFillInset, kProgressBarSize.y - 2 * kProgressFillInset});
@@ -356,7 +375,7 @@ void addColourRing(platform::Engine& engine, platform::ObjectRef button, Colouri
     widget.ProgressSpeed = kRingSpeed;
     view.rings.push_back(ring->getComponent<ProgressBar::ProgressRadialBehaviour>());
     label(engine, "Remaining", button, {kButtonSide, 16}, {0, -kButtonSide / 2 + 10}, "", 12, kInk,
-          platform::UiFont::Bold);
+          platform::UiFont::Bold, NightInk::Keep);
     view.remaining.push_back(
         button->child(button->childCount() - 1)->getComponent<platform::UiText>());
 }
@@ -401,6 +420,18 @@ void buildPictureArea(platform::Engine& engine, platform::ObjectRef canvas,
 }
 
 }  // namespace
+
+void buildHintControl(platform::Engine& engine, platform::ObjectRef panel, Hint& hint) {
+    // Material Icons' "search". The panel's row is full, so it hangs just below the panel's
+    // right end, under the capture control, where the thumb finds it.
+    hint.control =
+        panelIcon(engine, "Hint", panel, 1, -kPanelMargin - kIconButtonSide / 2, "\ue8b6",
+                  platform::bindMethod(platform::Ref<Hint>(hint.object(), &hint), &Hint::FindTile));
+    auto& rect = hint.control->component<platform::LayoutRect>();
+    rect.anchorMin = rect.anchorMax = {1, 0};
+    rect.anchoredPosition = {-kPanelMargin - kIconButtonSide / 2,
+                             -kPanelMargin - kIconButtonSide / 2};
+}
 
 PictureBand pictureBandFor(int screenWidth, int screenHeight) {
     return pictureBand(screenWidth, screenHeight, kColourBarHeight, kControlPanelHeight);

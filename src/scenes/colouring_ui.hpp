@@ -5,6 +5,7 @@
 
 class CameraControl;
 class GameUi;
+class Hint;
 
 namespace platform {
 class Engine;
@@ -27,3 +28,6 @@ PictureBand pictureBandFor(int screenWidth, int screenHeight);
 // control panel with the reset control and its prompt, and the picture area whose drags pan
 // the camera.
 void buildColouringUi(platform::Engine& engine, GameUi& ui, platform::Ref<CameraControl> pan);
+
+// The hint's control on the control panel, bound to the hint.
+void buildHintControl(platform::Engine& engine, platform::ObjectRef panel, Hint& hint);

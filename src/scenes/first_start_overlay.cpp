@@ -4,6 +4,7 @@
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "scenes/night_look.hpp"
 #include "scenes/scene_sprites.hpp"
 #include "widgets/progress_radial_behaviour.hpp"
 
@@ -40,9 +41,11 @@ platform::ObjectRef buildFirstStartOverlay(platform::Engine& engine, platform::O
     cover.anchorMax = {1, 1};
     cover.size = {0, 0};
     overlay->addComponent<platform::UiImage>().color = kVeil;
+    nightImage(overlay, kNightBackground);
 
     platform::ObjectRef track = centred(engine, "Track", overlay, {kRingSide, kRingSide}, {0, 40});
     disc(track, kTrack);
+    nightImage(track, kNightCard);
     platform::ObjectRef ring = centred(engine, "Ring", track, {kRingSide, kRingSide});
     platform::UiImage& fill = disc(ring, kFill);
     fill.fillMethod = platform::FillMethod::Radial360;
@@ -50,14 +53,17 @@ platform::ObjectRef buildFirstStartOverlay(platform::Engine& engine, platform::O
     // A hole in the middle turns the pie into a ring and carries the percentage.
     platform::ObjectRef hole = centred(engine, "Hole", ring, {kRingSide - 24, kRingSide - 24});
     disc(hole, kVeil);
+    nightImage(hole, kNightBackground);
     auto& text = hole->addComponent<platform::UiText>();
     text.fontSize = 24;
     text.color = kInk;
+    nightText(hole, kNightQuietInk);
     platform::ObjectRef caption = centred(engine, "Caption", overlay, {400, 50}, {0, -60});
     auto& words = caption->addComponent<platform::UiText>();
     words.text = "Loading pictures...";
     words.fontSize = 26;
     words.color = kInk;
+    nightText(caption, kNightQuietInk);
 
     auto& widget = ring->addComponent<ProgressBar::ProgressRadialBehaviour>();
     widget.ProgressSpeed = 1 / kFirstStartSeconds;

@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.hpp"
 #include "scenes/first_start_overlay.hpp"
 #include "scenes/menu_ui.hpp"
+#include "scenes/night_look.hpp"
 
 namespace {
 
@@ -21,6 +22,7 @@ void setUpMenuScene(platform::Engine& engine) {
     auto& view = camera->addComponent<platform::Camera>();
     view.orthographic = true;
     view.backgroundColor = {0.99f, 0.97f, 0.94f, 1};
+    nightBackground(camera, kNightBackground);
 
     engine.createObject("Manager")->addComponent<Manager>();
 

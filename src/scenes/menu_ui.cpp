@@ -12,6 +12,8 @@
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "scenes/menu_art.hpp"
+#include "scenes/night_look.hpp"
+#include "scenes/settings_panel.hpp"
 #include "scenes/ui_parts.hpp"
 
 namespace {
@@ -34,6 +36,7 @@ constexpr Color kCard = Color::white();
 constexpr Color kVeil{1, 1, 1, 0.92f};
 constexpr Color kNoticeFill{0.20f, 0.18f, 0.24f, 0.94f};
 constexpr Color kClear{1, 1, 1, 0};
+constexpr Color kNightVeil{kNightBackground.r, kNightBackground.g, kNightBackground.b, kVeil.a};
 
 struct CategoryLook {
     const char* name;
@@ -67,23 +70,42 @@ void iconButton(platform::Engine& engine, const std::string& name, ObjectRef par
         ui_parts::pinned(engine, name, parent, {1, 0.5f}, {kSide, kSide}, {offsetX, 0});
     made->component<platform::LayoutRect>().pivot = {0.5f, 0.5f};
     ui_parts::fill(made, kCard, kSide / 2);
+    nightImage(made, kNightCard);
     ui_parts::clickable(made, std::move(action));
-    ui_parts::text(engine, "Icon", made, {kSide, kSide}, {}, icon, 34, kInk,
-                   platform::UiFont::Icons);
+    nightText(ui_parts::text(engine, "Icon", made, {kSide, kSide}, {}, icon, 34, kInk,
+                             platform::UiFont::Icons),
+              kNightInk);
 }
 
-void buildHeader(platform::Engine& engine, ObjectRef catalogue, platform::Ref<CreateUI> menu) {
+// Material Icons' "settings" beside the header's other controls: a quiet glyph without their
+// disc, as it is the one a player needs least often.
+void addSettingsControl(platform::Engine& engine, ObjectRef header, ObjectRef panel) {
+    constexpr float kSide = 60;
+    ObjectRef made =
+        ui_parts::pinned(engine, "Settings", header, {1, 0.5f}, {kSide, kSide}, {-188, 0});
+    made->component<platform::LayoutRect>().pivot = {0.5f, 0.5f};
+    ui_parts::fill(made, kClear);
+    ui_parts::clickable(made, [panel] { panel->setActive(true); });
+    nightText(ui_parts::text(engine, "Icon", made, {kSide, kSide}, {}, "\ue8b8", 30, kQuietInk,
+                             platform::UiFont::Icons),
+              kNightQuietInk);
+}
+
+ObjectRef buildHeader(platform::Engine& engine, ObjectRef catalogue, platform::Ref<CreateUI> menu) {
     ObjectRef header = topStrip(engine, "Header", catalogue, 0, kHeaderHeight);
     ObjectRef title = ui_parts::pinned(engine, "Title", header, {0, 0.5f}, {300, 100}, {28, 0});
-    ui_parts::text(engine, "Name", title, {300, 56}, {0, 16}, "tilepaint", 46, kInk,
-                   platform::UiFont::Bold);
-    ui_parts::text(engine, "Tagline", title, {300, 30}, {0, -28}, "colour by number", 20,
-                   kQuietInk);
+    nightText(ui_parts::text(engine, "Name", title, {300, 56}, {0, 16}, "tilepaint", 46, kInk,
+                             platform::UiFont::Bold),
+              kNightInk);
+    nightText(ui_parts::text(engine, "Tagline", title, {300, 30}, {0, -28}, "colour by number", 20,
+                             kQuietInk),
+              kNightQuietInk);
     // Material Icons' "apps" and "star_rate".
     iconButton(engine, "MoreGames", header, -116, "\ue5c3",
                platform::bindMethod(menu, &CreateUI::MoreGames));
     iconButton(engine, "Rate", header, -44, "\ue838",
                platform::bindMethod(menu, &CreateUI::RateUs));
+    return header;
 }
 
 void buildCategoryButtons(platform::Engine& engine, ObjectRef catalogue, CreateUI& menu,
@@ -129,6 +151,7 @@ ObjectRef buildPictureButton(platform::Engine& engine) {
     rect.anchorMax = {0.5f, 1};
     rect.size = {kPictureCell, kPictureCell};
     ui_parts::fill(cell, kCard, 22);
+    nightImage(cell, kNightCard);
     ui_parts::clickable(cell, [] {});
     ObjectRef thumbnail =
         ui_parts::pinned(engine, "Thumbnail", cell, {0.5f, 0.5f}, {kThumbnailSide, kThumbnailSide});
@@ -139,9 +162,13 @@ ObjectRef buildPictureButton(platform::Engine& engine) {
 ObjectRef buildLoading(platform::Engine& engine, ObjectRef root) {
     ObjectRef loading = ui_parts::spanning(engine, "Loading", root, {0, 0}, {1, 1});
     ui_parts::fill(loading, kVeil);
-    ui_parts::text(engine, "Icon", loading, {100, 100}, {0, 50}, "\ue3f4", 80, kQuietInk,
-                   platform::UiFont::Icons);
-    ui_parts::text(engine, "Text", loading, {400, 50}, {0, -30}, "Loading...", 30, kQuietInk);
+    nightImage(loading, kNightVeil);
+    nightText(ui_parts::text(engine, "Icon", loading, {100, 100}, {0, 50}, "\ue3f4", 80, kQuietInk,
+                             platform::UiFont::Icons),
+              kNightQuietInk);
+    nightText(
+        ui_parts::text(engine, "Text", loading, {400, 50}, {0, -30}, "Loading...", 30, kQuietInk),
+        kNightQuietInk);
     loading->setActive(false);
     return loading;
 }
@@ -166,9 +193,11 @@ void buildMenuUi(platform::Engine& engine, CreateUI& menu) {
 
     ObjectRef catalogue = ui_parts::spanning(engine, "Catalogue", root, {0, 0}, {1, 1});
     ui_parts::fill(catalogue, kBackground);
-    buildHeader(engine, catalogue, controller);
+    nightImage(catalogue, kNightBackground);
+    const ObjectRef header = buildHeader(engine, catalogue, controller);
     buildCategoryButtons(engine, catalogue, menu, controller);
     buildScrollViews(engine, catalogue, menu);
     menu.loading_screen = buildLoading(engine, root);
     menu.saveNotice = buildSaveNotice(engine, root);
+    addSettingsControl(engine, header, buildSettingsPanel(engine, root));
 }

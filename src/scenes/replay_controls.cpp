@@ -19,7 +19,8 @@ constexpr platform::Color kInk{0.13f, 0.13f, 0.16f, 1};
 // Two controls side by side in the progress bar's width.
 constexpr Vec2 kControlsSize{220, 44};
 constexpr Vec2 kButtonSize{104, 44};
-constexpr Vec2 kNoticeSize{500, 40};
+// Clear of the hint control at the panel's right, two lines for a long path.
+constexpr Vec2 kNoticeSize{400, 56};
 constexpr float kPanelMargin = 12;
 
 void replayButton(platform::Engine& engine, const char* name, platform::ObjectRef parent,

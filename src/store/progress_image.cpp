@@ -65,11 +65,13 @@ std::optional<ProgressImage> decodeProgress(std::span<const std::uint8_t> png, i
     auto texture =
         std::make_shared<platform::Texture>(width, height, platform::TextureFormat::RGB24, true);
     try {
+        // Any other size is refused from the header: a damaged save file of a few bytes whose
+        // header claims a huge image would otherwise cost hundreds of megabytes to refuse.
+        if (platform::readPngSize(png) != platform::PngSize{width, height}) {
+            return std::nullopt;
+        }
         texture->loadImage(png);
     } catch (const platform::PngError&) {
-        return std::nullopt;
-    }
-    if (texture->width() != width || texture->height() != height) {
         return std::nullopt;
     }
     return wholeSpriteOf(std::move(texture));

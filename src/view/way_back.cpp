@@ -23,12 +23,14 @@ constexpr float kSizeSettled = 0.01f;
 void WayBack::ShowWholePicture() {
     const platform::Engine& engine = sceneObject().engine();
     const platform::Texture& picture = Manager::o->colouredTexture();
-    CameraControl& camera = *CameraControl::cam;
-    const Framing framing = wholePictureFraming(
+    glideTo(wholePictureFraming(
         {picture.width(), picture.height(), engine.screenWidth(), engine.screenHeight(),
          pictureBand(engine.screenWidth(), engine.screenHeight(), bottomUnits, topUnits),
-         camera.target.z});
-    camera.target = framing.position;
+         CameraControl::cam->target.z}));
+}
+
+void WayBack::glideTo(const Framing& framing) {
+    CameraControl::cam->target = framing.position;
     sizeGoal_ = framing.size;
     sizeVelocity_ = {};
     gliding_ = true;

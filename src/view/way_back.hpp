@@ -3,6 +3,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/vec.hpp"
+#include "view/picture_framing.hpp"
 
 class PinchZoom;
 
@@ -22,6 +23,8 @@ public:
 
     // Starts the glide back.
     void ShowWholePicture();
+    // Glides the camera's position and size to the framing, the same way.
+    void glideTo(const Framing& framing);
 
 private:
     void update() override;

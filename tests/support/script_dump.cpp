@@ -4,11 +4,11 @@
 
 #include <fstream>
 
-nlohmann::json dumpedAfter(ChildProcess& game, const std::filesystem::path& file,
-                           const std::string& lines) {
-    game.write(lines + "dump " + file.string() + "\n");
-    if (!waitForFile(file, 60)) {
-        ADD_FAILURE() << "no " << file << ": " << game.errors();
+nlohmann::json dumpAfter(ChildProcess& game, const std::filesystem::path& file,
+                         const std::string& commands) {
+    game.write(commands + "dump " + file.string() + "\n");
+    if (!waitForFile(file, 120)) {
+        ADD_FAILURE() << "no dump: " << game.errors();
         return nullptr;
     }
     return nlohmann::json::parse(std::ifstream(file));

@@ -56,7 +56,7 @@ private:
     ObjectRef object_;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
-    bool perFrame_ = true;  // takes part in the per-frame step
+    bool perFrame_ = true;  // takes part in the per-frame step and the GUI pass
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
@@ -65,7 +65,7 @@ private:
 // Gives a component class its copy and its type name. Use as `class Tile : public
 // platform::ComponentOf<Tile>`; a derived engine class passes its own base as Base.
 // A class that declares `static constexpr bool kPerFrame = false;` has no per-frame step and is
-// left out of the per-frame pass (pure data such as renderers and hit areas).
+// left out of the per-frame and GUI passes (pure data such as renderers and hit areas).
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:

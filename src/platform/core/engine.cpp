@@ -384,7 +384,15 @@ void Engine::eachActiveComponent(Wanted wanted, F f) {
     const std::size_t count = slots_.size();
     for (std::size_t i = 0; i < count; ++i) {
         SceneObject* object = slots_[i].live();
-        if (object == nullptr || !object->activeInHierarchy() || object->isTemplate()) {
+        if (object == nullptr) {
+            continue;
+        }
+        // Most objects of a picture hold only pure data: finding none wanted is cheaper than
+        // walking up to the root to see whether the object is active.
+        const bool anyWanted = std::any_of(
+            object->components_.begin(), object->components_.end(),
+            [&](const auto& component) { return component->enabled_ && wanted(*component); });
+        if (!anyWanted || !object->activeInHierarchy() || object->isTemplate()) {
             continue;
         }
         for (std::size_t k = 0; k < object->components_.size(); ++k) {
@@ -398,7 +406,7 @@ void Engine::eachActiveComponent(Wanted wanted, F f) {
 
 void Engine::runGuiPass() {
     eachActiveComponent(
-        [](const Component& component) { return component.started_; },
+        [](const Component& component) { return component.perFrame_ && component.started_; },
         [this](Component& component) { guarded(component, "onGui", [&] { component.onGui(); }); });
 }
 

@@ -62,6 +62,9 @@ GuiRenderer::GuiRenderer(SDL_Renderer* renderer, SDL_Window* window,
         ImGui_ImplSDL2_InitForSDLRenderer(window_);
     }
     ImGui_ImplSDLRenderer_Init(renderer);
+    // Once the font atlas is in its texture, its pixels in memory are of no more use.
+    ImGui_ImplSDLRenderer_CreateFontsTexture();
+    io.Fonts->ClearTexData();
     frame_ = std::make_unique<gui::GuiFrame>(regular, bold, kFontBaseSize);
     ImGui::SetCurrentContext(previous != nullptr ? previous : context_);
 }

@@ -40,10 +40,8 @@ void requireChannels(int channels) {
     }
 }
 
-}  // namespace
-
-PixelBuffer decodePng(std::span<const std::uint8_t> png, int channels) {
-    requireChannels(channels);
+// A decoder over the bytes, with their header read.
+Context openPng(std::span<const std::uint8_t> png, spng_ihdr& header) {
     if (png.empty()) {
         throw PngError("PNG decode failed: no data");
     }
@@ -51,9 +49,22 @@ PixelBuffer decodePng(std::span<const std::uint8_t> png, int channels) {
     check(spng_set_image_limits(context.get(), kMaxPngSide, kMaxPngSide), "limits");
     check(spng_set_chunk_limits(context.get(), kMaxChunkBytes, kMaxChunkCacheBytes), "limits");
     check(spng_set_png_buffer(context.get(), png.data(), png.size()), "decode");
-
-    spng_ihdr header{};
     check(spng_get_ihdr(context.get(), &header), "header");
+    return context;
+}
+
+}  // namespace
+
+PngSize readPngSize(std::span<const std::uint8_t> png) {
+    spng_ihdr header{};
+    openPng(png, header);
+    return {static_cast<int>(header.width), static_cast<int>(header.height)};
+}
+
+PixelBuffer decodePng(std::span<const std::uint8_t> png, int channels) {
+    requireChannels(channels);
+    spng_ihdr header{};
+    const Context context = openPng(png, header);
     const int format = channels == 4 ? SPNG_FMT_RGBA8 : SPNG_FMT_RGB8;
     std::size_t size = 0;
     check(spng_decoded_image_size(context.get(), format, &size), "decode");

@@ -26,6 +26,17 @@ public:
 inline constexpr std::uint32_t kMaxPngSide = 16384;
 inline constexpr std::size_t kMaxPngDecodedBytes = std::size_t{256} << 20;
 
+struct PngSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PngSize&) const = default;
+};
+
+// The size a PNG's header gives, read without decoding a pixel, so a caller that needs one
+// size can refuse any other before paying for its pixels. Throws PngError for bytes that do not
+// start with a valid PNG header within the limits above.
+PngSize readPngSize(std::span<const std::uint8_t> png);
+
 // Decodes any PNG (palette, grey, 16-bit, with or without alpha, tRNS) to 3 or 4 channels.
 // Throws PngError with libspng's reason for anything that does not decode; never returns
 // undefined pixels.

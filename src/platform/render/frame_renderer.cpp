@@ -71,7 +71,7 @@ struct FrameRenderer::State {
           batch(renderer.get()),
           disc(loadUiImage(renderer.get(), assets / kDiscImage)),
           world(textures, atlas, labels, batch),
-          ui(renderer.get(), textures, atlas, batch, disc.get()),
+          ui(renderer.get(), textures, atlas, labels, batch, disc.get()),
           gui(renderer.get(), shownIn, assets / "fonts") {
         SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
         ensureTarget();
@@ -152,6 +152,7 @@ void FrameRenderer::State::guardedPass(const char* name, bool& reported,
 void FrameRenderer::State::drawWorld() {
     ensureTarget();
     drawCallsAtFrameStart = batch.drawCalls();
+    labels.startFrame();  // the world's numbers and, offscreen, the UI's texts
     SDL_RenderSetClipRect(renderer.get(), nullptr);
     if (ui.layOutFrame(engine)) {
         return;  // the UI covers every pixel

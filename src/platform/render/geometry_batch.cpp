@@ -12,9 +12,19 @@ bool sameColor(SDL_Color a, SDL_Color b) {
 
 }  // namespace
 
+const SurfaceTarget& GeometryBatch::direct() {
+    if (!directTaken_) {
+        direct_ = surfaceTarget(renderer_, fillSurface_);
+        directTaken_ = true;
+    } else {
+        SDL_RenderFlush(renderer_);  // what SDL was handed since lands first
+    }
+    return direct_;
+}
+
 void GeometryBatch::use(Kind kind, SDL_Texture* texture, bool blend) {
     if (kind != kind_ || texture != texture_ || blend != blend_) {
-        flush();
+        drawPending();
         kind_ = kind;
         texture_ = texture;
         blend_ = blend;
@@ -22,7 +32,20 @@ void GeometryBatch::use(Kind kind, SDL_Texture* texture, bool blend) {
 }
 
 void GeometryBatch::rect(SDL_Texture* texture, const SDL_FRect& target, const UvRect& source,
-                         SDL_Color color, bool opaque) {
+                         SDL_Color color, bool opaque, const SurfaceImage* image) {
+    if (image != nullptr && image->pixels != nullptr && fillSurface_ != nullptr &&
+        source.left < source.right && source.top < source.bottom) {
+        drawPending();
+        // The whole texels SDL takes from the corners, as copyOne() hands them to it.
+        const auto w = static_cast<float>(image->width);
+        const auto h = static_cast<float>(image->height);
+        SDL_Rect texels{static_cast<int>(source.left * w), static_cast<int>(source.top * h), 0, 0};
+        texels.w = static_cast<int>(source.right * w - static_cast<float>(texels.x));
+        texels.h = static_cast<int>(source.bottom * h - static_cast<float>(texels.y));
+        copyImage(direct(), *image, texels, target, color, !(opaque && color.a == 255));
+        ++drawCalls_;
+        return;
+    }
     if (texture == nullptr) {
         use(Kind::Fill, nullptr, true);
         fills_.push_back(target);
@@ -61,7 +84,9 @@ void GeometryBatch::flushFills() {
         const SDL_Color color = fillColors_[begin];
         const int count = static_cast<int>(end - begin);
         if (fillSurface_ != nullptr && color.a == 255) {
-            fillOpaqueRects(renderer_, fillSurface_, fills_.data() + begin, count, color);
+            fillOpaqueRects(direct(), fills_.data() + begin, count, color);
+        } else if (fillSurface_ != nullptr) {
+            blendFillRects(direct(), fills_.data() + begin, count, color);
         } else {
             SDL_SetRenderDrawBlendMode(renderer_,
                                        color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -105,6 +130,11 @@ bool GeometryBatch::copyOne() {
 }
 
 void GeometryBatch::flush() {
+    drawPending();
+    directTaken_ = false;
+}
+
+void GeometryBatch::drawPending() {
     if (kind_ == Kind::Fill) {
         flushFills();
         return;

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/render/surface_fill.hpp"
+
 namespace platform {
 
 // A part of a texture in 0..1 coordinates, (0, 0) its upper-left corner.
@@ -24,27 +26,35 @@ public:
 
     // A rectangle on the screen (SDL's pixels) showing `source` of `texture` tinted, or a plain
     // colour when texture is null. `opaque`: the texture has no transparent pixels, so with an
-    // opaque tint it needs no blending.
+    // opaque tint it needs no blending. With the texture's pixels in `image` and a surface to
+    // fill, the rectangle is copied straight into the surface instead, exactly as SDL would.
     void rect(SDL_Texture* texture, const SDL_FRect& target, const UvRect& source, SDL_Color color,
-              bool opaque = false);
+              bool opaque = false, const SurfaceImage* image = nullptr);
     // Triangles, three vertices each.
     void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count);
-    // Draws everything collected so far.
+    // Draws everything collected so far. Call it before changing the renderer's viewport or
+    // clip rectangle: direct writes take them once after each flush.
     void flush();
-    // The surface the software renderer draws on now, or null: opaque plain rectangles are then
-    // written into it directly (see fillOpaqueRects), which is several times faster.
+    // The surface the software renderer draws on now, or null: plain rectangles, and textured
+    // ones given their pixels, are then written into it directly (see surface_fill), which is
+    // many times faster.
     void fillInto(SDL_Surface* surface) { fillSurface_ = surface; }
+    bool fillsSurface() const { return fillSurface_ != nullptr; }
 
     long long drawCalls() const { return drawCalls_; }
 
 private:
     enum class Kind { Geometry, Fill };
     void use(Kind kind, SDL_Texture* texture, bool blend);
+    void drawPending();
     void flushFills();
     bool copyOne();
+    const SurfaceTarget& direct();
 
     SDL_Renderer* renderer_;
     SDL_Surface* fillSurface_ = nullptr;
+    SurfaceTarget direct_;
+    bool directTaken_ = false;
     Kind kind_ = Kind::Geometry;
     SDL_Texture* texture_ = nullptr;
     bool blend_ = true;

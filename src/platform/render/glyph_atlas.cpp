@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
@@ -31,17 +32,36 @@ GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& font
             readResourceFile(fontsFolder / fontFileName(static_cast<FontFace>(face)), "font");
     }
     ensureTtf();
-    pixels_.reset(
-        SDL_CreateRGBSurfaceWithFormat(0, kAtlasSide, kAtlasSide, 32, SDL_PIXELFORMAT_ARGB8888));
+    // Zeroed pages cost no memory until a glyph lands on them.
+    coverage_.reset(static_cast<std::uint8_t*>(std::calloc(kAtlasSide, kAtlasSide)));
+    if (!coverage_) {
+        throw std::runtime_error("cannot make the glyph atlas");
+    }
+}
+
+SDL_Texture* GlyphAtlas::texture() {
+    if (texture_) {
+        return texture_.get();
+    }
     texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                      kAtlasSide, kAtlasSide));
-    if (!pixels_ || !texture_) {
+    if (!texture_) {
         throw std::runtime_error(std::string("cannot make the glyph atlas: ") + SDL_GetError());
     }
-    SDL_FillRect(pixels_.get(), nullptr, 0);
-    SDL_UpdateTexture(texture_.get(), nullptr, pixels_->pixels, pixels_->pitch);
+    // Every glyph so far, white ink over its coverage, a strip of rows at a time.
+    constexpr int kStripRows = 64;
+    std::vector<Uint32> strip(static_cast<std::size_t>(kAtlasSide) * kStripRows);
+    for (int row = 0; row < kAtlasSide; row += kStripRows) {
+        const std::uint8_t* from = coverage_.get() + static_cast<std::size_t>(row) * kAtlasSide;
+        for (std::size_t i = 0; i < strip.size(); ++i) {
+            strip[i] = static_cast<Uint32>(from[i]) << 24 | 0x00FFFFFF;
+        }
+        const SDL_Rect rows{0, row, kAtlasSide, kStripRows};
+        SDL_UpdateTexture(texture_.get(), &rows, strip.data(), kAtlasSide * 4);
+    }
     SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
+    return texture_.get();
 }
 
 GlyphAtlas::~GlyphAtlas() {
@@ -135,11 +155,24 @@ GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* opened, char32_t codePoint) {
         return made;
     }
     SDL_Rect place{shelfX_, shelfY_, cell->w, cell->h};
-    SDL_SetSurfaceBlendMode(cell.get(), SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(cell.get(), nullptr, pixels_.get(), &place);
-    const auto* origin =
-        static_cast<const std::uint8_t*>(pixels_->pixels) + place.y * pixels_->pitch + place.x * 4;
-    SDL_UpdateTexture(texture_.get(), &place, origin, pixels_->pitch);
+    SdlPtr<SDL_Surface> white(SDL_ConvertSurfaceFormat(cell.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!white) {
+        return made;
+    }
+    // White ink: the colour is the same everywhere, only the coverage is kept.
+    for (int y = 0; y < white->h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(white->pixels) + y * white->pitch);
+        std::uint8_t* into =
+            coverage_.get() + static_cast<std::size_t>(place.y + y) * kAtlasSide + place.x;
+        for (int x = 0; x < white->w; ++x) {
+            into[x] = static_cast<std::uint8_t>(row[x] >> 24);
+            row[x] = row[x] | 0x00FFFFFF;
+        }
+    }
+    if (texture_) {
+        SDL_UpdateTexture(texture_.get(), &place, white->pixels, white->pitch);
+    }
     shelfX_ += cell->w + kPadding;
     shelfHeight_ = std::max(shelfHeight_, cell->h);
     made.source = place;

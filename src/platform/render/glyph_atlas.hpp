@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +19,9 @@ namespace platform {
 
 // Every glyph drawn by the world and the UI comes from one texture, so text of any font and size
 // draws in one batch. Glyphs are rasterised on first use at a few fixed sizes ("buckets") and
-// scaled to the size asked for, so zooming never rasterises again.
+// scaled to the size asked for, so zooming never rasterises again. The renderer's texture is
+// the only full-colour copy; the atlas keeps its own as one byte of coverage a pixel (glyphs
+// are white ink), which label baking reads.
 class GlyphAtlas {
 public:
     struct Glyph {
@@ -45,9 +49,10 @@ public:
     Metrics metrics(FontFace face, int bucket);
     // The glyph of a code point; a code point the font lacks falls back to '?'.
     const Glyph& glyph(FontFace face, int bucket, char32_t codePoint);
-    SDL_Texture* texture() const { return texture_.get(); }
-    // The atlas's pixels, the same as the texture's.
-    SDL_Surface* surface() const { return pixels_.get(); }
+    // Made on first use: drawing straight into a surface needs none.
+    SDL_Texture* texture();
+    // The atlas's coverage, kSide bytes a row: the texture's alpha (its colour is white).
+    const std::uint8_t* coverage() const { return coverage_.get(); }
     static UvRect uvOf(const SDL_Rect& source);
 
 private:
@@ -58,7 +63,10 @@ private:
     std::array<std::vector<std::uint8_t>, kFontFaceCount> fileBytes_;
     std::unordered_map<std::uint32_t, SdlPtr<TTF_Font>> fonts_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
-    SdlPtr<SDL_Surface> pixels_;
+    struct FreeBytes {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<std::uint8_t, FreeBytes> coverage_;
     SdlPtr<SDL_Texture> texture_;
     int shelfX_ = 0;
     int shelfY_ = 0;

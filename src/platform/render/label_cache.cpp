@@ -46,6 +46,26 @@ Uint32 over(Uint32 top, Uint32 below) {
     return mixed;
 }
 
+// A glyph's cell of the atlas as the texture holds it: white ink over its coverage.
+SdlPtr<SDL_Surface> glyphPixels(const GlyphAtlas& atlas, const SDL_Rect& source) {
+    SdlPtr<SDL_Surface> cell(
+        SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!cell) {
+        return cell;
+    }
+    for (int y = 0; y < source.h; ++y) {
+        const std::uint8_t* from = atlas.coverage() +
+                                   static_cast<std::size_t>(source.y + y) * GlyphAtlas::kSide +
+                                   source.x;
+        auto* into =
+            reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(cell->pixels) + y * cell->pitch);
+        for (int x = 0; x < source.w; ++x) {
+            into[x] = static_cast<Uint32>(from[x]) << 24 | 0x00FFFFFF;
+        }
+    }
+    return cell;
+}
+
 }  // namespace
 
 void LabelCache::startFrame() {
@@ -54,7 +74,7 @@ void LabelCache::startFrame() {
 }
 
 std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std::size_t count,
-                                                 SDL_Color color) {
+                                                 SDL_Color color, bool withTexture) {
     cuts_.clear();
     int left = INT_MAX;
     int top = INT_MAX;
@@ -86,45 +106,54 @@ std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std:
         Entry made;
         made.width = right - left;
         made.height = bottom - top;
-        made.texture = bake(made.width, made.height, color);
+        bake(made, color);
         found = entries_.emplace(key_, std::move(made)).first;
     }
     Entry& entry = found->second;
     entry.lastFrame = frame_;
+    if (withTexture && !entry.texture) {
+        makeTexture(entry);
+    }
     return Baked{entry.texture.get(),
+                 {entry.pixels.data(), entry.width, entry.height},
                  {static_cast<float>(left), static_cast<float>(top),
                   static_cast<float>(entry.width), static_cast<float>(entry.height)}};
 }
 
-SdlPtr<SDL_Texture> LabelCache::bake(int width, int height, SDL_Color color) {
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    SDL_Surface* atlas = atlas_.surface();
+void LabelCache::bake(Entry& entry, SDL_Color color) {
+    const int width = entry.width;
+    std::vector<Uint32>& pixels = entry.pixels;
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(entry.height), 0);
     for (Cut& cut : cuts_) {
+        SdlPtr<SDL_Surface> glyph = glyphPixels(atlas_, cut.source);
         // The same linear scaling SDL applies when it draws the glyph itself.
         SdlPtr<SDL_Surface> scaled(SDL_CreateRGBSurfaceWithFormat(0, cut.target.w, cut.target.h, 32,
                                                                   SDL_PIXELFORMAT_ARGB8888));
-        if (!scaled || SDL_SoftStretchLinear(atlas, &cut.source, scaled.get(), nullptr) != 0) {
+        if (!glyph || !scaled ||
+            SDL_SoftStretchLinear(glyph.get(), nullptr, scaled.get(), nullptr) != 0) {
             throw std::runtime_error(std::string("cannot draw a label: ") + SDL_GetError());
         }
         for (int y = 0; y < cut.target.h; ++y) {
             const auto* row = reinterpret_cast<const Uint32*>(
                 static_cast<const std::uint8_t*>(scaled->pixels) + y * scaled->pitch);
             Uint32* into =
-                pixels_.data() + static_cast<std::size_t>(cut.target.y + y) * width + cut.target.x;
+                pixels.data() + static_cast<std::size_t>(cut.target.y + y) * width + cut.target.x;
             for (int x = 0; x < cut.target.w; ++x) {
                 const Uint32 pixel = tint(row[x], color);
                 into[x] = into[x] >> 24 == 0 ? pixel : over(pixel, into[x]);
             }
         }
     }
-    SdlPtr<SDL_Texture> texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                  SDL_TEXTUREACCESS_STATIC, width, height));
-    if (!texture) {
+}
+
+void LabelCache::makeTexture(Entry& entry) {
+    entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, entry.width, entry.height));
+    if (!entry.texture) {
         throw std::runtime_error(std::string("cannot make a label texture: ") + SDL_GetError());
     }
-    SDL_UpdateTexture(texture.get(), nullptr, pixels_.data(), width * 4);
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    return texture;
+    SDL_UpdateTexture(entry.texture.get(), nullptr, entry.pixels.data(), entry.width * 4);
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace platform

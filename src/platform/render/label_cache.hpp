@@ -11,6 +11,7 @@
 
 #include "platform/render/glyph_atlas.hpp"
 #include "platform/render/sdl_ptr.hpp"
+#include "platform/render/surface_fill.hpp"
 #include "platform/render/text_layout.hpp"
 
 namespace platform {
@@ -23,23 +24,27 @@ namespace platform {
 // A label is pre-rendered exactly as its glyphs would be drawn: each glyph scaled to the whole
 // pixels SDL would cut its rectangle to, at the same place within the label, so the picture on
 // the screen stays the same. Labels the last frame did not draw are dropped when the next one
-// starts, so zooming keeps only the sizes in use.
+// starts, so zooming keeps only the sizes in use. Drawn straight into the software renderer's
+// surface, a label needs only its pixels; the texture is made for SDL's own drawing.
 class LabelCache {
 public:
     struct Baked {
-        SDL_Texture* texture;
+        SDL_Texture* texture;  // null unless asked for
+        SurfaceImage image;
         SDL_FRect target;  // whole pixels
     };
 
-    // Bigger labels are drawn glyph by glyph: few of them fit on the screen anyway.
-    static constexpr int kLargestArea = 256 * 256;
+    // Bigger labels are drawn glyph by glyph: few of them fit on the screen anyway. A UI
+    // paragraph on a large phone screen still fits.
+    static constexpr int kLargestArea = 1024 * 512;
 
     LabelCache(SDL_Renderer* renderer, const GlyphAtlas& atlas)
         : renderer_(renderer), atlas_(atlas) {}
 
     void startFrame();
     // The label made of these glyphs in this colour; none when it is too big to keep.
-    std::optional<Baked> get(const PlacedGlyph* glyphs, std::size_t count, SDL_Color color);
+    std::optional<Baked> get(const PlacedGlyph* glyphs, std::size_t count, SDL_Color color,
+                             bool withTexture = true);
     std::size_t size() const { return entries_.size(); }
 
 private:
@@ -48,6 +53,7 @@ private:
         SDL_Rect target;  // within the label
     };
     struct Entry {
+        std::vector<Uint32> pixels;
         SdlPtr<SDL_Texture> texture;
         int width = 0;
         int height = 0;
@@ -59,7 +65,8 @@ private:
             return std::hash<std::string_view>{}(key);
         }
     };
-    SdlPtr<SDL_Texture> bake(int width, int height, SDL_Color color);
+    void bake(Entry& entry, SDL_Color color);
+    void makeTexture(Entry& entry);
 
     SDL_Renderer* renderer_;
     const GlyphAtlas& atlas_;
@@ -67,7 +74,6 @@ private:
     std::uint64_t frame_ = 0;
     std::string key_;
     std::vector<Cut> cuts_;
-    std::vector<Uint32> pixels_;
 };
 
 }  // namespace platform

@@ -1,58 +1,343 @@
 #include "platform/render/surface_fill.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
-#include <cstdint>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// Where SDL lets the renderer draw: its viewport, cut by its clip rectangle when one is set.
-SDL_Rect drawableArea(SDL_Renderer* renderer, const SDL_Rect& viewport,
-                      const SDL_Surface& surface) {
-    const SDL_Rect bounds{0, 0, surface.w, surface.h};
-    SDL_Rect area;
-    if (SDL_IntersectRect(&viewport, &bounds, &area) != SDL_TRUE) {
-        return {0, 0, 0, 0};
+std::uint32_t* rowOf(SDL_Surface* surface, int row) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(row) * surface->pitch);
+}
+
+// Calls `fill(line, count)` for each row of each rectangle placed as SDL places a filled one.
+template <typename Fill>
+void eachFillSpan(const SurfaceTarget& into, const SDL_FRect* rects, int count, Fill fill) {
+    const SDL_Point corner = into.corner;
+    for (int i = 0; i < count; ++i) {
+        const SDL_FRect& from = rects[i];
+        const SDL_Rect placed{
+            static_cast<int>(from.x) + corner.x, static_cast<int>(from.y) + corner.y,
+            std::max(static_cast<int>(from.w), 1), std::max(static_cast<int>(from.h), 1)};
+        SDL_Rect cut;
+        if (SDL_IntersectRect(&placed, &into.area, &cut) != SDL_TRUE) {
+            continue;
+        }
+        for (int row = cut.y; row < cut.y + cut.h; ++row) {
+            fill(rowOf(into.surface, row) + cut.x, cut.w);
+        }
+    }
+}
+
+std::uint32_t channel(std::uint32_t pixel, int shift) {
+    return (pixel >> shift) & 0xFF;
+}
+
+std::uint32_t pack(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// SDL's blend of an unscaled, untinted copy: each channel is source times alpha plus below times
+// the rest, each product shifted down by 8 bits on its own; the source's alpha counts as 255.
+inline std::uint32_t blendPixelAlpha(std::uint32_t source, std::uint32_t below) {
+    const std::uint32_t alpha = source >> 24;
+    if (alpha == 0) {
+        return below;
+    }
+    if (alpha == 255) {
+        return source;
+    }
+    // Red and blue, then green and alpha, two channels to a product: each stays in its own
+    // byte, and no sum carries, since the two shares of a channel add up to at most 254.
+    const std::uint32_t keep = 255 - alpha;
+    const std::uint32_t top = ((source & 0xFF00FF) * alpha >> 8 & 0xFF00FF) |
+                              ((source & 0xFF00) * alpha >> 8 & 0xFF00) | (255 * alpha >> 8) << 24;
+    const std::uint32_t under = ((below & 0xFF00FF) * keep >> 8 & 0xFF00FF) |
+                                ((below & 0xFF00) * keep >> 8 & 0xFF00) |
+                                ((below >> 24) * keep >> 8) << 24;
+    return top + under;
+}
+
+struct Tint {
+    SDL_Color color;
+    bool modulatesColor;
+    bool modulatesAlpha;
+};
+
+// SDL's general copy of one pixel (scaled or tinted): tint, then straight alpha over `below`.
+std::uint32_t copyPixel(std::uint32_t source, std::uint32_t below, const Tint& tint, bool blend) {
+    std::uint32_t r = channel(source, 16);
+    std::uint32_t g = channel(source, 8);
+    std::uint32_t b = channel(source, 0);
+    std::uint32_t a = channel(source, 24);
+    if (tint.modulatesColor) {
+        r = r * tint.color.r / 255;
+        g = g * tint.color.g / 255;
+        b = b * tint.color.b / 255;
+    }
+    if (tint.modulatesAlpha) {
+        a = a * tint.color.a / 255;
+    }
+    if (!blend) {
+        return pack(a, r, g, b);
+    }
+    if (a < 255) {
+        r = r * a / 255;
+        g = g * a / 255;
+        b = b * a / 255;
+    }
+    const std::uint32_t keep = 255 - a;
+    return pack(a + keep * channel(below, 24) / 255, r + keep * channel(below, 16) / 255,
+                g + keep * channel(below, 8) / 255, b + keep * channel(below, 0) / 255);
+}
+
+// An unscaled copy: the target cut to the drawable area, the source moved with it.
+void copyUnscaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage& image,
+                  SDL_Rect source, SDL_Rect target, const Tint& tint, bool blend) {
+    SDL_Rect cut;
+    if (SDL_IntersectRect(&target, &area, &cut) != SDL_TRUE) {
+        return;
+    }
+    source.x += cut.x - target.x;
+    source.y += cut.y - target.y;
+    const bool plain = !tint.modulatesColor && !tint.modulatesAlpha;
+    for (int row = 0; row < cut.h; ++row) {
+        const std::uint32_t* from =
+            image.pixels + static_cast<std::ptrdiff_t>(source.y + row) * image.width + source.x;
+        std::uint32_t* into = rowOf(surface, cut.y + row) + cut.x;
+        if (plain && !blend) {
+            std::copy_n(from, cut.w, into);
+        } else if (plain) {
+            for (int x = 0; x < cut.w; ++x) {
+                into[x] = blendPixelAlpha(from[x], into[x]);
+            }
+        } else {
+            for (int x = 0; x < cut.w; ++x) {
+                into[x] = copyPixel(from[x], into[x], tint, blend);
+            }
+        }
+    }
+}
+
+// The rectangles SDL's scaled blit ends up with after cutting the target to the drawable area
+// and the source in proportion, rounded as SDL rounds them.
+bool cutScaled(const SDL_Rect& area, SDL_Rect& source, SDL_Rect& target) {
+    const double scaleX = static_cast<double>(target.w) / source.w;
+    const double scaleY = static_cast<double>(target.h) / source.h;
+    double targetX0 = target.x - area.x;
+    double targetY0 = target.y - area.y;
+    double targetX1 = targetX0 + target.w;
+    double targetY1 = targetY0 + target.h;
+    double sourceX0 = source.x;
+    double sourceY0 = source.y;
+    double sourceX1 = sourceX0 + source.w;
+    double sourceY1 = sourceY0 + source.h;
+    if (targetX0 < 0) {
+        sourceX0 -= targetX0 / scaleX;
+        targetX0 = 0;
+    }
+    if (targetX1 > area.w) {
+        sourceX1 -= (targetX1 - area.w) / scaleX;
+        targetX1 = area.w;
+    }
+    if (targetY0 < 0) {
+        sourceY0 -= targetY0 / scaleY;
+        targetY0 = 0;
+    }
+    if (targetY1 > area.h) {
+        sourceY1 -= (targetY1 - area.h) / scaleY;
+        targetY1 = area.h;
+    }
+    targetX0 += area.x;
+    targetX1 += area.x;
+    targetY0 += area.y;
+    targetY1 += area.y;
+    auto nearest = [](double value) { return static_cast<int>(std::floor(value + 0.5)); };
+    source = {nearest(sourceX0), nearest(sourceY0), nearest(sourceX1) - nearest(sourceX0),
+              nearest(sourceY1) - nearest(sourceY0)};
+    target = {nearest(targetX0), nearest(targetY0), std::max(nearest(targetX1 - targetX0), 0),
+              std::max(nearest(targetY1 - targetY0), 0)};
+    return target.w > 0 && target.h > 0 && source.w > 0 && source.h > 0;
+}
+
+// A stretch of one source row: pixels that leave the surface as they are (skipped), pixels that
+// all come out as one opaque colour (filled), or pixels blended one by one. A border tile is
+// a few filled spans this way, however large it is drawn.
+struct Run {
+    enum Kind { Fill, Blend };
+    int begin;
+    int end;
+    Kind kind;
+    std::uint32_t pixel;
+};
+
+struct Runs {
+    std::vector<Run> runs;
+    std::vector<std::size_t> rowStarts;  // runs of row r: rowStarts[r] up to rowStarts[r + 1]
+};
+
+const Runs& runsOf(const SurfaceImage& image, const SDL_Rect& source, const Tint& tint,
+                   bool blend) {
+    static thread_local Runs made;
+    std::vector<Run>& runs = made.runs;
+    runs.clear();
+    made.rowStarts.clear();
+    for (int row = 0; row < source.h; ++row) {
+        made.rowStarts.push_back(runs.size());
+        const std::uint32_t* from =
+            image.pixels + static_cast<std::ptrdiff_t>(source.y + row) * image.width + source.x;
+        for (int x = 0; x < source.w; ++x) {
+            const std::uint32_t alpha =
+                tint.modulatesAlpha ? (from[x] >> 24) * tint.color.a / 255 : from[x] >> 24;
+            if (blend && alpha == 0) {
+                continue;
+            }
+            const bool opaque = !blend || alpha == 255;
+            const Run::Kind kind = opaque ? Run::Fill : Run::Blend;
+            const std::uint32_t pixel = opaque ? copyPixel(from[x], 0, tint, blend) : 0;
+            if (runs.size() > made.rowStarts.back() && runs.back().end == x &&
+                runs.back().kind == kind && runs.back().pixel == pixel) {
+                ++runs.back().end;
+            } else {
+                runs.push_back({x, x + 1, kind, pixel});
+            }
+        }
+    }
+    made.rowStarts.push_back(runs.size());
+    return made;
+}
+
+// A scaled copy, each target pixel taking the source pixel under its centre in 16.16 steps.
+// SDL scales a copy that leaves the surface whole into a temporary picture first and copies
+// that unscaled, so only the part inside the area is written, blended as an unscaled copy;
+// inside the surface, it cuts the copy to the area first, which moves the steps.
+void copyScaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage& image,
+                SDL_Rect source, SDL_Rect target, const Tint& tint, bool blend) {
+    const bool leavesSurface = target.x < 0 || target.y < 0 || target.x + target.w > surface->w ||
+                               target.y + target.h > surface->h;
+    SDL_Rect cut = target;
+    if (leavesSurface) {
+        if (SDL_IntersectRect(&target, &area, &cut) != SDL_TRUE) {
+            return;
+        }
+    } else if (!cutScaled(area, source, target)) {
+        return;
+    } else {
+        cut = target;
+    }
+    const bool plainBlend = leavesSurface && blend && !tint.modulatesColor && !tint.modulatesAlpha;
+    const std::int64_t stepX = (static_cast<std::int64_t>(source.w) << 16) / target.w;
+    const std::int64_t stepY = (static_cast<std::int64_t>(source.h) << 16) / target.h;
+    const int firstColumn = cut.x - target.x;
+    const int endColumn = firstColumn + cut.w;
+    // The first target column whose sample falls at or right of source column `column`.
+    auto columnOf = [&](int column) {
+        const std::int64_t from = (static_cast<std::int64_t>(column) << 16) - stepX / 2;
+        const std::int64_t first = from <= 0 ? 0 : (from + stepX - 1) / stepX;
+        return static_cast<int>(std::clamp<std::int64_t>(first, firstColumn, endColumn));
+    };
+    const Runs& runs = runsOf(image, source, tint, blend);
+    for (int row = cut.y - target.y; row < cut.y - target.y + cut.h; ++row) {
+        const std::int64_t atY = stepY / 2 + stepY * row;
+        const int sourceRow = static_cast<int>(atY >> 16);
+        const std::uint32_t* from =
+            image.pixels + static_cast<std::ptrdiff_t>(source.y + sourceRow) * image.width +
+            source.x;
+        std::uint32_t* into = rowOf(surface, target.y + row) + target.x;
+        const auto first = static_cast<std::ptrdiff_t>(runs.rowStarts[sourceRow]);
+        const auto last = static_cast<std::ptrdiff_t>(runs.rowStarts[sourceRow + 1]);
+        for (auto run = runs.runs.begin() + first; run != runs.runs.begin() + last; ++run) {
+            const int begin = columnOf(run->begin);
+            const int end = columnOf(run->end);
+            if (run->kind == Run::Fill) {
+                std::fill(into + begin, into + end, run->pixel);
+                continue;
+            }
+            std::int64_t atX = stepX / 2 + stepX * begin;
+            for (int x = begin; x < end; ++x, atX += stepX) {
+                const std::uint32_t pixel = from[atX >> 16];
+                into[x] = plainBlend ? blendPixelAlpha(pixel, into[x])
+                                     : copyPixel(pixel, into[x], tint, blend);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+SurfaceTarget surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_RenderFlush(renderer);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    SurfaceTarget made{surface, {0, 0, 0, 0}, {viewport.x, viewport.y}};
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (SDL_IntersectRect(&viewport, &bounds, &made.area) != SDL_TRUE) {
+        made.area = {0, 0, 0, 0};
+        return made;
     }
     if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
         SDL_Rect clip;
         SDL_RenderGetClipRect(renderer, &clip);
         clip.x += viewport.x;
         clip.y += viewport.y;
-        const SDL_Rect open = area;
-        if (SDL_IntersectRect(&open, &clip, &area) != SDL_TRUE) {
-            return {0, 0, 0, 0};
+        const SDL_Rect open = made.area;
+        if (SDL_IntersectRect(&open, &clip, &made.area) != SDL_TRUE) {
+            made.area = {0, 0, 0, 0};
         }
     }
-    return area;
+    return made;
 }
 
-}  // namespace
+void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count,
+                     SDL_Color color) {
+    const std::uint32_t pixel =
+        SDL_MapRGBA(into.surface->format, color.r, color.g, color.b, color.a);
+    eachFillSpan(into, rects, count,
+                 [pixel](std::uint32_t* line, int width) { std::fill_n(line, width, pixel); });
+}
 
-void fillOpaqueRects(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_FRect* rects,
-                     int count, SDL_Color color) {
-    SDL_RenderFlush(renderer);
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer, &viewport);
-    const SDL_Rect area = drawableArea(renderer, viewport, *surface);
-    const std::uint32_t pixel = SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a);
-    auto* const pixels = static_cast<std::uint8_t*>(surface->pixels);
-    for (int i = 0; i < count; ++i) {
-        const SDL_FRect& from = rects[i];
-        const SDL_Rect placed{
-            static_cast<int>(from.x) + viewport.x, static_cast<int>(from.y) + viewport.y,
-            std::max(static_cast<int>(from.w), 1), std::max(static_cast<int>(from.h), 1)};
-        SDL_Rect cut;
-        if (SDL_IntersectRect(&placed, &area, &cut) != SDL_TRUE) {
-            continue;
+void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count, SDL_Color color) {
+    // SDL blends a fill with its colour premultiplied, every product divided by 255.
+    const std::uint32_t a = color.a;
+    const std::uint32_t r = color.r * a / 255;
+    const std::uint32_t g = color.g * a / 255;
+    const std::uint32_t b = color.b * a / 255;
+    // What remains of the pixel below, two channels to a product (each at most 255 x 255, so
+    // it stays in its 16 bits), divided by 255 exactly as (x + 1 + (x >> 8)) >> 8 divides
+    // such products: no branch and no division, so the compiler can vectorise the row.
+    const std::uint32_t keep = 255 - a;
+    const std::uint32_t over = pack(a, r, g, b);
+    eachFillSpan(into, rects, count, [=](std::uint32_t* line, int width) {
+        auto remains = [keep](std::uint32_t pair) {
+            const std::uint32_t x = pair * keep;
+            return ((x + 0x00010001 + (x >> 8 & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+        };
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t below = line[x];
+            line[x] = over + remains(below & 0x00FF00FF) + (remains(below >> 8 & 0x00FF00FF) << 8);
         }
-        for (int row = cut.y; row < cut.y + cut.h; ++row) {
-            auto* const line = reinterpret_cast<std::uint32_t*>(
-                pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
-            std::fill_n(line + cut.x, cut.w, pixel);
-        }
+    });
+}
+
+void copyImage(const SurfaceTarget& into, const SurfaceImage& image, const SDL_Rect& source,
+               const SDL_FRect& target, SDL_Color tint, bool blend) {
+    SDL_Surface* surface = into.surface;
+    const SDL_Rect& area = into.area;
+    const SDL_Rect placed{static_cast<int>(target.x) + into.corner.x,
+                          static_cast<int>(target.y) + into.corner.y, static_cast<int>(target.w),
+                          static_cast<int>(target.h)};
+    if (placed.w <= 0 || placed.h <= 0 || source.w <= 0 || source.h <= 0 || area.w <= 0) {
+        return;
+    }
+    const Tint how{tint, tint.r != 255 || tint.g != 255 || tint.b != 255, tint.a != 255};
+    if (placed.w == source.w && placed.h == source.h) {
+        copyUnscaled(surface, area, image, source, placed, how, blend);
+    } else {
+        copyScaled(surface, area, image, source, placed, how, blend);
     }
 }
 

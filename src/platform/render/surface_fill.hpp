@@ -2,15 +2,43 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace platform {
 
-// Writes opaque rectangles of one colour straight into the 32-bit surface a software renderer
-// draws on, row by row with a plain fill. SDL_FillRects sets up every row of every rectangle
-// on its own, which costs more than the writing itself for the many small tiles of a picture.
-// The rectangles are placed as SDL's software renderer places them (cut to whole pixels, at
-// least one pixel wide and high) inside the renderer's viewport and clip rectangle. Commands
-// SDL has queued are drawn first, so everything lands in the order it was asked for.
-void fillOpaqueRects(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_FRect* rects,
-                     int count, SDL_Color color);
+// Drawing straight into the 32-bit ARGB surface a software renderer draws on. SDL sets up
+// every rectangle, row and copy on its own, which costs more than the writing itself for the
+// thousands of small tiles, borders and numbers of a picture. Every function here places and
+// blends its pixels exactly as SDL's software renderer does (cut to whole pixels inside the
+// renderer's viewport and clip rectangle, with SDL's own integer blending), so a frame looks
+// the same either way.
+
+// The surface with the part of it the renderer may draw on now (its viewport cut by its clip
+// rectangle) and the viewport's corner. Taking it draws the commands SDL has queued, so
+// everything lands in the order it was asked for; it holds until the viewport or clip changes.
+struct SurfaceTarget {
+    SDL_Surface* surface = nullptr;
+    SDL_Rect area{};
+    SDL_Point corner{};
+};
+SurfaceTarget surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface);
+
+// Opaque rectangles of one colour, each at least one pixel wide and high.
+void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count, SDL_Color color);
+
+// Rectangles of one colour blended over what is there, as SDL_RenderFillRects blends them.
+void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count, SDL_Color color);
+
+// A picture kept in the surface's format (ARGB, straight alpha), top row first.
+struct SurfaceImage {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Part of an image copied onto `target` as SDL_RenderCopyF copies a texture with nearest
+// scaling: tinted by `tint` (colour and alpha), blended over what is there when `blend`.
+void copyImage(const SurfaceTarget& into, const SurfaceImage& image, const SDL_Rect& source,
+               const SDL_FRect& target, SDL_Color tint, bool blend);
 
 }  // namespace platform

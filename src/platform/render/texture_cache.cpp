@@ -6,16 +6,18 @@
 
 namespace platform {
 
-const TextureCache::Uploaded& TextureCache::get(const std::shared_ptr<Texture>& texture) {
+const TextureCache::Uploaded& TextureCache::get(const std::shared_ptr<Texture>& texture,
+                                                bool keepPixels) {
     Entry& entry = entries_[texture.get()];
     // The address may belong to a texture that has died and been replaced.
     if (entry.owned && entry.source.lock() != texture) {
         entry.owned.reset();
     }
     if (!entry.owned || entry.version != texture->version() || entry.width != texture->width() ||
-        entry.height != texture->height() || entry.format != texture->format()) {
+        entry.height != texture->height() || entry.format != texture->format() ||
+        (keepPixels && entry.kept.empty())) {
         entry.source = texture;
-        upload(*texture, entry);
+        upload(*texture, entry, keepPixels);
     }
     return entry.uploaded;
 }
@@ -48,7 +50,7 @@ void describe(const Texture& texture, TextureCache::Uploaded& into) {
 
 }  // namespace
 
-void TextureCache::upload(const Texture& texture, Entry& entry) {
+void TextureCache::upload(const Texture& texture, Entry& entry, bool keepPixels) {
     const bool sameShape = entry.owned && entry.width == texture.width() &&
                            entry.height == texture.height() && entry.format == texture.format();
     if (!sameShape) {
@@ -78,6 +80,11 @@ void TextureCache::upload(const Texture& texture, Entry& entry) {
     SDL_UpdateTexture(entry.owned.get(), nullptr, converted_.data(), static_cast<int>(uploadRow));
     entry.uploaded.texture = entry.owned.get();
     describe(texture, entry.uploaded);
+    if (keepPixels || !entry.kept.empty()) {
+        entry.kept.resize(converted_.size() / 4);
+        std::memcpy(entry.kept.data(), converted_.data(), converted_.size());
+        entry.uploaded.image = {entry.kept.data(), texture.width(), texture.height()};
+    }
     entry.version = texture.version();
     entry.width = texture.width();
     entry.height = texture.height();

@@ -9,6 +9,7 @@
 
 #include "platform/image/texture.hpp"
 #include "platform/render/sdl_ptr.hpp"
+#include "platform/render/surface_fill.hpp"
 
 namespace platform {
 
@@ -19,7 +20,8 @@ namespace platform {
 //
 // The upload also notes whether the texture is opaque, and whether it is one colour throughout
 // (a plain tile): such a sprite is drawn as a filled rectangle, many times faster than a
-// textured one with SDL's software renderer.
+// textured one with SDL's software renderer. Asked to, it also keeps the uploaded pixels, for
+// drawing straight into the software renderer's surface.
 class TextureCache {
 public:
     struct Uploaded {
@@ -27,11 +29,12 @@ public:
         bool opaque = false;
         bool uniform = false;
         SDL_Color color{255, 255, 255, 255};  // of a uniform texture
+        SurfaceImage image;                   // the pixels, when asked to keep them
     };
 
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-    const Uploaded& get(const std::shared_ptr<Texture>& texture);
+    const Uploaded& get(const std::shared_ptr<Texture>& texture, bool keepPixels = false);
     void sweep();
     std::size_t size() const { return entries_.size(); }
 
@@ -44,8 +47,9 @@ private:
         int width = 0;
         int height = 0;
         TextureFormat format = TextureFormat::RGBA32;
+        std::vector<std::uint32_t> kept;
     };
-    void upload(const Texture& texture, Entry& entry);
+    void upload(const Texture& texture, Entry& entry, bool keepPixels);
 
     SDL_Renderer* renderer_;
     std::unordered_map<const Texture*, Entry> entries_;

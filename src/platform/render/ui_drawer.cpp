@@ -35,10 +35,11 @@ bool sameRequest(const TextRequest& a, const TextRequest& b) {
 }  // namespace
 
 UiDrawer::UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& atlas,
-                   GeometryBatch& batch, SDL_Texture* disc)
+                   LabelCache& labels, GeometryBatch& batch, SDL_Texture* disc)
     : renderer_(renderer),
       textures_(textures),
       atlas_(atlas),
+      labels_(labels),
       batch_(batch),
       disc_(disc),
       layouter_(atlas),
@@ -261,6 +262,12 @@ void UiDrawer::drawText(const UiText& text, const SDL_FRect& target, float scale
     }
     laidOut.frame = frame_;
     const SDL_Color color = toSdlColor(text.color);
+    if (batch_.fillsSurface()) {
+        if (auto baked = labels_.get(laidOut.glyphs.data(), laidOut.glyphs.size(), color, false)) {
+            batch_.rect(nullptr, baked->target, {}, {255, 255, 255, 255}, false, &baked->image);
+            return;
+        }
+    }
     for (const PlacedGlyph& glyph : laidOut.glyphs) {
         batch_.rect(atlas_.texture(), glyph.target, GlyphAtlas::uvOf(glyph.source), color);
     }

@@ -10,6 +10,7 @@
 #include "platform/image/sprite.hpp"
 #include "platform/render/geometry_batch.hpp"
 #include "platform/render/glyph_atlas.hpp"
+#include "platform/render/label_cache.hpp"
 #include "platform/render/scaled_copy_cache.hpp"
 #include "platform/render/text_layout.hpp"
 #include "platform/render/texture_cache.hpp"
@@ -34,8 +35,9 @@ public:
         int textLayouts = 0;    // texts laid out again
     };
 
-    // `disc` is the UI image that rounded rectangles are cut from (a white disc).
-    UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& atlas,
+    // `disc` is the UI image that rounded rectangles are cut from (a white disc). Drawing
+    // straight into the surface, texts come whole from `labels`.
+    UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& atlas, LabelCache& labels,
              GeometryBatch& batch, SDL_Texture* disc);
 
     // Lays the UI out for this frame (before the world is drawn); true when an opaque image
@@ -68,6 +70,7 @@ private:
     SDL_Renderer* renderer_;
     TextureCache& textures_;
     GlyphAtlas& atlas_;
+    LabelCache& labels_;
     GeometryBatch& batch_;
     SDL_Texture* disc_;
     TextLayouter layouter_;

@@ -96,7 +96,7 @@ void WorldDrawer::sortItems() {
 void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
     quads_.clear();
     items_.clear();
-    labels_.startFrame();
+    const bool direct = batch_.fillsSurface();
     const Rect view = camera.pixelRect();
     const float screenHeight = static_cast<float>(engine.screenHeight());
     const float pixelsPerUnit = camera.pixelsPerUnit();
@@ -143,7 +143,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         if (height < 0) {
             std::swap(uv.top, uv.bottom);
         }
-        const TextureCache::Uploaded& uploaded = textures_.get(sprite->texture());
+        const TextureCache::Uploaded& uploaded = textures_.get(sprite->texture(), direct);
         SDL_Color color = toSdlColor(renderer.color);
         SDL_Texture* drawn = uploaded.texture;
         if (uploaded.uniform) {
@@ -158,7 +158,8 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
                       std::round(target.y + target.h) - top};
         }
         const auto first = static_cast<std::uint32_t>(quads_.size());
-        quads_.push_back({target, uv, color, uploaded.opaque});
+        quads_.push_back({target, uv, color, uploaded.opaque,
+                          drawn == nullptr ? SurfaceImage{} : uploaded.image});
         addItem(at.z, renderer.sortingOrder, false, drawn, first);
     };
 
@@ -186,13 +187,17 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         layouter_.layOut(label.text, request, glyphs_);
         const auto first = static_cast<std::uint32_t>(quads_.size());
         const SDL_Color color = toSdlColor(label.color);
-        if (auto baked = labels_.get(glyphs_.data(), glyphs_.size(), color)) {
-            quads_.push_back({baked->target, {}, {255, 255, 255, 255}, false});
+        if (auto baked = labels_.get(glyphs_.data(), glyphs_.size(), color, !direct)) {
+            quads_.push_back({baked->target,
+                              {},
+                              {255, 255, 255, 255},
+                              false,
+                              direct ? baked->image : SurfaceImage{}});
             addItem(at.z, label.sortingOrder, true, baked->texture, first);
             return;
         }
         for (const PlacedGlyph& glyph : glyphs_) {
-            quads_.push_back({glyph.target, GlyphAtlas::uvOf(glyph.source), color, false});
+            quads_.push_back({glyph.target, GlyphAtlas::uvOf(glyph.source), color, false, {}});
         }
         addItem(at.z, label.sortingOrder, true, atlas_.texture(), first);
     };
@@ -210,7 +215,8 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
     for (const Item& item : items_) {
         for (std::uint32_t i = 0; i < item.quadCount; ++i) {
             const Quad& quad = quads_[item.firstQuad + i];
-            batch_.rect(item.texture, quad.target, quad.source, quad.color, quad.opaque);
+            batch_.rect(item.texture, quad.target, quad.source, quad.color, quad.opaque,
+                        &quad.image);
         }
     }
     batch_.flush();

@@ -34,6 +34,7 @@ private:
         UvRect source;
         SDL_Color color;
         bool opaque;
+        SurfaceImage image;  // to copy straight into the surface; none for SDL to draw
     };
     // Labels come after sprites of the same depth and sorting order.
     static constexpr std::uint32_t kLabelBit = 1u << 31;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "bench_services.hpp"
+#include "catalogue/create_ui.hpp"
+#include "platform/render/frame_renderer.hpp"
+#include "scenes/colouring_scene.hpp"
+#include "scenes/menu_scene.hpp"
+#include "scenes/open_picture.hpp"
+#include "store/settings_keys.hpp"
+
+// A new run's menu, drawn offscreen at 1080 x 1920, that opens the first picture of the
+// catalogue as soon as its button is laid out, its instruction card already seen. The first
+// batch comes in after half a second; the picture is built a few frames later.
+struct MenuOpensPicture : BenchEngine {
+    explicit MenuOpensPicture(const char* name) : BenchEngine(name) {
+        engine.setScreenSize(1080, 1920);
+        renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        services->settings().setInt(kInstructionSetting, 1);
+        CreateUI::o = nullptr;  // a new run: its menu starts afresh
+        CreateUI::a = 0;
+        engine.setBuildList({[](platform::Engine& scene) {
+                                 setUpMenuScene(scene);
+                                 openFromMenu(scene, {1, 0});
+                             },
+                             setUpColouringScene});
+        engine.loadScene(kMenuSceneIndex);
+    }
+    ~MenuOpensPicture() { CreateUI::o = nullptr; }
+    void frame() { engine.runFrame({}, 1.0 / 60); }
+    std::unique_ptr<platform::FrameRenderer> renderer;
+};

@@ -1,0 +1,115 @@
+#include "preferences/preferences.hpp"
+
+#include <memory>
+#include <span>
+
+#include "platform/core/engine.hpp"
+#include "platform/services/services.hpp"
+
+namespace {
+
+constexpr const char* kAutoAdvanceKey = "autoAdvance";
+constexpr const char* kThemeKey = "theme";
+
+ThemeChoice themeNamed(const std::string& name) {
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::night, ThemeChoice::desktop}) {
+        if (name == themeName(theme)) {
+            return theme;
+        }
+    }
+    throw PreferenceError("the theme is light, night or desktop, not '" + name + "'");
+}
+
+Preferences parsePreferences(const std::vector<std::uint8_t>& bytes) {
+    const nlohmann::json document = nlohmann::json::parse(bytes);
+    if (!document.is_object()) {
+        throw PreferenceError(std::string("it holds a JSON ") + document.type_name() +
+                              ", not an object");
+    }
+    Preferences preferences;
+    for (const auto& [key, value] : document.items()) {
+        if (key == kAutoAdvanceKey && value.is_boolean()) {
+            preferences.autoAdvance = value.get<bool>();
+        } else if (key == kThemeKey && value.is_string()) {
+            preferences.theme = themeNamed(value.get<std::string>());
+        } else {
+            throw PreferenceError("\"" + key + "\": " + value.dump() + " is no preference");
+        }
+    }
+    return preferences;
+}
+
+// Holds the engine's store; made on first use, when the engine's files are there.
+struct PreferencesSlot {
+    std::unique_ptr<PreferencesStore> store;
+};
+
+}  // namespace
+
+const char* themeName(ThemeChoice theme) {
+    switch (theme) {
+        case ThemeChoice::night:
+            return "night";
+        case ThemeChoice::desktop:
+            return "desktop";
+        case ThemeChoice::light:
+            break;
+    }
+    return "light";
+}
+
+nlohmann::json preferencesJson(const Preferences& preferences) {
+    return {{kAutoAdvanceKey, preferences.autoAdvance}, {kThemeKey, themeName(preferences.theme)}};
+}
+
+void applyPreference(Preferences& preferences, const std::string& key, const std::string& value) {
+    if (key == kAutoAdvanceKey) {
+        if (value != "on" && value != "off") {
+            throw PreferenceError("autoAdvance is on or off, not '" + value + "'");
+        }
+        preferences.autoAdvance = value == "on";
+    } else if (key == kThemeKey) {
+        preferences.theme = themeNamed(value);
+    } else {
+        throw PreferenceError("no preference is called '" + key + "' (autoAdvance, theme)");
+    }
+}
+
+PreferencesStore::PreferencesStore(platform::Files& files, platform::Log& log)
+    : files_(files), log_(log), path_(platform::Files::join(files.dataFolder(), kFileName)) {
+    load();
+}
+
+void PreferencesStore::load() {
+    if (!files_.exists(path_)) {
+        return;
+    }
+    try {
+        preferences_ = parsePreferences(files_.readAllBytes(path_));
+    } catch (const std::exception& error) {
+        preferences_ = {};
+        log_.write("preferences file " + path_.string() + " is unreadable (" + error.what() +
+                   "); using the defaults");
+    }
+}
+
+void PreferencesStore::set(const Preferences& preferences) {
+    preferences_ = preferences;
+    ++changes_;
+    const std::string text = preferencesJson(preferences).dump(2) + "\n";
+    try {
+        files_.writeAllBytes(
+            path_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    } catch (const platform::FileError& error) {
+        log_.write(std::string("preferences not saved, kept in memory: ") + error.what());
+    }
+}
+
+PreferencesStore& preferencesOf(const platform::Engine& engine) {
+    PreferencesSlot& slot = engine.layerState<PreferencesSlot>();
+    if (!slot.store) {
+        platform::Services& services = engine.services();
+        slot.store = std::make_unique<PreferencesStore>(services.files(), services.log());
+    }
+    return *slot.store;
+}

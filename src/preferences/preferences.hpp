@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+class Engine;
+class Files;
+class Log;
+}  // namespace platform
+
+// The look of both scenes: the day look, the night look, or whichever the desktop uses.
+enum class ThemeChoice { light, night, desktop };
+
+// The player's own choices. They live in a file of their own, apart from the stored settings,
+// which every start of a run clears.
+struct Preferences {
+    bool autoAdvance = true;  // a completed colour selects the next one with tiles left
+    ThemeChoice theme = ThemeChoice::light;
+
+    bool operator==(const Preferences&) const = default;
+};
+
+const char* themeName(ThemeChoice theme);
+
+// {"autoAdvance": true, "theme": "light"}: the file's form and the snapshot's.
+nlohmann::json preferencesJson(const Preferences& preferences);
+
+// A KEY=VALUE that names no preference or no value of it.
+class PreferenceError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Sets one preference from its text form ("autoAdvance" "on"/"off", "theme"
+// "light"/"night"/"desktop"). Throws PreferenceError naming what it refuses.
+void applyPreference(Preferences& preferences, const std::string& key, const std::string& value);
+
+// The preferences in preferences.json in the data folder. Every change is written at once,
+// atomically. A file that cannot be read or holds anything but known keys with valid values
+// reads as the defaults, with one log line, and stays as it is until the next change.
+class PreferencesStore {
+public:
+    static constexpr const char* kFileName = "preferences.json";
+
+    PreferencesStore(platform::Files& files, platform::Log& log);
+
+    const Preferences& get() const { return preferences_; }
+    // Keeps the new choices and writes them; a failed write is one log line and they stay in
+    // memory. Counts the change, so looks built from the old choices can tell.
+    void set(const Preferences& preferences);
+    int changes() const { return changes_; }
+
+private:
+    void load();
+
+    platform::Files& files_;
+    platform::Log& log_;
+    std::filesystem::path path_;
+    Preferences preferences_;
+    int changes_ = 0;
+};
+
+// The engine's one store, read from the data folder on first use.
+PreferencesStore& preferencesOf(const platform::Engine& engine);

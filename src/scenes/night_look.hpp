@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/core/color.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+
+namespace platform {
+class Engine;
+}
+
+// The night look's colours: dark backgrounds and panels, light ink.
+inline constexpr platform::Color kNightBackground{0.09f, 0.09f, 0.11f, 1};
+inline constexpr platform::Color kNightPanel{0.15f, 0.15f, 0.18f, 1};
+inline constexpr platform::Color kNightCard{0.20f, 0.20f, 0.24f, 1};
+inline constexpr platform::Color kNightInk{0.93f, 0.93f, 0.95f, 1};
+inline constexpr platform::Color kNightQuietInk{0.70f, 0.70f, 0.75f, 1};
+
+// Whether the night look shows: chosen, or followed from the desktop. SDL 2 cannot tell which
+// look the desktop uses (SDL_GetSystemTheme came with SDL 3), so following it shows the day look.
+bool nightLookShows(const platform::Engine& engine);
+
+// One colour of an element that the night look changes: its image, its text or, on a camera,
+// the background. It keeps the day colour it was built with and changes over whenever the
+// preferences change, so the kept menu follows the settings panel at once.
+class NightLook : public platform::ComponentOf<NightLook> {
+public:
+    enum class Part { image, text, background };
+
+    Part part = Part::image;
+    platform::Color day;
+    platform::Color night;
+
+private:
+    void start() override;
+    void update() override;
+    void apply();
+
+    int appliedChange_ = -1;
+};
+
+// Gives the element's image, text or camera background the night colour in the night look and
+// the colour it has now by day.
+void nightImage(platform::ObjectRef target, platform::Color night);
+void nightText(platform::ObjectRef target, platform::Color night);
+void nightBackground(platform::ObjectRef camera, platform::Color night);

@@ -1,0 +1,38 @@
+#include "fuzz_support.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+FuzzFolder::FuzzFolder(const std::string& name) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("tilepaint-fuzz-" + name + "-XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) {
+        throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
+    }
+    path_ = buffer.data();
+}
+
+FuzzFolder::~FuzzFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void placeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+void fuzzFailure(const std::string& what) {
+    std::fprintf(stderr, "fuzz target failed: %s\n", what.c_str());
+    std::abort();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+// A fresh folder under the system's temporary folder, removed with its contents when the
+// target ends normally. Each fuzzing process makes its own, so parallel runs never share files.
+class FuzzFolder {
+public:
+    explicit FuzzFolder(const std::string& name);
+    ~FuzzFolder();
+    FuzzFolder(const FuzzFolder&) = delete;
+    FuzzFolder& operator=(const FuzzFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Puts the bytes in place as they would be found on disk: a plain write, not the game's atomic
+// one, since only what the loaders make of the file is under test.
+void placeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// A broken property of the loaders: says which and aborts, so libFuzzer keeps the input.
+[[noreturn]] void fuzzFailure(const std::string& what);

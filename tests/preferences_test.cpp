@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/files.hpp"
+#include "platform/services/log.hpp"
+#include "preferences/preferences.hpp"
+#include "support/child_process.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    PreferencesTest()
+        : folder(makeTempFolder("tilepaint-preferences")), file(folder / "preferences.json") {}
+    ~PreferencesTest() override { std::filesystem::remove_all(folder); }
+
+    void writeFile(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    std::string readFile() const {
+        std::ifstream stream(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), {});
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path file;
+    platform::Log log{false};
+    platform::Files files{folder, log};
+};
+
+}  // namespace
+
+TEST_F(PreferencesTest, ChoicesAreWrittenAtOnceAndReadBack) {
+    PreferencesStore store(files, log);
+    EXPECT_EQ(store.get(), Preferences{});
+    EXPECT_TRUE(store.get().autoAdvance);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    store.set({false, ThemeChoice::night});
+    EXPECT_EQ(nlohmann::json::parse(readFile()),
+              nlohmann::json({{"autoAdvance", false}, {"theme", "night"}}));
+    EXPECT_EQ(PreferencesStore(files, log).get(), (Preferences{false, ThemeChoice::night}));
+    EXPECT_EQ(store.changes(), 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileReadsAsTheDefaultsWithOneLogLine) {
+    const char* const broken[] = {
+        "{\"autoAdvance\": fal",               // cut short
+        "[true]",                              // not an object
+        R"({"autoAdvance": 1})",               // not a boolean
+        R"({"theme": "dusk"})",                // no such theme
+        R"({"theme": "night", "volume": 3})",  // no such preference
+    };
+    for (const char* text : broken) {
+        writeFile(text);
+        platform::Log fresh{false};
+        platform::Files reader{folder, fresh};
+        PreferencesStore store(reader, fresh);
+        EXPECT_EQ(store.get(), Preferences{}) << text;
+        ASSERT_EQ(fresh.lines().size(), 1u) << text;
+        EXPECT_NE(fresh.lines()[0].find("preferences file"), std::string::npos);
+        EXPECT_EQ(readFile(), text) << "left alone until the next change";
+    }
+}
+
+TEST_F(PreferencesTest, TextFormsOfEveryValueAndWhatIsRefused) {
+    Preferences preferences;
+    applyPreference(preferences, "autoAdvance", "off");
+    applyPreference(preferences, "theme", "desktop");
+    EXPECT_EQ(preferences, (Preferences{false, ThemeChoice::desktop}));
+    applyPreference(preferences, "autoAdvance", "on");
+    applyPreference(preferences, "theme", "night");
+    EXPECT_EQ(preferences, (Preferences{true, ThemeChoice::night}));
+    EXPECT_THROW(applyPreference(preferences, "autoAdvance", "yes"), PreferenceError);
+    EXPECT_THROW(applyPreference(preferences, "theme", "Night"), PreferenceError);
+    EXPECT_THROW(applyPreference(preferences, "hints", "on"), PreferenceError);
+    EXPECT_EQ(preferences, (Preferences{true, ThemeChoice::night}));
+}
+
+// The real program: --prefer keeps its choice in the file, the snapshot shows it, and the
+// menu's start-up clearing of the stored settings leaves the file alone.
+TEST_F(PreferencesTest, PreferOptionSurvivesTheStartOfTheNextRun) {
+    const std::filesystem::path data = folder / "data";
+    const std::filesystem::path state = folder / "state.json";
+    std::string errors;
+    ASSERT_EQ(runToEnd({"--headless", "--data-dir", data.string(), "--prefer", "theme=night",
+                        "--prefer", "autoAdvance=off", "--script", "-"},
+                       "frames 3\n", &errors),
+              0)
+        << errors;
+    ASSERT_EQ(runToEnd({"--headless", "--data-dir", data.string(), "--script", "-"},
+                       "frames 3\ndump " + state.string() + "\n", &errors),
+              0)
+        << errors;
+    const nlohmann::json snapshot = nlohmann::json::parse(std::ifstream(state));
+    EXPECT_EQ(snapshot["preferences"],
+              nlohmann::json({{"autoAdvance", false}, {"theme", "night"}}));
+    EXPECT_FALSE(snapshot["settings"].contains("theme"));
+    EXPECT_TRUE(std::filesystem::exists(data / "preferences.json"));
+
+    for (const char* bad : {"theme", "theme=dusk", "speed=2"}) {
+        EXPECT_EQ(runToEnd({"--headless", "--prefer", bad, "--script", "-"}, "", &errors), 2)
+            << bad;
+        EXPECT_NE(errors.find("--prefer"), std::string::npos) << errors;
+    }
+}

@@ -1,0 +1,162 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/render/surface_fill.hpp"
+
+namespace {
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 64;
+
+// One surface drawn by SDL's software renderer and one drawn straight by surface_fill, both
+// starting from the same varied background, with the same viewport and clip rectangle.
+class SurfaceFillTest : public ::testing::Test {
+protected:
+    SurfaceFillTest() {
+        for (SDL_Surface** made : {&bySdl, &direct}) {
+            SDL_Surface*& surface = *made;
+            surface =
+                SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+            for (int y = 0; y < kHeight; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(
+                    static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+                for (int x = 0; x < kWidth; ++x) {
+                    row[x] = static_cast<std::uint32_t>((x * 37 + y * 11) % 256) << 24 |
+                             static_cast<std::uint32_t>(x * 5 % 256) << 16 |
+                             static_cast<std::uint32_t>(y * 7 % 256) << 8 |
+                             static_cast<std::uint32_t>((x + y) * 3 % 256);
+                }
+            }
+        }
+        sdlRenderer = SDL_CreateSoftwareRenderer(bySdl);
+        directRenderer = SDL_CreateSoftwareRenderer(direct);
+        // A picture with every kind of alpha, a different colour in each pixel.
+        for (int y = 0; y < kImageSide; ++y) {
+            for (int x = 0; x < kImageSide; ++x) {
+                const std::uint32_t alpha = (x + y) % 3 == 0 ? 0 : (x * y) % 2 == 0 ? 255 : 90;
+                image[static_cast<std::size_t>(y * kImageSide + x)] =
+                    alpha << 24 | static_cast<std::uint32_t>(x * 40) << 16 |
+                    static_cast<std::uint32_t>(y * 30) << 8 | 200;
+            }
+        }
+        texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                    kImageSide, kImageSide);
+        SDL_UpdateTexture(texture, nullptr, image.data(), kImageSide * 4);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    }
+    ~SurfaceFillTest() override {
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(sdlRenderer);
+        SDL_DestroyRenderer(directRenderer);
+        SDL_FreeSurface(bySdl);
+        SDL_FreeSurface(direct);
+    }
+    void cutBoth(const SDL_Rect& viewport, const SDL_Rect* clip) {
+        for (SDL_Renderer* renderer : {sdlRenderer, directRenderer}) {
+            SDL_RenderSetViewport(renderer, &viewport);
+            SDL_RenderSetClipRect(renderer, clip);
+        }
+    }
+    void copyBoth(const SDL_Rect& source, const SDL_FRect& target, SDL_Color tint, bool blend) {
+        SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_RenderCopyF(sdlRenderer, texture, &source, &target);
+        SDL_RenderFlush(sdlRenderer);
+        platform::copyImage(platform::surfaceTarget(directRenderer, direct),
+                            {image.data(), kImageSide, kImageSide}, source, target, tint, blend);
+    }
+    // The first pixel where the two surfaces differ, or "" when none does.
+    std::string firstDifference() const {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t a = pixelOf(bySdl, x, y);
+                const std::uint32_t b = pixelOf(direct, x, y);
+                if (a != b) {
+                    return std::to_string(x) + "," + std::to_string(y) + ": SDL " +
+                           std::to_string(a) + ", direct " + std::to_string(b);
+                }
+            }
+        }
+        return "";
+    }
+    static std::uint32_t pixelOf(SDL_Surface* surface, int x, int y) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel,
+                    static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+        return pixel;
+    }
+
+    static constexpr int kImageSide = 6;
+    SDL_Surface* bySdl = nullptr;
+    SDL_Surface* direct = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    SDL_Renderer* directRenderer = nullptr;
+    std::vector<std::uint32_t> image = std::vector<std::uint32_t>(kImageSide * kImageSide);
+    SDL_Texture* texture = nullptr;
+};
+
+struct Copy {
+    const char* what;
+    SDL_Rect source;
+    SDL_FRect target;
+};
+
+const Copy kCopies[] = {
+    {"unscaled", {0, 0, 6, 6}, {10.7f, 3.2f, 6.9f, 6.5f}},
+    {"part, unscaled", {1, 2, 4, 3}, {30, 40, 4, 3}},
+    {"enlarged by a fraction", {0, 0, 6, 6}, {5.4f, 20.6f, 31.7f, 17.3f}},
+    {"shrunk", {0, 0, 6, 6}, {50.2f, 2.9f, 4.4f, 3.8f}},
+    {"across the left and top edges", {0, 0, 6, 6}, {-7.3f, -5.5f, 23.9f, 19.2f}},
+    {"across the right and bottom edges", {1, 1, 5, 5}, {80.6f, 50.1f, 27.3f, 21.7f}},
+    {"unscaled across an edge", {0, 0, 6, 6}, {-2, 60, 6, 6}},
+};
+
+const SDL_Color kTints[] = {
+    {255, 255, 255, 255}, {90, 200, 255, 255}, {255, 255, 255, 128}, {40, 120, 250, 77}};
+
+TEST_F(SurfaceFillTest, CopiesMatchSdlsSoftwareRendererPixelForPixel) {
+    const SDL_Rect clip{3, 2, 80, 55};
+    for (const SDL_Rect* cut : {static_cast<const SDL_Rect*>(nullptr), &clip}) {
+        cutBoth({4, 3, 88, 58}, cut);
+        for (const bool blend : {true, false}) {
+            for (const SDL_Color tint : kTints) {
+                for (const Copy& copy : kCopies) {
+                    copyBoth(copy.source, copy.target, tint, blend);
+                    ASSERT_EQ(firstDifference(), "")
+                        << copy.what << (blend ? ", blended" : ", not blended") << ", tint "
+                        << int{tint.r} << " " << int{tint.a} << (cut ? ", clipped" : "");
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SurfaceFillTest, FillsMatchSdlsSoftwareRendererPixelForPixel) {
+    const SDL_FRect rects[] = {{2.6f, 3.1f, 20.9f, 11.5f}, {15, 8, 0.4f, 30}, {70, 40, 40, 40}};
+    const SDL_Rect clip{5, 1, 70, 60};
+    cutBoth({1, 2, 90, 60}, &clip);
+    for (const SDL_Color color : {SDL_Color{255, 255, 255, 128}, SDL_Color{10, 200, 90, 1},
+                                  SDL_Color{0, 0, 0, 254}, SDL_Color{30, 60, 90, 255}}) {
+        SDL_SetRenderDrawColor(sdlRenderer, color.r, color.g, color.b, color.a);
+        SDL_SetRenderDrawBlendMode(sdlRenderer,
+                                   color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderFillRectsF(sdlRenderer, rects, 3);
+        SDL_RenderFlush(sdlRenderer);
+        if (color.a == 255) {
+            platform::fillOpaqueRects(platform::surfaceTarget(directRenderer, direct), rects, 3,
+                                      color);
+        } else {
+            platform::blendFillRects(platform::surfaceTarget(directRenderer, direct), rects, 3,
+                                     color);
+        }
+        ASSERT_EQ(firstDifference(), "") << "alpha " << int{color.a};
+    }
+}
+
+}  // namespace
