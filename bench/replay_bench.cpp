@@ -33,7 +33,8 @@ platform::Vec2 screenOf(const Tile& tile) {
     return {screen.x, screen.y};
 }
 
-// Every tile uncoloured again and the order emptied, so the colouring can go round once more.
+// Every tile uncoloured again, the order emptied and colour 1 selected, so the colouring can go
+// round once more.
 void uncolourAll(GameUi& ui) {
     for (const platform::Ref<Tile>& tile : ui.tiles) {
         tile->isColored = false;
@@ -43,6 +44,8 @@ void uncolourAll(GameUi& ui) {
     if (ColouringRecord::o) {
         ColouringRecord::o->clear();
     }
+    // Auto-advance moved on when the colour's last tile was coloured.
+    ui.Select(1);
 }
 
 void BM_SwipeColouringFrame(benchmark::State& state) {
