@@ -12,6 +12,7 @@
 #include "store/progress_image.hpp"
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/script_dump.hpp"
 
 namespace {
 
@@ -54,16 +55,6 @@ std::string pinch(float from, float to) {
            "touch up 1\ntouch up 2\nframes 2\n";
 }
 
-nlohmann::json dumpedAfter(ChildProcess& game, const std::filesystem::path& file,
-                           const std::string& lines) {
-    game.write(lines + "dump " + file.string() + "\n");
-    if (!waitForFile(file, 60)) {
-        ADD_FAILURE() << "no " << file << ": " << game.errors();
-        return nullptr;
-    }
-    return nlohmann::json::parse(std::ifstream(file));
-}
-
 std::optional<ProgressImage> saveFileOf(const std::filesystem::path& data, int width, int height) {
     std::ifstream in(data / "0.png", std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
@@ -94,10 +85,10 @@ TEST(ViewScriptTest, ZoomOutSavesZoomInColourAndResetWritesTheStartImage) {
     ChildProcess game(
         {"--headless", "--data-dir", data.string(), "--open", "1/0", "--script", "-"});
     const nlohmann::json opened =
-        dumpedAfter(game, folder / "opened.json",
-                    "seconds 1\nclick Canvas/Instruction/Card/Ok\nframes 2\n"
-                    "click Canvas/ColourBar/Buttons/Colour 1\nframes 2\n" +
-                        tap(tiles[0]));
+        dumpAfter(game, folder / "opened.json",
+                  "seconds 1\nclick Canvas/Instruction/Card/Ok\nframes 2\n"
+                  "click Canvas/ColourBar/Buttons/Colour 1\nframes 2\n" +
+                      tap(tiles[0]));
     ASSERT_EQ(opened["scene"], 1) << game.errors();
     EXPECT_LT(opened["camera"]["size"], 70);
     EXPECT_TRUE(opened["colouring"]["tilesParent"]);
@@ -106,7 +97,7 @@ TEST(ViewScriptTest, ZoomOutSavesZoomInColourAndResetWritesTheStartImage) {
     EXPECT_FALSE(holds(*before->texture, tiles[0], colourOne));
 
     // Out to the clamp at 200: the view changes over and the coloured tile is saved.
-    const nlohmann::json out = dumpedAfter(game, folder / "out.json", pinch(500, 20));
+    const nlohmann::json out = dumpAfter(game, folder / "out.json", pinch(500, 20));
     EXPECT_FLOAT_EQ(out["camera"]["size"].get<float>(), 200);
     const nlohmann::json& far = out["colouring"];
     EXPECT_FALSE(far["showNumber"]);
@@ -119,18 +110,17 @@ TEST(ViewScriptTest, ZoomOutSavesZoomInColourAndResetWritesTheStartImage) {
     EXPECT_TRUE(holds(*saved->texture, tiles[0], colourOne));
 
     // In to 60, where every tile shows, and colour another tile.
-    const nlohmann::json in =
-        dumpedAfter(game, folder / "in.json", pinch(100, 380) + tap(tiles[1]));
+    const nlohmann::json in = dumpAfter(game, folder / "in.json", pinch(100, 380) + tap(tiles[1]));
     EXPECT_FLOAT_EQ(in["camera"]["size"].get<float>(), 60);
     EXPECT_TRUE(in["colouring"]["showNumber"]);
     EXPECT_TRUE(in["colouring"]["tilesParent"]);
     EXPECT_EQ(in["colouring"]["tilesFilledOfEachColor"][0], 2);
 
     const nlohmann::json asked =
-        dumpedAfter(game, folder / "asked.json", "click Canvas/Controls/Reset\nframes 2\n");
+        dumpAfter(game, folder / "asked.json", "click Canvas/Controls/Reset\nframes 2\n");
     EXPECT_TRUE(asked["colouring"]["resetConfirm"]);
-    const nlohmann::json reset = dumpedAfter(game, folder / "reset.json",
-                                             "click Canvas/ResetPrompt/Card/Confirm\nframes 3\n");
+    const nlohmann::json reset =
+        dumpAfter(game, folder / "reset.json", "click Canvas/ResetPrompt/Card/Confirm\nframes 3\n");
     game.closeInput();
     EXPECT_EQ(game.wait(), 0) << game.errors();
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/create_ui.hpp"
+#include "colouring/colouring_record.hpp"
 #include "colouring/manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/services.hpp"
@@ -17,9 +18,13 @@ std::optional<ProgressImage> saveOpenPicture(platform::Engine& engine, const Cat
     const Manager& manager = *Manager::o;
     const platform::Texture& coloured = manager.colouredTexture();
     platform::Services& services = engine.services();
-    SavedProgress saved =
-        saveAndDecode(services.files(), category, fileNumber(category, manager.levelNo), source,
-                      coloured.width(), coloured.height(), from);
+    const int f = fileNumber(category, manager.levelNo);
+    SavedProgress saved = saveAndDecode(services.files(), category, f, source, coloured.width(),
+                                        coloured.height(), from);
+    // The order goes with the image it belongs to: beside a save file that holds it.
+    if (saved.problem.empty() && ColouringRecord::o) {
+        ColouringRecord::o->save(engine, category, f);
+    }
     if (!saved.problem.empty()) {
         services.log().write("progress not saved: " + saved.problem);
         if (CreateUI::o) {

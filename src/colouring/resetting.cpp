@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
 #include "colouring/palette.hpp"
@@ -33,6 +34,9 @@ void GameUi::replaceProgressWithStartImage() {
     Manager& manager = *Manager::o;
     const platform::SpritePtr grey = engine.resources().loadSprite(
         greyImagePath(*category, fileNumber(*category, manager.levelNo)));
+    if (ColouringRecord::o) {
+        ColouringRecord::o->clear();
+    }
     std::optional<ProgressImage> start =
         saveOpenPicture(engine, *category, *grey->texture(), DecodeFrom::SaveFile);
     if (!start) {

@@ -1,5 +1,6 @@
 #include "colouring/tile.hpp"
 
+#include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
 #include "colouring/open_colours.hpp"
@@ -21,6 +22,9 @@ void Tile::Coloring() {
     text->text.clear();
     Bodr->setActive(false);
     isColored = true;
+    if (ColouringRecord::o) {
+        ColouringRecord::o->record(x, y);
+    }
 
     const int filled = ++ui.tilesFilledOfEachColor.at(entry);
     const bool completed = filled == ui.totalTilesOfEachColor.at(entry);

@@ -1,6 +1,7 @@
 #include "scenes/colouring_scene.hpp"
 
 #include "colouring/colour_button.hpp"
+#include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
 #include "colouring/read_image.hpp"
@@ -135,6 +136,7 @@ void setUpColouringScene(platform::Engine& engine) {
     readImage.tile1 = makeBorderTemplate(engine);
     readImage.text = makeNumberTemplate(engine);
 
+    controller->addComponent<ColouringRecord>();
     auto& ui = controller->addComponent<GameUi>();
     ui.readImage = controller->getComponent<ReadImage>();
     ui.tilesParent = engine.createObject("Tiles");

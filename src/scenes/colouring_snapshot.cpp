@@ -10,6 +10,7 @@
 #include "platform/ui/ui_system.hpp"
 #include "scenes/colouring_progress.hpp"
 #include "scenes/colouring_scene.hpp"
+#include "share/picture_replay.hpp"
 #include "share/share_screenshot.hpp"
 #include "view/camera_control.hpp"
 #include "view/hint.hpp"
@@ -109,6 +110,14 @@ void addProgressState(const GameUi& ui, nlohmann::json& state) {
     }
 }
 
+// The replay of the finished picture: whether its controls show and whether it plays.
+void addReplayState(const GameUi& ui, nlohmann::json& state) {
+    const PictureReplay* replay = ui.sceneObject().getComponent<PictureReplay>().get();
+    state["replay"] = replay == nullptr ? nlohmann::json(nullptr)
+                                        : nlohmann::json{{"available", replay->available()},
+                                                         {"playing", replay->playing()}};
+}
+
 // The tile the last hint chose, [x, y], or null before the first hint.
 void addHintState(nlohmann::json& state) {
     const platform::Ref<platform::Camera> camera = platform::Camera::main();
@@ -175,6 +184,7 @@ nlohmann::json colouringSnapshot(const platform::Engine& engine) {
         {"share", shareState(*ui)},
     };
     addProgressState(*ui, state);
+    addReplayState(*ui, state);
     addHintState(state);
     return state;
 }

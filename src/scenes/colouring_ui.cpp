@@ -12,6 +12,7 @@
 #include "platform/ui/ui_text.hpp"
 #include "scenes/colouring_progress.hpp"
 #include "scenes/night_look.hpp"
+#include "scenes/replay_controls.hpp"
 #include "scenes/scene_sprites.hpp"
 #include "share/share_screenshot.hpp"
 #include "view/camera_control.hpp"
@@ -450,5 +451,6 @@ void buildColouringUi(platform::Engine& engine, GameUi& ui, platform::Ref<Camera
     ui.instruction = buildInstruction(engine, canvas);
     buildSharing(engine, canvas, ui);
     buildProgress(engine, ui);
+    buildReplayControls(engine, ui);
     ui.loading = buildLoading(engine, canvas);
 }

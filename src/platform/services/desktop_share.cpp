@@ -41,6 +41,14 @@ constexpr std::size_t kMaxSharedBytes = std::size_t{512} << 20;
 
 std::filesystem::path DesktopShare::share(const std::filesystem::path& file) {
     const std::vector<std::uint8_t> bytes = posix_file::readAll(file, kMaxSharedBytes);
+    const std::filesystem::path copy = keep(file.filename().string(), bytes);
+    lastCopy_ = copy;
+    launcher_.launch({"xdg-open", copy.string()});
+    return copy;
+}
+
+std::filesystem::path DesktopShare::keep(const std::string& name,
+                                         std::span<const std::uint8_t> bytes) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) {
@@ -48,11 +56,9 @@ std::filesystem::path DesktopShare::share(const std::filesystem::path& file) {
                         error.message());
     }
     // Absolute, so the viewer never mistakes a name starting with "-" for an option.
-    const std::filesystem::path copy = std::filesystem::absolute(folder_ / file.filename());
-    posix_file::writeAtomically(copy, bytes);
-    lastCopy_ = copy;
-    launcher_.launch({"xdg-open", copy.string()});
-    return copy;
+    const std::filesystem::path path = std::filesystem::absolute(folder_ / name);
+    posix_file::writeAtomically(path, bytes);
+    return path;
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "platform/services/process_launcher.hpp"
 
@@ -28,6 +31,10 @@ public:
     // the file cannot be read or the copy written, and std::system_error when the viewer cannot
     // be started (the copy stays).
     std::filesystem::path share(const std::filesystem::path& file);
+
+    // Writes a file of the game's own under this name into the folder (made when missing;
+    // written atomically) without opening it. Returns its path; throws FileError.
+    std::filesystem::path keep(const std::string& name, std::span<const std::uint8_t> bytes);
 
     // Where the last share put its copy; nothing before the first.
     const std::optional<std::filesystem::path>& lastCopy() const { return lastCopy_; }

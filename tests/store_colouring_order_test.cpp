@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/services/files.hpp"
+#include "platform/services/log.hpp"
+#include "store/category.hpp"
+#include "store/colouring_order.hpp"
+
+namespace {
+
+const std::vector<TileAt> kOrder{{2, 0}, {0, 1}, {1, 1}, {0, 0}};
+
+TEST(ColouringOrderTest, AnOrderReadsBackAsWrittenAndTakesFourBytesATile) {
+    const std::vector<std::uint8_t> bytes = encodeColouringOrder(kOrder, 3, 2);
+    EXPECT_EQ(bytes.size(), 13 + 4 * kOrder.size());
+    EXPECT_EQ(decodeColouringOrder(bytes, 3, 2), kOrder);
+    EXPECT_EQ(decodeColouringOrder(encodeColouringOrder({}, 64, 64), 64, 64),
+              std::vector<TileAt>{});
+    const std::vector<TileAt> far{{63, 63}, {0, 63}};
+    EXPECT_EQ(decodeColouringOrder(encodeColouringOrder(far, 64, 64), 64, 64), far);
+}
+
+TEST(ColouringOrderTest, BytesThatAreNoOrderOfThePictureReadAsNone) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> spoil;
+        int width = 3;
+        int height = 2;
+    };
+    const std::vector<Case> cases{
+        {"empty", [](auto& b) { b.clear(); }},
+        {"other magic", [](auto& b) { b[0] = 'X'; }},
+        {"other version", [](auto& b) { b[4] = 2; }},
+        {"cut short", [](auto& b) { b.pop_back(); }},
+        {"a byte too many", [](auto& b) { b.push_back(0); }},
+        {"count too high", [](auto& b) { b[9] = 5; }},
+        {"tile right of the picture", [](auto& b) { b[13] = 3; }},
+        {"tile above the picture", [](auto& b) { b[15] = 2; }},
+        {"one tile twice",
+         [](auto& b) {
+             b[17] = 2;
+             b[19] = 0;
+         }},
+        {"another picture's width", [](auto&) {}, 4, 2},
+        {"another picture's height", [](auto&) {}, 3, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = encodeColouringOrder(kOrder, 3, 2);
+        c.spoil(bytes);
+        EXPECT_FALSE(decodeColouringOrder(bytes, c.width, c.height)) << c.name;
+    }
+}
+
+TEST(ColouringOrderTest, TheOrderFileSitsBesideTheSaveFile) {
+    platform::Log log(false);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "tilepaint-order-names";
+    const platform::Files files(folder, log);
+    EXPECT_EQ(colouringOrderPath(files, categoryNumbered(1), 17).filename(), "17.order");
+    EXPECT_EQ(colouringOrderPath(files, categoryNumbered(4), 230).filename(), "230newdaily.order");
+    EXPECT_EQ(colouringOrderPath(files, categoryNumbered(2), 450).parent_path(),
+              files.dataFolder());
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
