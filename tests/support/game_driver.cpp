@@ -10,6 +10,7 @@
 #include "platform/image/resources.hpp"
 #include "platform/services/stored_settings.hpp"
 #include "store/category.hpp"
+#include "store/colouring_order.hpp"
 #include "store/picture_files.hpp"
 
 namespace {
@@ -271,6 +272,18 @@ std::vector<std::string> checkDataFolder(const std::filesystem::path& dataFolder
         if (name == platform::StoredSettings::kFileName) {
             if (const std::string fault = settingsFault(entry.path()); !fault.empty()) {
                 faults.push_back(name + " " + fault);
+            }
+            continue;
+        }
+        if (name.ends_with(".order")) {
+            // A picture's colouring order, kept beside its save file.
+            const std::string saveName = name.substr(0, name.size() - 6) + ".png";
+            const auto [c, f] = pictureOfSaveFile(saveName);
+            const auto [width, height] = c == 0 ? std::pair{0, 0} : pictureSize(c, f);
+            if (c == 0) {
+                faults.push_back(name + " is no file of the game");
+            } else if (!decodeColouringOrder(readBytes(entry.path()), width, height)) {
+                faults.push_back(name + " is not the colouring order of its picture");
             }
             continue;
         }
