@@ -387,17 +387,21 @@ void Engine::eachActiveComponent(Wanted wanted, F f) {
         if (object == nullptr) {
             continue;
         }
-        // Most objects of a picture hold only pure data: finding none wanted is cheaper than
-        // walking up to the root to see whether the object is active.
-        const bool anyWanted = std::any_of(
-            object->components_.begin(), object->components_.end(),
-            [&](const auto& component) { return component->enabled_ && wanted(*component); });
-        if (!anyWanted || !object->activeInHierarchy() || object->isTemplate()) {
-            continue;
-        }
+        // Most objects of a picture hold only pure data: whether the object is active (a walk up
+        // to the root) is asked only once a component is wanted, and only once.
+        bool checked = false;
         for (std::size_t k = 0; k < object->components_.size(); ++k) {
             Component& component = *object->components_[k];
-            if (component.enabled_ && wanted(component) && component.isActiveAndEnabled()) {
+            if (!component.enabled_ || !wanted(component)) {
+                continue;
+            }
+            if (!checked) {
+                if (!object->activeInHierarchy() || object->isTemplate()) {
+                    break;
+                }
+                checked = true;
+            }
+            if (component.isActiveAndEnabled()) {
                 f(component);
             }
         }
