@@ -122,7 +122,8 @@ void WorldDrawer::findCovers() {
     anchors_.assign(size, {{0, 0}, kNoCover});
     const std::size_t mask = size - 1;
     for (auto item = items_.rbegin(); item != items_.rend(); ++item) {
-        if (!isOpaqueFill(*item)) {
+        // Too narrow to cut or to be cut by: not worth a look-up.
+        if (!isOpaqueFill(*item) || quads_[item->firstQuad].target.w < kShortestCut) {
             continue;
         }
         const SDL_FPoint anchor = quads_[item->firstQuad].anchor;
