@@ -119,6 +119,48 @@ TEST_F(FrameRendererTest, NeighbouringTilesLeaveNoGapAtAFractionalZoom) {
     }
 }
 
+TEST_F(FrameRendererTest, ObjectsOutOfViewCostNoDrawCall) {
+    square(0, 0, 0, 2, {0, 0, 1, 1});
+    frames(1);
+    const long long inView = renderer->drawCalls();
+    // Each in a colour of its own, so a drawn one could not join another's fill.
+    for (int i = 0; i < 50; ++i) {
+        const float shade = static_cast<float>(i) / 50;
+        square(30.0f + static_cast<float>(i) * 3, 0, 0, 2, {shade, 1, 0, 1});
+        square(0, -20.0f - static_cast<float>(i) * 3, 0, 2, {1, shade, 0, 1});
+    }
+    frames(1);
+    EXPECT_EQ(renderer->drawCalls(), inView);
+    EXPECT_EQ(pixel(100, 50), (Color{0, 0, 1, 1}));
+}
+
+TEST_F(FrameRendererTest, ABorderUnderItsTileShowsOnlyWhereTheTileLeavesIt) {
+    // Large enough that the border is written only around the tile.
+    square(0, 0, 0.1f, 6, {0, 1, 0, 1});
+    square(0, 0, 0, 5, {0, 0, 1, 1});
+    square(-7, 0, 0.1f, 6, {0, 1, 0, 1});
+    square(-7, 0, 0, 5, {0, 0, 1, 0.5f});  // see-through: the border stays whole under it
+    frames(1);
+    struct Case {
+        int x;
+        int y;
+        Color expected;
+    };
+    const Case cases[] = {
+        {100, 50, {0, 0, 1, 1}}, {76, 50, {0, 0, 1, 1}},  {124, 50, {0, 0, 1, 1}},
+        {100, 26, {0, 0, 1, 1}}, {100, 74, {0, 0, 1, 1}}, {72, 50, {0, 1, 0, 1}},
+        {127, 50, {0, 1, 0, 1}}, {100, 22, {0, 1, 0, 1}}, {100, 77, {0, 1, 0, 1}},
+        {72, 22, {0, 1, 0, 1}},  {127, 77, {0, 1, 0, 1}}, {69, 50, {1, 0, 0, 1}},
+        {100, 19, {1, 0, 0, 1}}, {131, 80, {1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pixel(c.x, c.y), c.expected) << "at " << c.x << ", " << c.y;
+    }
+    const Color blended = pixel(30, 50);
+    EXPECT_GT(blended.g, 0.4f);
+    EXPECT_GT(blended.b, 0.4f);
+}
+
 TEST_F(FrameRendererTest, HalfTransparentTilesBlendOverOpaqueOnesInEveryFrameSize) {
     square(0, 0, 0, 4, {0, 0, 1, 1});
     square(0, 0, -1, 2, {1, 1, 1, 0.5f});  // nearer: drawn over the blue one, half through

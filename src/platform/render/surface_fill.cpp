@@ -1,8 +1,10 @@
 #include "platform/render/surface_fill.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -306,19 +308,21 @@ void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count
     const std::uint32_t r = color.r * a / 255;
     const std::uint32_t g = color.g * a / 255;
     const std::uint32_t b = color.b * a / 255;
-    // What remains of the pixel below, two channels to a product (each at most 255 x 255, so
-    // it stays in its 16 bits), divided by 255 exactly as (x + 1 + (x >> 8)) >> 8 divides
-    // such products: no branch and no division, so the compiler can vectorise the row.
+    // What remains of each byte below (every channel alike, alpha too) is its product with
+    // 255 - a divided by 255 exactly as (x + 1 + (x >> 8)) >> 8 divides such products; the
+    // products fit in 16 bits, so the compiler works on eight or sixteen channels at once.
     const std::uint32_t keep = 255 - a;
     const std::uint32_t over = pack(a, r, g, b);
+    std::array<std::uint8_t, 4> overBytes{};
+    std::memcpy(overBytes.data(), &over, sizeof over);
     eachFillSpan(into, rects, count, [=](std::uint32_t* line, int width) {
-        auto remains = [keep](std::uint32_t pair) {
-            const std::uint32_t x = pair * keep;
-            return ((x + 0x00010001 + (x >> 8 & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-        };
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t below = line[x];
-            line[x] = over + remains(below & 0x00FF00FF) + (remains(below >> 8 & 0x00FF00FF) << 8);
+        auto* bytes = reinterpret_cast<std::uint8_t*>(line);
+        for (int x = 0; x < width; ++x, bytes += 4) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                const auto below = static_cast<std::uint16_t>(bytes[c] * keep);
+                bytes[c] =
+                    static_cast<std::uint8_t>(overBytes[c] + ((below + 1u + (below >> 8u)) >> 8u));
+            }
         }
     });
 }

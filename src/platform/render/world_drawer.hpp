@@ -35,6 +35,11 @@ private:
         SDL_Color color;
         bool opaque;
         SurfaceImage image;  // to copy straight into the surface; none for SDL to draw
+        SDL_FPoint anchor;   // where the object's position falls on the screen
+    };
+    struct AnchorSlot {
+        SDL_FPoint anchor;
+        std::uint32_t quad;
     };
     // Labels come after sprites of the same depth and sorting order.
     static constexpr std::uint32_t kLabelBit = 1u << 31;
@@ -56,6 +61,9 @@ private:
     };
     void addItem(float z, int order, bool label, SDL_Texture* texture, std::uint32_t firstQuad);
     void sortItems();
+    bool isOpaqueFill(const Item& item) const;
+    void findCovers();
+    void drawUncovered(const Quad& quad, const SDL_FRect& cover);
 
     TextureCache& textures_;
     GlyphAtlas& atlas_;
@@ -70,6 +78,8 @@ private:
     std::vector<std::uint8_t> layerOfItem_;
     std::vector<std::uint8_t> layerOrder_;
     std::vector<PlacedGlyph> glyphs_;
+    std::vector<std::uint32_t> coveredBy_;
+    std::vector<AnchorSlot> anchors_;
 };
 
 }  // namespace platform
