@@ -63,6 +63,16 @@ public:
                     break;
                 case 2:
                     state = game_.pauseAndResume(deadline_);
+                    if (!state.is_null() && !state["colouring"].is_object()) {
+                        const nlohmann::json& log = state["log"];
+                        ADD_FAILURE()
+                            << "the picture is gone after a pause: scene " << state["scene"]
+                            << ", last log lines "
+                            << nlohmann::json(std::vector<nlohmann::json>(
+                                   log.end() - std::min<std::ptrdiff_t>(8, log.size()), log.end()))
+                            << "\nbefore it: " << picture["scene"];
+                        state = nullptr;
+                    }
                     if (!state.is_null()) {
                         saved_[openSaveFileName(state)] = colouredTiles(state);
                         ++figures_.savesConfirmed;

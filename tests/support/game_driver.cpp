@@ -19,6 +19,28 @@ constexpr std::array<const char*, kCategoryCount> kCategoryButtons{"Popular", "A
                                                                    "Daily"};
 // The reference canvas's width in pixels at the default screen size.
 constexpr float kScreenWidth = 540;
+constexpr float kScreenHeight = 960;
+// The band between the colour bar and the control panel, where a tap lands on the picture and
+// not on a control, with a tile's width to spare.
+constexpr float kPictureBandBottom = 156 + 20;
+constexpr float kPictureBandTop = kScreenHeight - 72 - 20;
+
+// Whether the tile at world (x, y) shows in the picture band, so that tapping it taps the tile.
+bool tileInBand(const nlohmann::json& state, int x, int y) {
+    const nlohmann::json& camera = state["camera"];
+    if (!camera.is_object() || !camera["orthographic"].get<bool>()) {
+        return false;
+    }
+    const float size = camera["size"].get<float>();
+    const float screenX = (static_cast<float>(x) - camera["x"].get<float>()) /
+                              (size * kScreenWidth / kScreenHeight) * (kScreenWidth / 2) +
+                          kScreenWidth / 2;
+    const float screenY =
+        (static_cast<float>(y) - camera["y"].get<float>()) / size * (kScreenHeight / 2) +
+        kScreenHeight / 2;
+    return screenX > 20 && screenX < kScreenWidth - 20 && screenY > kPictureBandBottom &&
+           screenY < kPictureBandTop;
+}
 
 std::string tap(float x, float y) {
     return "touch down 1 " + std::to_string(x) + " " + std::to_string(y) +
@@ -212,7 +234,8 @@ nlohmann::json GameDriver::colourTiles(const nlohmann::json& state, int count,
         if (taps == count) {
             break;
         }
-        if (tile["colorNumber"] == colour && !tile["isColored"].get<bool>()) {
+        if (tile["colorNumber"] == colour && !tile["isColored"].get<bool>() &&
+            tileInBand(state, tile["x"].get<int>(), tile["y"].get<int>())) {
             commands += "tile " + std::to_string(tile["x"].get<int>()) + " " +
                         std::to_string(tile["y"].get<int>()) + "\n";
             ++taps;
