@@ -14,6 +14,7 @@
 #include "scenes/night_look.hpp"
 #include "scenes/replay_controls.hpp"
 #include "scenes/scene_sprites.hpp"
+#include "scenes/ui_parts.hpp"
 #include "share/share_screenshot.hpp"
 #include "view/camera_control.hpp"
 #include "view/hint.hpp"
@@ -44,25 +45,13 @@ platform::LayoutRect& layout(platform::ObjectRef target) {
 // An element anchored at one point of its parent.
 platform::ObjectRef element(platform::Engine& engine, const std::string& name,
                             platform::ObjectRef parent, Vec2 anchor, Vec2 size, Vec2 offset = {}) {
-    platform::ObjectRef made = engine.createObject(name, parent);
-    auto& rect = layout(made);
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.pivot = anchor;
-    rect.size = size;
-    rect.anchoredPosition = offset;
-    return made;
+    return ui_parts::pinned(engine, name, parent, anchor, size, offset);
 }
 
 // An element covering its parent.
 platform::ObjectRef filling(platform::Engine& engine, const std::string& name,
                             platform::ObjectRef parent) {
-    platform::ObjectRef made = engine.createObject(name, parent);
-    auto& rect = layout(made);
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.size = {0, 0};
-    return made;
+    return ui_parts::spanning(engine, name, parent, {0, 0}, {1, 1});
 }
 
 // An element as wide as its parent, against its top or bottom edge.
