@@ -19,7 +19,6 @@
 
 namespace {
 
-const platform::Color kRed = rgb8(204, 26, 26);
 const platform::Color kPale = grey8(230);
 
 // The real menu scene over a picture set in which only picture 5 of category 1 exists: every

@@ -36,6 +36,10 @@ std::shared_ptr<platform::Texture> blankProgress(int width, int height);
 platform::Color rgb8(int r, int g, int b, int a = 255);
 platform::Color grey8(int value);
 
+// The red and blue most test pictures are drawn in: far apart, and far from white.
+inline const platform::Color kRed = rgb8(204, 26, 26);
+inline const platform::Color kBlue = rgb8(26, 51, 230);
+
 // A fresh engine with its own data and assets folders, the UI's pointer handling as in the game,
 // the colouring scene at build index 1 and the instruction overlay already seen, so taps reach
 // the tiles.

@@ -12,9 +12,6 @@ using platform::Vec2;
 
 namespace {
 
-const platform::Color kRed = rgb8(204, 26, 26);
-const platform::Color kBlue = rgb8(26, 51, 230);
-
 class GameUiPressModeTest : public ColouringFixture {
 protected:
     void SetUp() override { openPicture(drawPicture({"rrbrrr"}, {{'r', kRed}, {'b', kBlue}})); }

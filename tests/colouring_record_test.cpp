@@ -20,8 +20,6 @@
 
 namespace {
 
-const platform::Color kRed = rgb8(204, 26, 26);
-const platform::Color kBlue = rgb8(26, 51, 230);
 const platform::Color kGrey = grey8(240);
 
 // Picture 0 of category 2 (file number 300): two reds and a blue above a red, a blue and a

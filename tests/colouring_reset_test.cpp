@@ -17,8 +17,6 @@
 
 namespace {
 
-const platform::Color kRed = rgb8(204, 26, 26);
-const platform::Color kBlue = rgb8(26, 51, 230);
 const platform::Color kGrey = grey8(240);
 
 // Reset() called between frames counts as called in the next one, so its second step runs in

@@ -9,9 +9,6 @@
 
 namespace {
 
-const platform::Color kRed = rgb8(204, 26, 26);
-const platform::Color kBlue = rgb8(26, 51, 230);
-
 class ColouringUiTest : public ColouringFixture {
 protected:
     platform::ObjectRef find(const std::string& path) {

@@ -17,8 +17,6 @@
 
 namespace {
 
-const platform::Color kRed = rgb8(204, 26, 26);
-const platform::Color kBlue = rgb8(26, 51, 230);
 const platform::Color kPale = grey8(230);
 
 TEST(OpenPictureAddressTest, AddressesNameAPictureOfTheCatalogue) {

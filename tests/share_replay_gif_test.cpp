@@ -27,9 +27,6 @@ std::vector<Rgb> scaledUp(const platform::Texture& image, int scale) {
     return pixels;
 }
 
-const platform::Color kRed = rgb8(204, 26, 26);
-const platform::Color kBlue = rgb8(26, 51, 230);
-
 TEST(ReplayGifTest, TheGifStartsFromTheStartImageAddsTheTilesAndEndsOnTheFinishedPicture) {
     const auto finished =
         drawPicture({"rrb", "rbb"}, {{'r', kRed}, {'b', kBlue}}, platform::TextureFormat::RGB24);

@@ -20,9 +20,6 @@
 
 namespace {
 
-const platform::Color kRed = rgb8(204, 26, 26);
-const platform::Color kBlue = rgb8(26, 51, 230);
-
 // The store's files, against a data folder and an assets folder holding one picture of
 // category 1: picture 3, 3 x 2 pixels.
 class ProgressImageTest : public ColouringFixture {

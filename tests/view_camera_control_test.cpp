@@ -11,8 +11,6 @@ using platform::Vec2;
 using platform::Vec3;
 using TouchKind = platform::InputEvents::TouchKind;
 
-const platform::Color kRed = rgb8(204, 26, 26);
-
 // Drags over the picture area of a 540 x 960 screen, where one canvas unit is one pixel.
 class CameraControlTest : public ColouringFixture {
 protected:

@@ -15,9 +15,6 @@
 
 namespace {
 
-const platform::Color kRed = rgb8(204, 26, 26);
-const platform::Color kBlue = rgb8(26, 51, 230);
-
 // A 40 x 40 picture of blue (colour 1 from its first pixel) with two red tiles (colour 2) in the
 // lower-right and upper-left corners, on a 540 x 960 screen.
 class HintTest : public ColouringFixture {

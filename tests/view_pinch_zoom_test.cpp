@@ -20,9 +20,6 @@ namespace {
 using platform::InputEvents;
 using TouchKind = platform::InputEvents::TouchKind;
 
-const platform::Color kRed = rgb8(204, 26, 26);
-const platform::Color kBlue = rgb8(26, 51, 230);
-
 // A 4 x 2 picture of category 1, picture 0, opened from a kept menu.
 class PinchZoomTest : public ColouringFixture {
 protected:
