@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/hit_area.hpp"
 #include "platform/gui/gui.hpp"
+#include "platform/gui/gui_renderer.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/world_presses.hpp"
@@ -117,6 +120,31 @@ TEST_F(GuiTest, TheLabelStyleIsSharedByEveryLabel) {
     gui::skin().label.bold = true;
     frames(1);
     EXPECT_TRUE(gui::skin().label.bold);
+}
+
+// The layout pass tells the font atlas its sizes, so even the first frame's text is drawn from
+// fonts baked at the sizes it is drawn at.
+using GuiFontSizesTest = EngineFixture;
+
+TEST_F(GuiFontSizesTest, TheFirstFrameDrawsFromFontsBakedAtItsSizes) {
+    gui::skin() = gui::defaultSkin();
+    engine->createObject("Panel")->addComponent<Panel>();
+    frames(1);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        platform::GuiRenderer drawer(renderer, nullptr,
+                                     std::filesystem::path(TILEPAINT_ASSETS) / "fonts");
+        drawer.draw(*engine);
+        EXPECT_TRUE(drawer.fonts().holds(false, 30));   // the label style the panel sets
+        EXPECT_TRUE(drawer.fonts().holds(false, 24));   // the buttons and the slider
+        EXPECT_FALSE(drawer.fonts().holds(false, 20));  // the default label size, not drawn
+        EXPECT_EQ(drawer.drawnElements().size(), 5u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    gui::skin() = gui::defaultSkin();
 }
 
 TEST(GuiRectTest, AnUpperLeftRectangleIsTheSamePlaceWithYUp) {

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <stdexcept>
 
+#include "platform/gui/gui_font_atlas.hpp"
 #include "platform/gui/gui_frame.hpp"
 
 namespace platform::gui {
@@ -104,7 +105,19 @@ void GuiFrame::endPass() {
 }
 
 ImFont* GuiFrame::fontOf(const Style& style) const {
-    return style.bold ? bold_ : regular_;
+    return fonts_.font(style.bold, style.fontSize);
+}
+
+void GuiFrame::pushControlFont(const Style& style) const {
+    ImFont* font = fontOf(style);
+    ImGui::PushFont(font);
+    // 1 when the atlas has the size baked; a size it has yet to bake is scaled meanwhile.
+    ImGui::SetWindowFontScale(style.fontSize / font->FontSize);
+}
+
+void GuiFrame::popControlFont() const {
+    ImGui::SetWindowFontScale(1);
+    ImGui::PopFont();
 }
 
 float GuiFrame::textHeight(std::string_view text, const Style& style) const {
@@ -206,10 +219,12 @@ int GuiFrame::openNested(bool isArea, const Rect& rect) {
 }
 
 void GuiFrame::label(const Rect& rect, std::string_view text) {
-    if (phase_ == Phase::Draw) {
-        drawText(rect, text, skin().label, true);
-        drawnElements_.push_back({"label", std::string(text), rect});
+    if (phase_ == Phase::Layout) {
+        fontOf(skin().label);  // so the atlas has its size by the draw pass
+        return;
     }
+    drawText(rect, text, skin().label, true);
+    drawnElements_.push_back({"label", std::string(text), rect});
 }
 
 void GuiFrame::beginArea(const Rect& rect, const Style& box) {
@@ -299,11 +314,12 @@ float GuiFrame::horizontalSlider(float value, float left, float right) {
     const float height = style.fontSize + 2 * kButtonPadding;
     const Rect slot = place(height, false, "horizontalSlider");
     if (phase_ == Phase::Layout) {
+        fontOf(style);
         return value;
     }
     ImGui::PushID(widgetId_++);
     ImGui::SetCursorScreenPos(ImVec2(slot.x, slot.y));
-    ImGui::SetWindowFontScale(style.fontSize / fontBaseSize_);
+    pushControlFont(style);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         ImVec2(kButtonPadding, (slot.height - style.fontSize) / 2));
     ImGui::SetNextItemWidth(slot.width);
@@ -312,7 +328,7 @@ float GuiFrame::horizontalSlider(float value, float left, float right) {
     ImGui::SliderFloat("##slider", &shown, reversed ? right : left, reversed ? left : right, "",
                        ImGuiSliderFlags_AlwaysClamp);
     ImGui::PopStyleVar();
-    ImGui::SetWindowFontScale(1);
+    popControlFont();
     ImGui::PopID();
     drawnElements_.push_back({"slider", std::to_string(static_cast<long long>(shown)), slot});
     return shown;
@@ -323,16 +339,15 @@ bool GuiFrame::button(std::string_view text) {
     const float height = style.fontSize + 2 * kButtonPadding;
     const Rect slot = place(height, false, "button");
     if (phase_ == Phase::Layout) {
+        fontOf(style);
         return false;
     }
     ImGui::PushID(widgetId_++);
     ImGui::SetCursorScreenPos(ImVec2(slot.x, slot.y));
-    ImGui::PushFont(fontOf(style));
-    ImGui::SetWindowFontScale(style.fontSize / fontBaseSize_);
+    pushControlFont(style);
     scratch_.assign(text);
     const bool pressed = ImGui::Button(scratch_.c_str(), ImVec2(slot.width, slot.height));
-    ImGui::SetWindowFontScale(1);
-    ImGui::PopFont();
+    popControlFont();
     ImGui::PopID();
     drawnElements_.push_back({"button", scratch_, slot});
     return pressed;

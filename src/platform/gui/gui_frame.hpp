@@ -8,6 +8,10 @@
 
 struct ImFont;
 
+namespace platform {
+class GuiFontAtlas;
+}
+
 namespace platform::gui {
 
 // An element the draw pass drew: its kind ("label", "button" or "slider"), its text (a
@@ -25,8 +29,7 @@ class GuiFrame {
 public:
     enum class Phase { Layout, Draw };
 
-    GuiFrame(ImFont* regular, ImFont* bold, float fontBaseSize)
-        : regular_(regular), bold_(bold), fontBaseSize_(fontBaseSize) {}
+    explicit GuiFrame(GuiFontAtlas& fonts) : fonts_(fonts) {}
 
     // Starts a pass; the layout pass forgets the last frame's records.
     void beginPass(Phase phase, float screenWidth, float screenHeight);
@@ -76,13 +79,16 @@ private:
     int openNested(bool isArea, const Rect& rect);
     void distribute(Group& group, const Rect& rect);
     float naturalHeight(const Group& group) const;
+    // Both passes ask for the font of every text they place, so the atlas learns its sizes
+    // from the layout pass and has them baked for the draw pass.
     ImFont* fontOf(const Style& style) const;
     void drawText(const Rect& rect, std::string_view text, const Style& style, bool background);
     float textHeight(std::string_view text, const Style& style) const;
+    // Pushes the style's font at its size for a Dear ImGui control; popped by popControlFont.
+    void pushControlFont(const Style& style) const;
+    void popControlFont() const;
 
-    ImFont* regular_;
-    ImFont* bold_;
-    float fontBaseSize_;
+    GuiFontAtlas& fonts_;
     Phase phase_ = Phase::Layout;
     Rect screen_;
     std::vector<Group> groups_;

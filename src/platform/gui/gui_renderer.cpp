@@ -8,20 +8,11 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
-#include "platform/core/resource_file.hpp"
-#include "platform/gui/font_face.hpp"
 #include "platform/ui/ui_tree.hpp"
 
 namespace platform {
 
 namespace {
-
-ImFont* addFont(std::vector<unsigned char>& bytes, float size) {
-    ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;  // the bytes stay ours
-    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()),
-                                                      size, &config);
-}
 
 void setLook() {
     ImGuiStyle& style = ImGui::GetStyle();
@@ -45,27 +36,21 @@ void setLook() {
 
 GuiRenderer::GuiRenderer(SDL_Renderer* renderer, SDL_Window* window,
                          const std::filesystem::path& fontsFolder)
-    : window_(window),
-      regularFont_(readResourceFile(fontsFolder / fontFileName(FontFace::Regular), "font")),
-      boldFont_(readResourceFile(fontsFolder / fontFileName(FontFace::Bold), "font")) {
+    : window_(window), fonts_(renderer, fontsFolder, gui::defaultSkin().label.fontSize) {
     IMGUI_CHECKVERSION();
     ImGuiContext* previous = ImGui::GetCurrentContext();
-    context_ = ImGui::CreateContext();
+    context_ = ImGui::CreateContext(fonts_.imguiAtlas());
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    ImFont* regular = addFont(regularFont_, kFontBaseSize);
-    ImFont* bold = addFont(boldFont_, kFontBaseSize);
     setLook();
     if (window_ != nullptr) {
         ImGui_ImplSDL2_InitForSDLRenderer(window_);
     }
+    // Draws Dear ImGui's lists; the font texture is the atlas's own, never the backend's.
     ImGui_ImplSDLRenderer_Init(renderer);
-    // Once the font atlas is in its texture, its pixels in memory are of no more use.
-    ImGui_ImplSDLRenderer_CreateFontsTexture();
-    io.Fonts->ClearTexData();
-    frame_ = std::make_unique<gui::GuiFrame>(regular, bold, kFontBaseSize);
+    frame_ = std::make_unique<gui::GuiFrame>(fonts_);
     ImGui::SetCurrentContext(previous != nullptr ? previous : context_);
 }
 
@@ -120,18 +105,23 @@ void GuiRenderer::draw(Engine& engine) {
     io.MousePos = ImVec2(pointer.x, height - pointer.y);
     io.MouseDown[0] = input.primaryHeld();
 
-    ImGui_ImplSDLRenderer_NewFrame();
-    ImGui::NewFrame();
     gui::GuiFrame::setActive(frame_.get());
-    for (const auto phase : {gui::GuiFrame::Phase::Layout, gui::GuiFrame::Phase::Draw}) {
-        frame_->beginPass(phase, width, height);
-        engine.runGuiPass();
-        frame_->endPass();
-    }
+    // The layout pass only measures, so it runs before Dear ImGui's frame: the atlas can then
+    // bake the sizes it asked for in time for the draw pass.
+    runPass(engine, gui::GuiFrame::Phase::Layout, width, height);
+    fonts_.update();
+    ImGui::NewFrame();
+    runPass(engine, gui::GuiFrame::Phase::Draw, width, height);
     gui::GuiFrame::setActive(nullptr);
     controlActive_ = ImGui::IsAnyItemActive();
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+void GuiRenderer::runPass(Engine& engine, gui::GuiFrame::Phase phase, float width, float height) {
+    frame_->beginPass(phase, width, height);
+    engine.runGuiPass();
+    frame_->endPass();
 }
 
 }  // namespace platform

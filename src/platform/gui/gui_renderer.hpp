@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gui/gui_font_atlas.hpp"
 #include "platform/gui/gui_frame.hpp"
 
 struct ImGuiContext;
@@ -21,7 +22,7 @@ class Engine;
 // it alike.
 class GuiRenderer {
 public:
-    // The fonts are Comfortaa regular and bold from `fontsFolder`.
+    // The fonts are Comfortaa regular and bold from `fontsFolder`, baked at the sizes drawn.
     GuiRenderer(SDL_Renderer* renderer, SDL_Window* window,
                 const std::filesystem::path& fontsFolder);
     GuiRenderer(const GuiRenderer&) = delete;
@@ -34,14 +35,14 @@ public:
     void processEvent(const SDL_Event& event);
     // What the last frame drew (GUI coordinates, origin upper-left).
     const std::vector<gui::DrawnElement>& drawnElements() const { return frame_->drawnElements(); }
+    const GuiFontAtlas& fonts() const { return fonts_; }
 
 private:
-    static constexpr float kFontBaseSize = 48;
+    void runPass(Engine& engine, gui::GuiFrame::Phase phase, float width, float height);
 
-    ImGuiContext* context_;
     SDL_Window* window_;
-    std::vector<unsigned char> regularFont_;
-    std::vector<unsigned char> boldFont_;
+    GuiFontAtlas fonts_;  // outlives the context that draws with it
+    ImGuiContext* context_;
     std::unique_ptr<gui::GuiFrame> frame_;
     bool controlActive_ = false;
 };
