@@ -31,7 +31,8 @@ GuiFontAtlas::GuiFontAtlas(SDL_Renderer* renderer, const std::filesystem::path& 
     : renderer_(renderer),
       regularBytes_(readResourceFile(fontsFolder / fontFileName(FontFace::Regular), "font")),
       boldBytes_(readResourceFile(fontsFolder / fontFileName(FontFace::Bold), "font")) {
-    // The atlas is only as tall as its glyphs need, not rounded up to a power of two.
+    // Only as tall as its glyphs need, not a power of two; no cursor shapes (the system draws
+    // the pointer).
     atlas_.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight | ImFontAtlasFlags_NoMouseCursors;
     // Never used yet, so the first bake of sizes really drawn drops it.
     bake({{false, bakedSizeFor(startSize), -kKeptUpdates - 1, nullptr}});
