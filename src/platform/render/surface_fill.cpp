@@ -17,16 +17,24 @@ std::uint32_t* rowOf(SDL_Surface* surface, int row) {
 }
 
 // Calls `fill(line, count)` for each row of each rectangle placed as SDL places a filled one.
+// The area's rows inside the target's band: where fills and unscaled copies may write.
+SDL_Rect bandOf(const SurfaceTarget& into) {
+    const int top = std::max(into.area.y, into.firstRow);
+    const int bottom = std::min(into.area.y + into.area.h, into.endRow);
+    return {into.area.x, top, into.area.w, std::max(bottom - top, 0)};
+}
+
 template <typename Fill>
 void eachFillSpan(const SurfaceTarget& into, const SDL_FRect* rects, int count, Fill fill) {
     const SDL_Point corner = into.corner;
+    const SDL_Rect band = bandOf(into);
     for (int i = 0; i < count; ++i) {
         const SDL_FRect& from = rects[i];
         const SDL_Rect placed{
             static_cast<int>(from.x) + corner.x, static_cast<int>(from.y) + corner.y,
             std::max(static_cast<int>(from.w), 1), std::max(static_cast<int>(from.h), 1)};
         SDL_Rect cut;
-        if (SDL_IntersectRect(&placed, &into.area, &cut) != SDL_TRUE) {
+        if (SDL_IntersectRect(&placed, &band, &cut) != SDL_TRUE) {
             continue;
         }
         for (int row = cut.y; row < cut.y + cut.h; ++row) {
@@ -179,16 +187,20 @@ struct Run {
 
 struct Runs {
     std::vector<Run> runs;
-    std::vector<std::size_t> rowStarts;  // runs of row r: rowStarts[r] up to rowStarts[r + 1]
+    // Runs of source row firstRow + r: rowStarts[r] up to rowStarts[r + 1].
+    std::vector<std::size_t> rowStarts;
+    int firstRow = 0;
 };
 
-const Runs& runsOf(const SurfaceImage& image, const SDL_Rect& source, const Tint& tint,
-                   bool blend) {
+// The runs of the source's rows from `firstRow` up to `endRow`, both within the source.
+const Runs& runsOf(const SurfaceImage& image, const SDL_Rect& source, int firstRow, int endRow,
+                   const Tint& tint, bool blend) {
     static thread_local Runs made;
     std::vector<Run>& runs = made.runs;
     runs.clear();
     made.rowStarts.clear();
-    for (int row = 0; row < source.h; ++row) {
+    made.firstRow = firstRow;
+    for (int row = firstRow; row < endRow; ++row) {
         made.rowStarts.push_back(runs.size());
         const std::uint32_t* from =
             image.pixels + static_cast<std::ptrdiff_t>(source.y + row) * image.width + source.x;
@@ -216,9 +228,12 @@ const Runs& runsOf(const SurfaceImage& image, const SDL_Rect& source, const Tint
 // A scaled copy, each target pixel taking the source pixel under its centre in 16.16 steps.
 // SDL scales a copy that leaves the surface whole into a temporary picture first and copies
 // that unscaled, so only the part inside the area is written, blended as an unscaled copy;
-// inside the surface, it cuts the copy to the area first, which moves the steps.
-void copyScaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage& image,
-                SDL_Rect source, SDL_Rect target, const Tint& tint, bool blend) {
+// inside the surface, it cuts the copy to the area first, which moves the steps. The steps are
+// those of the whole area; the band only limits the rows written.
+void copyScaled(const SurfaceTarget& into, const SurfaceImage& image, SDL_Rect source,
+                SDL_Rect target, const Tint& tint, bool blend) {
+    SDL_Surface* surface = into.surface;
+    const SDL_Rect& area = into.area;
     const bool leavesSurface = target.x < 0 || target.y < 0 || target.x + target.w > surface->w ||
                                target.y + target.h > surface->h;
     SDL_Rect cut = target;
@@ -231,6 +246,11 @@ void copyScaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage& 
     } else {
         cut = target;
     }
+    const int firstRow = std::max(cut.y, into.firstRow) - target.y;
+    const int endRow = std::min(cut.y + cut.h, into.endRow) - target.y;
+    if (firstRow >= endRow) {
+        return;
+    }
     const bool plainBlend = leavesSurface && blend && !tint.modulatesColor && !tint.modulatesAlpha;
     const std::int64_t stepX = (static_cast<std::int64_t>(source.w) << 16) / target.w;
     const std::int64_t stepY = (static_cast<std::int64_t>(source.h) << 16) / target.h;
@@ -242,28 +262,30 @@ void copyScaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage& 
         const std::int64_t first = from <= 0 ? 0 : (from + stepX - 1) / stepX;
         return static_cast<int>(std::clamp<std::int64_t>(first, firstColumn, endColumn));
     };
-    const Runs& runs = runsOf(image, source, tint, blend);
-    for (int row = cut.y - target.y; row < cut.y - target.y + cut.h; ++row) {
-        const std::int64_t atY = stepY / 2 + stepY * row;
-        const int sourceRow = static_cast<int>(atY >> 16);
+    auto sourceRowOf = [&](int row) { return static_cast<int>((stepY / 2 + stepY * row) >> 16); };
+    const Runs& runs =
+        runsOf(image, source, sourceRowOf(firstRow), sourceRowOf(endRow - 1) + 1, tint, blend);
+    for (int row = firstRow; row < endRow; ++row) {
+        const int sourceRow = sourceRowOf(row);
         const std::uint32_t* from =
             image.pixels + static_cast<std::ptrdiff_t>(source.y + sourceRow) * image.width +
             source.x;
-        std::uint32_t* into = rowOf(surface, target.y + row) + target.x;
-        const auto first = static_cast<std::ptrdiff_t>(runs.rowStarts[sourceRow]);
-        const auto last = static_cast<std::ptrdiff_t>(runs.rowStarts[sourceRow + 1]);
+        std::uint32_t* line = rowOf(surface, target.y + row) + target.x;
+        const auto at = static_cast<std::size_t>(sourceRow - runs.firstRow);
+        const auto first = static_cast<std::ptrdiff_t>(runs.rowStarts[at]);
+        const auto last = static_cast<std::ptrdiff_t>(runs.rowStarts[at + 1]);
         for (auto run = runs.runs.begin() + first; run != runs.runs.begin() + last; ++run) {
             const int begin = columnOf(run->begin);
             const int end = columnOf(run->end);
             if (run->kind == Run::Fill) {
-                std::fill(into + begin, into + end, run->pixel);
+                std::fill(line + begin, line + end, run->pixel);
                 continue;
             }
             std::int64_t atX = stepX / 2 + stepX * begin;
             for (int x = begin; x < end; ++x, atX += stepX) {
                 const std::uint32_t pixel = from[atX >> 16];
-                into[x] = plainBlend ? blendPixelAlpha(pixel, into[x])
-                                     : copyPixel(pixel, into[x], tint, blend);
+                line[x] = plainBlend ? blendPixelAlpha(pixel, line[x])
+                                     : copyPixel(pixel, line[x], tint, blend);
             }
         }
     }
@@ -296,8 +318,7 @@ SurfaceTarget surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count,
                      SDL_Color color) {
-    const std::uint32_t pixel =
-        SDL_MapRGBA(into.surface->format, color.r, color.g, color.b, color.a);
+    const std::uint32_t pixel = pack(color.a, color.r, color.g, color.b);
     eachFillSpan(into, rects, count,
                  [pixel](std::uint32_t* line, int width) { std::fill_n(line, width, pixel); });
 }
@@ -329,19 +350,17 @@ void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count
 
 void copyImage(const SurfaceTarget& into, const SurfaceImage& image, const SDL_Rect& source,
                const SDL_FRect& target, SDL_Color tint, bool blend) {
-    SDL_Surface* surface = into.surface;
-    const SDL_Rect& area = into.area;
     const SDL_Rect placed{static_cast<int>(target.x) + into.corner.x,
                           static_cast<int>(target.y) + into.corner.y, static_cast<int>(target.w),
                           static_cast<int>(target.h)};
-    if (placed.w <= 0 || placed.h <= 0 || source.w <= 0 || source.h <= 0 || area.w <= 0) {
+    if (placed.w <= 0 || placed.h <= 0 || source.w <= 0 || source.h <= 0 || into.area.w <= 0) {
         return;
     }
     const Tint how{tint, tint.r != 255 || tint.g != 255 || tint.b != 255, tint.a != 255};
     if (placed.w == source.w && placed.h == source.h) {
-        copyUnscaled(surface, area, image, source, placed, how, blend);
+        copyUnscaled(into.surface, bandOf(into), image, source, placed, how, blend);
     } else {
-        copyScaled(surface, area, image, source, placed, how, blend);
+        copyScaled(into, image, source, placed, how, blend);
     }
 }
 

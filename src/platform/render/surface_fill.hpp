@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdint>
 
 namespace platform {
@@ -16,10 +17,16 @@ namespace platform {
 // The surface with the part of it the renderer may draw on now (its viewport cut by its clip
 // rectangle) and the viewport's corner. Taking it draws the commands SDL has queued, so
 // everything lands in the order it was asked for; it holds until the viewport or clip changes.
+//
+// Only the surface's rows from firstRow up to endRow are written: a frame drawn band by band
+// stays in the cache. Everything is placed, cut and scaled for the whole area all the same, so
+// the bands together show exactly what one pass over the area would.
 struct SurfaceTarget {
     SDL_Surface* surface = nullptr;
     SDL_Rect area{};
     SDL_Point corner{};
+    int firstRow = 0;
+    int endRow = INT_MAX;
 };
 SurfaceTarget surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface);
 

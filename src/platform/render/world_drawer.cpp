@@ -139,6 +139,33 @@ void WorldDrawer::findCovers() {
     }
 }
 
+// Whether every item can be written into the surface by the engine: SDL draws glyphs of labels
+// too big to bake and mirrored sprites itself, which no band could cut.
+bool WorldDrawer::drawsInBands() const {
+    if (!batch_.fillsSurface()) {
+        return false;
+    }
+    return std::all_of(items_.begin(), items_.end(), [this](const Item& item) {
+        if (item.texture == nullptr) {
+            return true;
+        }
+        const Quad& quad = quads_[item.firstQuad];
+        return item.quadCount == 1 && quad.image.pixels != nullptr &&
+               quad.source.left < quad.source.right && quad.source.top < quad.source.bottom;
+    });
+}
+
+void WorldDrawer::put(SDL_Texture* texture, const SDL_FRect& target, const Quad& quad) {
+    if (!banded_) {
+        batch_.rect(texture, target, quad.source, quad.color, quad.opaque, &quad.image);
+    } else if (quad.image.pixels != nullptr) {
+        bands_.copy(quad.image, wholeTexels(quad.source, quad.image.width, quad.image.height),
+                    target, quad.color, !(quad.opaque && quad.color.a == 255));
+    } else {
+        bands_.fill(target, quad.color);
+    }
+}
+
 void WorldDrawer::drawUncovered(const Quad& quad, const SDL_FRect& cover) {
     const SDL_FRect& b = quad.target;
     const float left = std::max(b.x, cover.x);
@@ -152,7 +179,7 @@ void WorldDrawer::drawUncovered(const Quad& quad, const SDL_FRect& cover) {
                      exact(b.x + b.w) && exact(b.y + b.h) && exact(cover.x) && exact(cover.y) &&
                      exact(cover.x + cover.w) && exact(cover.y + cover.h);
     if (!cut) {
-        batch_.rect(nullptr, b, quad.source, quad.color, quad.opaque, &quad.image);
+        put(nullptr, b, quad);
         return;
     }
     const SDL_FRect pieces[] = {{b.x, b.y, b.w, top - b.y},
@@ -161,7 +188,7 @@ void WorldDrawer::drawUncovered(const Quad& quad, const SDL_FRect& cover) {
                                 {right, top, b.x + b.w - right, bottom - top}};
     for (const SDL_FRect& piece : pieces) {
         if (piece.w > 0 && piece.h > 0) {
-            batch_.rect(nullptr, piece, quad.source, quad.color, quad.opaque, &quad.image);
+            put(nullptr, piece, quad);
         }
     }
 }
@@ -295,6 +322,17 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
     } else {
         coveredBy_.assign(quads_.size(), kNoCover);
     }
+    banded_ = drawsInBands();
+    // The background, written whole over the camera's pixels.
+    const Color background = camera.backgroundColor;
+    const Quad backdrop{{std::trunc(view.x), std::trunc(screenHeight - view.y - view.height),
+                         std::trunc(view.width), std::trunc(view.height)},
+                        {},
+                        {toSdlColor({background.r, background.g, background.b, 1})},
+                        true,
+                        {},
+                        {}};
+    put(nullptr, backdrop.target, backdrop);
     for (const Item& item : items_) {
         for (std::uint32_t i = 0; i < item.quadCount; ++i) {
             const Quad& quad = quads_[item.firstQuad + i];
@@ -302,9 +340,12 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
                 drawUncovered(quad, quads_[cover].target);
                 continue;
             }
-            batch_.rect(item.texture, quad.target, quad.source, quad.color, quad.opaque,
-                        &quad.image);
+            put(item.texture, quad.target, quad);
         }
+    }
+    if (banded_) {
+        batch_.written(static_cast<long long>(bands_.size()));
+        bands_.draw(batch_.surfaceNow());
     }
     batch_.flush();
 }
