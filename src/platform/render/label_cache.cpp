@@ -66,15 +66,70 @@ SdlPtr<SDL_Surface> glyphPixels(const GlyphAtlas& atlas, const SDL_Rect& source)
     return cell;
 }
 
+bool sameRequest(const TextRequest& a, const TextRequest& b) {
+    return a.face == b.face && a.pixelSize == b.pixelSize && a.box.x == b.box.x &&
+           a.box.y == b.box.y && a.box.w == b.box.w && a.box.h == b.box.h &&
+           a.alignment == b.alignment && a.wrap == b.wrap;
+}
+
+bool sameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
 }  // namespace
 
 void LabelCache::startFrame() {
+    // What an owner remembers outlives no entry: both go when the last frame did not use them.
     std::erase_if(entries_, [this](const auto& item) { return item.second.lastFrame < frame_; });
+    std::erase_if(remembered_, [this](const auto& item) { return item.second.lastFrame < frame_; });
     ++frame_;
 }
 
 std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std::size_t count,
                                                  SDL_Color color, bool withTexture) {
+    Entry* found = nullptr;
+    return find(glyphs, count, color, withTexture, found);
+}
+
+std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, std::string_view text,
+                                                    const TextRequest& request, SDL_Color color,
+                                                    bool withTexture, TextLayouter& layouter,
+                                                    std::vector<PlacedGlyph>& glyphs) {
+    auto known = remembered_.find(owner);
+    if (known != remembered_.end()) {
+        Remembered& last = known->second;
+        if (last.text == text && sameRequest(last.request, request) &&
+            sameColor(last.color, color) && last.withTexture == withTexture) {
+            last.lastFrame = frame_;
+            last.entry->lastFrame = frame_;
+            return last.baked;
+        }
+    }
+    glyphs.clear();
+    layouter.layOut(text, request, glyphs);
+    Entry* entry = nullptr;
+    const std::optional<Baked> baked =
+        find(glyphs.data(), glyphs.size(), color, withTexture, entry);
+    if (!baked) {
+        if (known != remembered_.end()) {
+            remembered_.erase(known);
+        }
+        return baked;
+    }
+    Remembered& kept = known != remembered_.end() ? known->second : remembered_[owner];
+    kept.text.assign(text);
+    kept.request = request;
+    kept.color = color;
+    kept.withTexture = withTexture;
+    kept.entry = entry;
+    kept.baked = *baked;
+    kept.lastFrame = frame_;
+    return baked;
+}
+
+std::optional<LabelCache::Baked> LabelCache::find(const PlacedGlyph* glyphs, std::size_t count,
+                                                  SDL_Color color, bool withTexture,
+                                                  Entry*& entryFound) {
     cuts_.clear();
     int left = INT_MAX;
     int top = INT_MAX;
@@ -110,6 +165,7 @@ std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std:
         found = entries_.emplace(key_, std::move(made)).first;
     }
     Entry& entry = found->second;
+    entryFound = &entry;
     entry.lastFrame = frame_;
     if (withTexture && !entry.texture) {
         makeTexture(entry);

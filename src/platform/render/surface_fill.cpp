@@ -53,6 +53,20 @@ std::uint32_t pack(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint3
 
 // SDL's blend of an unscaled, untinted copy: each channel is source times alpha plus below times
 // the rest, each product shifted down by 8 bits on its own; the source's alpha counts as 255.
+// A pixel of alpha 0 leaves below as it is and one of alpha 255 replaces it; this is the rest.
+inline std::uint32_t mixAlpha(std::uint32_t source, std::uint32_t below) {
+    // Red and blue, then green and alpha, two channels to a product: each stays in its own
+    // byte, and no sum carries, since the two shares of a channel add up to at most 254.
+    const std::uint32_t alpha = source >> 24;
+    const std::uint32_t keep = 255 - alpha;
+    const std::uint32_t top = ((source & 0xFF00FF) * alpha >> 8 & 0xFF00FF) |
+                              ((source & 0xFF00) * alpha >> 8 & 0xFF00) | (255 * alpha >> 8) << 24;
+    const std::uint32_t under = ((below & 0xFF00FF) * keep >> 8 & 0xFF00FF) |
+                                ((below & 0xFF00) * keep >> 8 & 0xFF00) |
+                                ((below >> 24) * keep >> 8) << 24;
+    return top + under;
+}
+
 inline std::uint32_t blendPixelAlpha(std::uint32_t source, std::uint32_t below) {
     const std::uint32_t alpha = source >> 24;
     if (alpha == 0) {
@@ -61,15 +75,19 @@ inline std::uint32_t blendPixelAlpha(std::uint32_t source, std::uint32_t below) 
     if (alpha == 255) {
         return source;
     }
-    // Red and blue, then green and alpha, two channels to a product: each stays in its own
-    // byte, and no sum carries, since the two shares of a channel add up to at most 254.
-    const std::uint32_t keep = 255 - alpha;
-    const std::uint32_t top = ((source & 0xFF00FF) * alpha >> 8 & 0xFF00FF) |
-                              ((source & 0xFF00) * alpha >> 8 & 0xFF00) | (255 * alpha >> 8) << 24;
-    const std::uint32_t under = ((below & 0xFF00FF) * keep >> 8 & 0xFF00FF) |
-                                ((below & 0xFF00) * keep >> 8 & 0xFF00) |
-                                ((below >> 24) * keep >> 8) << 24;
-    return top + under;
+    return mixAlpha(source, below);
+}
+
+// A row of blendPixelAlpha without a branch, which the compiler turns into work on several
+// pixels at once: a label's pixels switch between clear, ink and edge too often to guess.
+void blendRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict into, int count) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t source = from[x];
+        const std::uint32_t below = into[x];
+        const std::uint32_t alpha = source >> 24;
+        const std::uint32_t mixed = mixAlpha(source, below);
+        into[x] = alpha == 0 ? below : alpha == 255 ? source : mixed;
+    }
 }
 
 struct Tint {
@@ -122,9 +140,7 @@ void copyUnscaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage
         if (plain && !blend) {
             std::copy_n(from, cut.w, into);
         } else if (plain) {
-            for (int x = 0; x < cut.w; ++x) {
-                into[x] = blendPixelAlpha(from[x], into[x]);
-            }
+            blendRow(from, into, cut.w);
         } else {
             for (int x = 0; x < cut.w; ++x) {
                 into[x] = copyPixel(from[x], into[x], tint, blend);

@@ -287,11 +287,10 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
                 {request.box.x - reach, request.box.y - lineHeight, 2 * reach, 2 * lineHeight})) {
             return;
         }
-        glyphs_.clear();
-        layouter_.layOut(label.text, request, glyphs_);
         const auto first = static_cast<std::uint32_t>(quads_.size());
         const SDL_Color color = toSdlColor(label.color);
-        if (auto baked = labels_.get(glyphs_.data(), glyphs_.size(), color, !direct)) {
+        if (auto baked =
+                labels_.getFor(&label, label.text, request, color, !direct, layouter_, glyphs_)) {
             quads_.push_back({baked->target,
                               {},
                               {255, 255, 255, 255},
