@@ -78,10 +78,26 @@ bool sameColor(SDL_Color a, SDL_Color b) {
 
 }  // namespace
 
+void LabelCache::use(std::uint64_t& lastFrame, std::size_t& used) const {
+    if (lastFrame != frame_) {
+        lastFrame = frame_;
+        ++used;
+    }
+}
+
 void LabelCache::startFrame() {
     // What an owner remembers outlives no entry: both go when the last frame did not use them.
-    std::erase_if(entries_, [this](const auto& item) { return item.second.lastFrame < frame_; });
-    std::erase_if(remembered_, [this](const auto& item) { return item.second.lastFrame < frame_; });
+    // A frame that used them all, as a still picture's does, leaves nothing to look for.
+    if (entriesUsed_ < entries_.size()) {
+        std::erase_if(entries_,
+                      [this](const auto& item) { return item.second.lastFrame < frame_; });
+    }
+    if (rememberedUsed_ < remembered_.size()) {
+        std::erase_if(remembered_,
+                      [this](const auto& item) { return item.second.lastFrame < frame_; });
+    }
+    entriesUsed_ = 0;
+    rememberedUsed_ = 0;
     ++frame_;
 }
 
@@ -100,8 +116,8 @@ std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, std::stri
         Remembered& last = known->second;
         if (last.text == text && sameRequest(last.request, request) &&
             sameColor(last.color, color) && last.withTexture == withTexture) {
-            last.lastFrame = frame_;
-            last.entry->lastFrame = frame_;
+            use(last.lastFrame, rememberedUsed_);
+            use(last.entry->lastFrame, entriesUsed_);
             return last.baked;
         }
     }
@@ -112,6 +128,7 @@ std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, std::stri
         find(glyphs.data(), glyphs.size(), color, withTexture, entry);
     if (!baked) {
         if (known != remembered_.end()) {
+            rememberedUsed_ -= known->second.lastFrame == frame_ ? 1 : 0;
             remembered_.erase(known);
         }
         return baked;
@@ -123,7 +140,7 @@ std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, std::stri
     kept.withTexture = withTexture;
     kept.entry = entry;
     kept.baked = *baked;
-    kept.lastFrame = frame_;
+    use(kept.lastFrame, rememberedUsed_);
     return baked;
 }
 
@@ -166,7 +183,7 @@ std::optional<LabelCache::Baked> LabelCache::find(const PlacedGlyph* glyphs, std
     }
     Entry& entry = found->second;
     entryFound = &entry;
-    entry.lastFrame = frame_;
+    use(entry.lastFrame, entriesUsed_);
     if (withTexture && !entry.texture) {
         makeTexture(entry);
     }

@@ -64,7 +64,7 @@ private:
         SdlPtr<SDL_Texture> texture;
         int width = 0;
         int height = 0;
-        std::uint64_t lastFrame = 0;
+        std::uint64_t lastFrame = UINT64_MAX;  // none yet
     };
     struct KeyHash {
         using is_transparent = void;
@@ -80,10 +80,12 @@ private:
         bool withTexture;
         Entry* entry;
         Baked baked;
-        std::uint64_t lastFrame;
+        std::uint64_t lastFrame = UINT64_MAX;  // none yet
     };
     std::optional<Baked> find(const PlacedGlyph* glyphs, std::size_t count, SDL_Color color,
                               bool withTexture, Entry*& found);
+    // Marks an entry or a remembered label as used in this frame, counting it once.
+    void use(std::uint64_t& lastFrame, std::size_t& used) const;
     void bake(Entry& entry, SDL_Color color);
     void makeTexture(Entry& entry);
 
@@ -92,6 +94,8 @@ private:
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
     std::unordered_map<const void*, Remembered> remembered_;
     std::uint64_t frame_ = 0;
+    std::size_t entriesUsed_ = 0;
+    std::size_t rememberedUsed_ = 0;
     std::string key_;
     std::vector<Cut> cuts_;
 };

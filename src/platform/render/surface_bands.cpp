@@ -13,13 +13,19 @@ void SurfaceBands::draw(const SurfaceTarget& into) {
     // The bands each rectangle reaches, from the rows it would be placed on; a rectangle that
     // comes out empty reaches none.
     for (std::size_t i = 0; i < draws_.size(); ++i) {
-        const Draw& draw = draws_[i];
-        const int top = static_cast<int>(draw.target.y) + into.corner.y;
-        const int height = draw.image.pixels == nullptr
-                               ? std::max(static_cast<int>(draw.target.h), 1)
-                               : static_cast<int>(draw.target.h);
+        Draw& draw = draws_[i];
+        int top = 0;
+        int bottom = 0;
+        if (draw.image.pixels == nullptr) {
+            draw.placed = placedFill(into, draw.target);
+            top = draw.placed.y;
+            bottom = draw.placed.h > 0 ? top + draw.placed.h : top;
+        } else {
+            top = static_cast<int>(draw.target.y) + into.corner.y;
+            bottom = top + static_cast<int>(draw.target.h);
+        }
         const int first = std::max(top, area.y) - area.y;
-        const int end = std::min(top + height, area.y + area.h) - area.y;
+        const int end = std::min(bottom, area.y + area.h) - area.y;
         firstBand_[i] = first < end ? first / kRows : 0;
         endBand_[i] = first < end ? (end - 1) / kRows + 1 : 0;
         for (int band = firstBand_[i]; band < endBand_[i]; ++band) {
@@ -50,10 +56,8 @@ void SurfaceBands::draw(const SurfaceTarget& into) {
             const Draw& draw = draws_[inBands_[at]];
             if (draw.image.pixels != nullptr) {
                 copyImage(rows, draw.image, draw.texels, draw.target, draw.color, draw.blend);
-            } else if (draw.blend) {
-                blendFillRects(rows, &draw.target, 1, draw.color);
             } else {
-                fillOpaqueRects(rows, &draw.target, 1, draw.color);
+                fillPlaced(rows, draw.placed, draw.color, draw.blend);
             }
         }
     }

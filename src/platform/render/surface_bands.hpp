@@ -25,12 +25,12 @@ public:
     std::size_t size() const { return draws_.size(); }
     // A plain rectangle, blended unless opaque, as fillOpaqueRects and blendFillRects draw it.
     void fill(const SDL_FRect& target, SDL_Color color) {
-        draws_.push_back({target, {}, {}, color, color.a != 255});
+        draws_.push_back({target, {}, {}, {}, color, color.a != 255});
     }
     // Part of an image, as copyImage copies it.
     void copy(const SurfaceImage& image, const SDL_Rect& texels, const SDL_FRect& target,
               SDL_Color tint, bool blend) {
-        draws_.push_back({target, texels, image, tint, blend});
+        draws_.push_back({target, texels, {}, image, tint, blend});
     }
     // Writes everything added so far into the surface, and forgets it.
     void draw(const SurfaceTarget& into);
@@ -39,12 +39,13 @@ private:
     struct Draw {
         SDL_FRect target;
         SDL_Rect texels;
+        SDL_Rect placed;     // a fill's pixels, once placed
         SurfaceImage image;  // none for a fill
         SDL_Color color;
         bool blend;
     };
 
-    std::vector<Draw> draws_;
+    std::vector<Draw> draws_;  // placed when drawn
     std::vector<int> firstBand_;
     std::vector<int> endBand_;
     std::vector<std::uint32_t> bandStarts_;  // draws of band b: bandStarts_[b] up to [b + 1]

@@ -16,7 +16,6 @@ std::uint32_t* rowOf(SDL_Surface* surface, int row) {
                                             static_cast<std::ptrdiff_t>(row) * surface->pitch);
 }
 
-// Calls `fill(line, count)` for each row of each rectangle placed as SDL places a filled one.
 // The area's rows inside the target's band: where fills and unscaled copies may write.
 SDL_Rect bandOf(const SurfaceTarget& into) {
     const int top = std::max(into.area.y, into.firstRow);
@@ -24,22 +23,13 @@ SDL_Rect bandOf(const SurfaceTarget& into) {
     return {into.area.x, top, into.area.w, std::max(bottom - top, 0)};
 }
 
+// Calls `fill(line, count)` for each row of a placed fill inside the target's band.
 template <typename Fill>
-void eachFillSpan(const SurfaceTarget& into, const SDL_FRect* rects, int count, Fill fill) {
-    const SDL_Point corner = into.corner;
-    const SDL_Rect band = bandOf(into);
-    for (int i = 0; i < count; ++i) {
-        const SDL_FRect& from = rects[i];
-        const SDL_Rect placed{
-            static_cast<int>(from.x) + corner.x, static_cast<int>(from.y) + corner.y,
-            std::max(static_cast<int>(from.w), 1), std::max(static_cast<int>(from.h), 1)};
-        SDL_Rect cut;
-        if (SDL_IntersectRect(&placed, &band, &cut) != SDL_TRUE) {
-            continue;
-        }
-        for (int row = cut.y; row < cut.y + cut.h; ++row) {
-            fill(rowOf(into.surface, row) + cut.x, cut.w);
-        }
+void eachFillSpan(const SurfaceTarget& into, const SDL_Rect& placed, Fill fill) {
+    const int top = std::max(placed.y, into.firstRow);
+    const int bottom = std::min(placed.y + placed.h, into.endRow);
+    for (int row = top; row < bottom; ++row) {
+        fill(rowOf(into.surface, row) + placed.x, placed.w);
     }
 }
 
@@ -332,14 +322,21 @@ SurfaceTarget surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface) {
     return made;
 }
 
-void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count,
-                     SDL_Color color) {
-    const std::uint32_t pixel = pack(color.a, color.r, color.g, color.b);
-    eachFillSpan(into, rects, count,
-                 [pixel](std::uint32_t* line, int width) { std::fill_n(line, width, pixel); });
+SDL_Rect placedFill(const SurfaceTarget& into, const SDL_FRect& rect) {
+    const SDL_Rect placed{
+        static_cast<int>(rect.x) + into.corner.x, static_cast<int>(rect.y) + into.corner.y,
+        std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
+    SDL_Rect cut;
+    return SDL_IntersectRect(&placed, &into.area, &cut) == SDL_TRUE ? cut : SDL_Rect{0, 0, 0, 0};
 }
 
-void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count, SDL_Color color) {
+void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color color, bool blend) {
+    if (!blend) {
+        const std::uint32_t pixel = pack(color.a, color.r, color.g, color.b);
+        eachFillSpan(into, placed,
+                     [pixel](std::uint32_t* line, int width) { std::fill_n(line, width, pixel); });
+        return;
+    }
     // SDL blends a fill with its colour premultiplied, every product divided by 255.
     const std::uint32_t a = color.a;
     const std::uint32_t r = color.r * a / 255;
@@ -352,7 +349,7 @@ void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count
     const std::uint32_t over = pack(a, r, g, b);
     std::array<std::uint8_t, 4> overBytes{};
     std::memcpy(overBytes.data(), &over, sizeof over);
-    eachFillSpan(into, rects, count, [=](std::uint32_t* line, int width) {
+    eachFillSpan(into, placed, [=](std::uint32_t* line, int width) {
         auto* bytes = reinterpret_cast<std::uint8_t*>(line);
         for (int x = 0; x < width; ++x, bytes += 4) {
             for (std::size_t c = 0; c < 4; ++c) {
@@ -362,6 +359,19 @@ void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count
             }
         }
     });
+}
+
+void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count,
+                     SDL_Color color) {
+    for (int i = 0; i < count; ++i) {
+        fillPlaced(into, placedFill(into, rects[i]), color, false);
+    }
+}
+
+void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count, SDL_Color color) {
+    for (int i = 0; i < count; ++i) {
+        fillPlaced(into, placedFill(into, rects[i]), color, true);
+    }
 }
 
 void copyImage(const SurfaceTarget& into, const SurfaceImage& image, const SDL_Rect& source,

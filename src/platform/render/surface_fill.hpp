@@ -30,6 +30,12 @@ struct SurfaceTarget {
 };
 SurfaceTarget surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface);
 
+// Where SDL puts a filled rectangle: at whole pixels, at least one wide and high, cut to the
+// target's area (not to its band); empty when none of it shows.
+SDL_Rect placedFill(const SurfaceTarget& into, const SDL_FRect& rect);
+// A placed fill's part inside the target's band: written as it is, or blended as SDL blends.
+void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color color, bool blend);
+
 // Opaque rectangles of one colour, each at least one pixel wide and high.
 void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count, SDL_Color color);
 
