@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -68,10 +72,54 @@ inline std::uint32_t blendPixelAlpha(std::uint32_t source, std::uint32_t below) 
     return mixAlpha(source, below);
 }
 
-// A row of blendPixelAlpha without a branch, which the compiler turns into work on several
-// pixels at once: a label's pixels switch between clear, ink and edge too often to guess.
-void blendRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict into, int count) {
-    for (int x = 0; x < count; ++x) {
+#if defined(__SSE2__)
+// Four pixels of blendRow at once, each channel in a 16-bit lane: the products of 8-bit values
+// fit, so one multiply covers eight channels where the compiler would take two for 32 bits.
+// Returns how many pixels it blended; blendRow does the rest.
+int blendRowFours(const std::uint32_t* from, std::uint32_t* into, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i opaque = _mm_set1_epi32(255);
+    auto mix = [&](__m128i source, __m128i below) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+        // The source's alpha counts as 255.
+        const __m128i top =
+            _mm_or_si128(_mm_andnot_si128(alphaLanes, source), _mm_and_si128(alphaLanes, full));
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(top, alpha), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(below, _mm_sub_epi16(full, alpha)), 8));
+    };
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i alpha = _mm_srli_epi32(source, 24);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) {
+            continue;
+        }
+        auto* at = reinterpret_cast<__m128i*>(into + x);
+        const __m128i below = _mm_loadu_si128(at);
+        const __m128i mixed =
+            _mm_packus_epi16(mix(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(below, zero)),
+                             mix(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(below, zero)));
+        const __m128i whole = _mm_cmpeq_epi32(alpha, opaque);
+        const __m128i kept =
+            _mm_or_si128(_mm_and_si128(clear, below), _mm_and_si128(whole, source));
+        _mm_storeu_si128(at,
+                         _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, whole), mixed), kept));
+    }
+    return x;
+}
+#endif
+
+// A row of blendPixelAlpha without a branch: a label's pixels switch between clear, ink and
+// edge too often to guess.
+void blendRow(const std::uint32_t* from, std::uint32_t* into, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    x = blendRowFours(from, into, count);
+#endif
+    for (; x < count; ++x) {
         const std::uint32_t source = from[x];
         const std::uint32_t below = into[x];
         const std::uint32_t alpha = source >> 24;
