@@ -211,6 +211,17 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
                r.y + r.h >= screenHeight - view.y - view.height && r.y <= screenHeight - view.y;
     };
 
+    // Most tiles share a few colours, met one after another: each is rounded to bytes once.
+    Color lastColor{-1, -1, -1, -1};
+    SDL_Color lastSdlColor{};
+    auto sdlColorOf = [&](const Color& color) {
+        if (!(color == lastColor)) {
+            lastColor = color;
+            lastSdlColor = toSdlColor(color);
+        }
+        return lastSdlColor;
+    };
+
     auto addSprite = [&](const SpriteRenderer& renderer) {
         const Sprite* sprite = renderer.sprite.get();
         if (sprite == nullptr || renderer.color.a <= 0) {
@@ -244,7 +255,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
             std::swap(uv.top, uv.bottom);
         }
         const TextureCache::Uploaded& uploaded = textures_.get(sprite->texture(), direct);
-        SDL_Color color = toSdlColor(renderer.color);
+        SDL_Color color = sdlColorOf(renderer.color);
         SDL_Texture* drawn = uploaded.texture;
         if (uploaded.uniform) {
             color = multiply(uploaded.color, color);
@@ -288,7 +299,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
             return;
         }
         const auto first = static_cast<std::uint32_t>(quads_.size());
-        const SDL_Color color = toSdlColor(label.color);
+        const SDL_Color color = sdlColorOf(label.color);
         if (auto baked =
                 labels_.getFor(&label, label.text, request, color, !direct, layouter_, glyphs_)) {
             quads_.push_back({baked->target,
