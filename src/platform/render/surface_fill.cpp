@@ -27,6 +27,23 @@ SDL_Rect bandOf(const SurfaceTarget& into) {
     return {into.area.x, top, into.area.w, std::max(bottom - top, 0)};
 }
 
+// Pixels written at once by fillRow: a few vector stores.
+constexpr int kChunk = 8;
+
+// A row of one colour. A tile's rows are short and their widths vary by a pixel as its edges
+// round, so the row goes in whole chunks, the last overlapping the one before: the same few
+// stores whatever the width, and no pixel-by-pixel end whose length is mispredicted.
+void fillRow(std::uint32_t* line, int width, const std::array<std::uint32_t, kChunk>& chunk) {
+    if (width < kChunk) {
+        std::fill_n(line, width, chunk[0]);
+        return;
+    }
+    for (int x = 0; x + kChunk < width; x += kChunk) {
+        std::memcpy(line + x, chunk.data(), sizeof chunk);
+    }
+    std::memcpy(line + width - kChunk, chunk.data(), sizeof chunk);
+}
+
 // Calls `fill(line, count)` for each row of a placed fill inside the target's band.
 template <typename Fill>
 void eachFillSpan(const SurfaceTarget& into, const SDL_Rect& placed, Fill fill) {
@@ -380,9 +397,10 @@ SDL_Rect placedFill(const SurfaceTarget& into, const SDL_FRect& rect) {
 
 void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color color, bool blend) {
     if (!blend) {
-        const std::uint32_t pixel = pack(color.a, color.r, color.g, color.b);
+        std::array<std::uint32_t, kChunk> chunk{};
+        chunk.fill(pack(color.a, color.r, color.g, color.b));
         eachFillSpan(into, placed,
-                     [pixel](std::uint32_t* line, int width) { std::fill_n(line, width, pixel); });
+                     [&](std::uint32_t* line, int width) { fillRow(line, width, chunk); });
         return;
     }
     // SDL blends a fill with its colour premultiplied, every product divided by 255.

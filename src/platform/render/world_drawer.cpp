@@ -1,9 +1,11 @@
 #include "platform/render/world_drawer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
@@ -211,15 +213,20 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
                r.y + r.h >= screenHeight - view.y - view.height && r.y <= screenHeight - view.y;
     };
 
-    // Most tiles share a few colours, met one after another: each is rounded to bytes once.
-    Color lastColor{-1, -1, -1, -1};
-    SDL_Color lastSdlColor{};
+    // Tiles, their borders and their numbers share a few colours, met in turn: each is rounded
+    // to bytes once.
+    std::array<std::pair<Color, SDL_Color>, 4> recentColors;
+    recentColors.fill({{-1, -1, -1, -1}, {}});
+    std::size_t nextColor = 0;
     auto sdlColorOf = [&](const Color& color) {
-        if (!(color == lastColor)) {
-            lastColor = color;
-            lastSdlColor = toSdlColor(color);
+        for (const auto& [known, bytes] : recentColors) {
+            if (known == color) {
+                return bytes;
+            }
         }
-        return lastSdlColor;
+        auto& made = recentColors[nextColor++ % recentColors.size()];
+        made = {color, toSdlColor(color)};
+        return made.second;
     };
 
     auto addSprite = [&](const SpriteRenderer& renderer) {
