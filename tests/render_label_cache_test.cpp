@@ -78,4 +78,45 @@ TEST_F(LabelCacheTest, LabelsLeftUndrawnForAFrameAreDropped) {
     EXPECT_EQ(cache->size(), 0u);
 }
 
+TEST_F(LabelCacheTest, AnOwnerAskingForWhatItGotLastFrameGetsItWithoutALayout) {
+    const SDL_Color black{0, 0, 0, 255};
+    platform::TextRequest request;
+    request.face = platform::FontFace::Numbers;
+    request.pixelSize = 12;
+    request.box = {3.5f, 9.25f, 0, 0};
+    int owner = 0;
+    std::vector<platform::PlacedGlyph> laidOut;
+    // Whether the owner's label came back, and whether it had to be laid out for it.
+    auto ask = [&](const char* text, const platform::TextRequest& asked, SDL_Color colour) {
+        laidOut.clear();
+        auto baked = cache->getFor(&owner, text, asked, colour, true, *layouter, laidOut);
+        EXPECT_TRUE(baked.has_value()) << text;
+        return baked ? baked->image.pixels : nullptr;
+    };
+    cache->startFrame();
+    const std::uint32_t* twelve = ask("12", request, black);
+    EXPECT_FALSE(laidOut.empty());
+    std::vector<platform::PlacedGlyph> same;
+    layouter->layOut("12", request, same);
+    EXPECT_EQ(cache->get(same.data(), same.size(), black)->image.pixels, twelve)
+        << "the label its glyphs make";
+    cache->startFrame();
+    EXPECT_EQ(ask("12", request, black), twelve);
+    EXPECT_TRUE(laidOut.empty()) << "the same again is not laid out";
+    EXPECT_NE(ask("12", request, {200, 0, 0, 255}), twelve);
+    EXPECT_FALSE(laidOut.empty());
+    platform::TextRequest moved = request;
+    moved.box.x += 0.5f;
+    ask("12", moved, black);
+    EXPECT_FALSE(laidOut.empty()) << "moved";
+    ask("13", moved, black);
+    EXPECT_FALSE(laidOut.empty()) << "other words";
+    // A frame without the owner drops its label; asking again makes it anew.
+    cache->startFrame();
+    cache->startFrame();
+    EXPECT_EQ(cache->size(), 0u);
+    EXPECT_NE(ask("13", moved, black), nullptr);
+    EXPECT_FALSE(laidOut.empty());
+}
+
 }  // namespace

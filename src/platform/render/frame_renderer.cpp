@@ -171,12 +171,7 @@ void FrameRenderer::State::drawWorld() {
                         static_cast<int>(static_cast<float>(height) - view.y - view.height),
                         static_cast<int>(view.width), static_cast<int>(view.height)};
     SDL_RenderSetClipRect(renderer.get(), &area);
-    const SDL_Color background = toSdlColor(camera->backgroundColor);
-    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, 255);
-    SDL_RenderFillRect(renderer.get(), &area);
-    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
-    world.draw(engine, *camera);
+    world.draw(engine, *camera);  // its background first
     SDL_RenderSetClipRect(renderer.get(), nullptr);
 }
 

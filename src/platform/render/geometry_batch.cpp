@@ -12,6 +12,15 @@ bool sameColor(SDL_Color a, SDL_Color b) {
 
 }  // namespace
 
+SDL_Rect wholeTexels(const UvRect& source, int width, int height) {
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    SDL_Rect texels{static_cast<int>(source.left * w), static_cast<int>(source.top * h), 0, 0};
+    texels.w = static_cast<int>(source.right * w - static_cast<float>(texels.x));
+    texels.h = static_cast<int>(source.bottom * h - static_cast<float>(texels.y));
+    return texels;
+}
+
 const SurfaceTarget& GeometryBatch::direct() {
     if (!directTaken_) {
         direct_ = surfaceTarget(renderer_, fillSurface_);
@@ -20,6 +29,11 @@ const SurfaceTarget& GeometryBatch::direct() {
         SDL_RenderFlush(renderer_);  // what SDL was handed since lands first
     }
     return direct_;
+}
+
+const SurfaceTarget& GeometryBatch::surfaceNow() {
+    drawPending();
+    return direct();
 }
 
 void GeometryBatch::use(Kind kind, SDL_Texture* texture, bool blend) {
@@ -36,13 +50,9 @@ void GeometryBatch::rect(SDL_Texture* texture, const SDL_FRect& target, const Uv
     if (image != nullptr && image->pixels != nullptr && fillSurface_ != nullptr &&
         source.left < source.right && source.top < source.bottom) {
         drawPending();
-        // The whole texels SDL takes from the corners, as copyOne() hands them to it.
-        const auto w = static_cast<float>(image->width);
-        const auto h = static_cast<float>(image->height);
-        SDL_Rect texels{static_cast<int>(source.left * w), static_cast<int>(source.top * h), 0, 0};
-        texels.w = static_cast<int>(source.right * w - static_cast<float>(texels.x));
-        texels.h = static_cast<int>(source.bottom * h - static_cast<float>(texels.y));
-        copyImage(direct(), *image, texels, target, color, !(opaque && color.a == 255));
+        // The texels copyOne() would hand SDL.
+        copyImage(direct(), *image, wholeTexels(source, image->width, image->height), target, color,
+                  !(opaque && color.a == 255));
         ++drawCalls_;
         return;
     }
@@ -112,12 +122,8 @@ bool GeometryBatch::copyOne() {
     int width = 0;
     int height = 0;
     SDL_QueryTexture(texture_, nullptr, nullptr, &width, &height);
-    const auto w = static_cast<float>(width);
-    const auto h = static_cast<float>(height);
-    SDL_Rect source{static_cast<int>(first.tex_coord.x * w),
-                    static_cast<int>(first.tex_coord.y * h), 0, 0};
-    source.w = static_cast<int>(last.tex_coord.x * w - static_cast<float>(source.x));
-    source.h = static_cast<int>(last.tex_coord.y * h - static_cast<float>(source.y));
+    const SDL_Rect source = wholeTexels(
+        {first.tex_coord.x, first.tex_coord.y, last.tex_coord.x, last.tex_coord.y}, width, height);
     const SDL_FRect target{first.position.x, first.position.y, last.position.x - first.position.x,
                            last.position.y - first.position.y};
     SDL_SetTextureBlendMode(texture_, blend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

@@ -16,6 +16,10 @@ struct UvRect {
     float bottom = 1;
 };
 
+// The whole texels SDL takes from a texture of this size for `source`: it truncates the corner
+// and the size it works out from the corners.
+SDL_Rect wholeTexels(const UvRect& source, int width, int height);
+
 // Collects textured triangles and hands them to SDL_RenderGeometry in one call for each run of
 // the same texture and blending; plain rectangles go to SDL_RenderFillRects instead, which
 // SDL's software renderer draws many times faster. Its lists keep their capacity, so a steady
@@ -40,6 +44,10 @@ public:
     // many times faster.
     void fillInto(SDL_Surface* surface) { fillSurface_ = surface; }
     bool fillsSurface() const { return fillSurface_ != nullptr; }
+    // Draws what is pending and hands over the surface as the renderer may draw on it now, for
+    // writing into it directly; only while fillsSurface(). Count those writes in `written`.
+    const SurfaceTarget& surfaceNow();
+    void written(long long drawCalls) { drawCalls_ += drawCalls; }
 
     long long drawCalls() const { return drawCalls_; }
 

@@ -66,15 +66,87 @@ SdlPtr<SDL_Surface> glyphPixels(const GlyphAtlas& atlas, const SDL_Rect& source)
     return cell;
 }
 
+bool sameRequest(const TextRequest& a, const TextRequest& b) {
+    return a.face == b.face && a.pixelSize == b.pixelSize && a.box.x == b.box.x &&
+           a.box.y == b.box.y && a.box.w == b.box.w && a.box.h == b.box.h &&
+           a.alignment == b.alignment && a.wrap == b.wrap;
+}
+
+bool sameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
 }  // namespace
 
+void LabelCache::use(std::uint64_t& lastFrame, std::size_t& used) const {
+    if (lastFrame != frame_) {
+        lastFrame = frame_;
+        ++used;
+    }
+}
+
 void LabelCache::startFrame() {
-    std::erase_if(entries_, [this](const auto& item) { return item.second.lastFrame < frame_; });
+    // What an owner remembers outlives no entry: both go when the last frame did not use them.
+    // A frame that used them all, as a still picture's does, leaves nothing to look for.
+    if (entriesUsed_ < entries_.size()) {
+        std::erase_if(entries_,
+                      [this](const auto& item) { return item.second.lastFrame < frame_; });
+    }
+    if (rememberedUsed_ < remembered_.size()) {
+        std::erase_if(remembered_,
+                      [this](const auto& item) { return item.second.lastFrame < frame_; });
+    }
+    entriesUsed_ = 0;
+    rememberedUsed_ = 0;
     ++frame_;
 }
 
 std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std::size_t count,
                                                  SDL_Color color, bool withTexture) {
+    Entry* found = nullptr;
+    return find(glyphs, count, color, withTexture, found);
+}
+
+std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, std::string_view text,
+                                                    const TextRequest& request, SDL_Color color,
+                                                    bool withTexture, TextLayouter& layouter,
+                                                    std::vector<PlacedGlyph>& glyphs) {
+    auto known = remembered_.find(owner);
+    if (known != remembered_.end()) {
+        Remembered& last = known->second;
+        if (last.text == text && sameRequest(last.request, request) &&
+            sameColor(last.color, color) && last.withTexture == withTexture) {
+            use(last.lastFrame, rememberedUsed_);
+            use(last.entry->lastFrame, entriesUsed_);
+            return last.baked;
+        }
+    }
+    glyphs.clear();
+    layouter.layOut(text, request, glyphs);
+    Entry* entry = nullptr;
+    const std::optional<Baked> baked =
+        find(glyphs.data(), glyphs.size(), color, withTexture, entry);
+    if (!baked) {
+        if (known != remembered_.end()) {
+            rememberedUsed_ -= known->second.lastFrame == frame_ ? 1 : 0;
+            remembered_.erase(known);
+        }
+        return baked;
+    }
+    Remembered& kept = known != remembered_.end() ? known->second : remembered_[owner];
+    kept.text.assign(text);
+    kept.request = request;
+    kept.color = color;
+    kept.withTexture = withTexture;
+    kept.entry = entry;
+    kept.baked = *baked;
+    use(kept.lastFrame, rememberedUsed_);
+    return baked;
+}
+
+std::optional<LabelCache::Baked> LabelCache::find(const PlacedGlyph* glyphs, std::size_t count,
+                                                  SDL_Color color, bool withTexture,
+                                                  Entry*& entryFound) {
     cuts_.clear();
     int left = INT_MAX;
     int top = INT_MAX;
@@ -110,7 +182,8 @@ std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std:
         found = entries_.emplace(key_, std::move(made)).first;
     }
     Entry& entry = found->second;
-    entry.lastFrame = frame_;
+    entryFound = &entry;
+    use(entry.lastFrame, entriesUsed_);
     if (withTexture && !entry.texture) {
         makeTexture(entry);
     }

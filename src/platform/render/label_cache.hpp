@@ -45,6 +45,13 @@ public:
     // The label made of these glyphs in this colour; none when it is too big to keep.
     std::optional<Baked> get(const PlacedGlyph* glyphs, std::size_t count, SDL_Color color,
                              bool withTexture = true);
+    // The label `owner` shows: `text` laid out for `request`, in this colour. When the owner asks
+    // for what it got in the last frame (most frames of a picture move nothing), that comes back
+    // without laying the text out or looking its glyphs up. When it is too big to keep, none,
+    // and `glyphs` holds the text laid out.
+    std::optional<Baked> getFor(const void* owner, std::string_view text,
+                                const TextRequest& request, SDL_Color color, bool withTexture,
+                                TextLayouter& layouter, std::vector<PlacedGlyph>& glyphs);
     std::size_t size() const { return entries_.size(); }
 
 private:
@@ -57,7 +64,7 @@ private:
         SdlPtr<SDL_Texture> texture;
         int width = 0;
         int height = 0;
-        std::uint64_t lastFrame = 0;
+        std::uint64_t lastFrame = UINT64_MAX;  // none yet
     };
     struct KeyHash {
         using is_transparent = void;
@@ -65,13 +72,30 @@ private:
             return std::hash<std::string_view>{}(key);
         }
     };
+    // What an owner got last: kept while the owner draws it every frame.
+    struct Remembered {
+        std::string text;
+        TextRequest request;
+        SDL_Color color;
+        bool withTexture;
+        Entry* entry;
+        Baked baked;
+        std::uint64_t lastFrame = UINT64_MAX;  // none yet
+    };
+    std::optional<Baked> find(const PlacedGlyph* glyphs, std::size_t count, SDL_Color color,
+                              bool withTexture, Entry*& found);
+    // Marks an entry or a remembered label as used in this frame, counting it once.
+    void use(std::uint64_t& lastFrame, std::size_t& used) const;
     void bake(Entry& entry, SDL_Color color);
     void makeTexture(Entry& entry);
 
     SDL_Renderer* renderer_;
     const GlyphAtlas& atlas_;
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
+    std::unordered_map<const void*, Remembered> remembered_;
     std::uint64_t frame_ = 0;
+    std::size_t entriesUsed_ = 0;
+    std::size_t rememberedUsed_ = 0;
     std::string key_;
     std::vector<Cut> cuts_;
 };

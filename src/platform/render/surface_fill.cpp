@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -16,22 +20,37 @@ std::uint32_t* rowOf(SDL_Surface* surface, int row) {
                                             static_cast<std::ptrdiff_t>(row) * surface->pitch);
 }
 
-// Calls `fill(line, count)` for each row of each rectangle placed as SDL places a filled one.
+// The area's rows inside the target's band: where fills and unscaled copies may write.
+SDL_Rect bandOf(const SurfaceTarget& into) {
+    const int top = std::max(into.area.y, into.firstRow);
+    const int bottom = std::min(into.area.y + into.area.h, into.endRow);
+    return {into.area.x, top, into.area.w, std::max(bottom - top, 0)};
+}
+
+// Pixels written at once by fillRow: a few vector stores.
+constexpr int kChunk = 8;
+
+// A row of one colour. A tile's rows are short and their widths vary by a pixel as its edges
+// round, so the row goes in whole chunks, the last overlapping the one before: the same few
+// stores whatever the width, and no pixel-by-pixel end whose length is mispredicted.
+void fillRow(std::uint32_t* line, int width, const std::array<std::uint32_t, kChunk>& chunk) {
+    if (width < kChunk) {
+        std::fill_n(line, width, chunk[0]);
+        return;
+    }
+    for (int x = 0; x + kChunk < width; x += kChunk) {
+        std::memcpy(line + x, chunk.data(), sizeof chunk);
+    }
+    std::memcpy(line + width - kChunk, chunk.data(), sizeof chunk);
+}
+
+// Calls `fill(line, count)` for each row of a placed fill inside the target's band.
 template <typename Fill>
-void eachFillSpan(const SurfaceTarget& into, const SDL_FRect* rects, int count, Fill fill) {
-    const SDL_Point corner = into.corner;
-    for (int i = 0; i < count; ++i) {
-        const SDL_FRect& from = rects[i];
-        const SDL_Rect placed{
-            static_cast<int>(from.x) + corner.x, static_cast<int>(from.y) + corner.y,
-            std::max(static_cast<int>(from.w), 1), std::max(static_cast<int>(from.h), 1)};
-        SDL_Rect cut;
-        if (SDL_IntersectRect(&placed, &into.area, &cut) != SDL_TRUE) {
-            continue;
-        }
-        for (int row = cut.y; row < cut.y + cut.h; ++row) {
-            fill(rowOf(into.surface, row) + cut.x, cut.w);
-        }
+void eachFillSpan(const SurfaceTarget& into, const SDL_Rect& placed, Fill fill) {
+    const int top = std::max(placed.y, into.firstRow);
+    const int bottom = std::min(placed.y + placed.h, into.endRow);
+    for (int row = top; row < bottom; ++row) {
+        fill(rowOf(into.surface, row) + placed.x, placed.w);
     }
 }
 
@@ -45,6 +64,20 @@ std::uint32_t pack(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint3
 
 // SDL's blend of an unscaled, untinted copy: each channel is source times alpha plus below times
 // the rest, each product shifted down by 8 bits on its own; the source's alpha counts as 255.
+// A pixel of alpha 0 leaves below as it is and one of alpha 255 replaces it; this is the rest.
+inline std::uint32_t mixAlpha(std::uint32_t source, std::uint32_t below) {
+    // Red and blue, then green and alpha, two channels to a product: each stays in its own
+    // byte, and no sum carries, since the two shares of a channel add up to at most 254.
+    const std::uint32_t alpha = source >> 24;
+    const std::uint32_t keep = 255 - alpha;
+    const std::uint32_t top = ((source & 0xFF00FF) * alpha >> 8 & 0xFF00FF) |
+                              ((source & 0xFF00) * alpha >> 8 & 0xFF00) | (255 * alpha >> 8) << 24;
+    const std::uint32_t under = ((below & 0xFF00FF) * keep >> 8 & 0xFF00FF) |
+                                ((below & 0xFF00) * keep >> 8 & 0xFF00) |
+                                ((below >> 24) * keep >> 8) << 24;
+    return top + under;
+}
+
 inline std::uint32_t blendPixelAlpha(std::uint32_t source, std::uint32_t below) {
     const std::uint32_t alpha = source >> 24;
     if (alpha == 0) {
@@ -53,15 +86,63 @@ inline std::uint32_t blendPixelAlpha(std::uint32_t source, std::uint32_t below) 
     if (alpha == 255) {
         return source;
     }
-    // Red and blue, then green and alpha, two channels to a product: each stays in its own
-    // byte, and no sum carries, since the two shares of a channel add up to at most 254.
-    const std::uint32_t keep = 255 - alpha;
-    const std::uint32_t top = ((source & 0xFF00FF) * alpha >> 8 & 0xFF00FF) |
-                              ((source & 0xFF00) * alpha >> 8 & 0xFF00) | (255 * alpha >> 8) << 24;
-    const std::uint32_t under = ((below & 0xFF00FF) * keep >> 8 & 0xFF00FF) |
-                                ((below & 0xFF00) * keep >> 8 & 0xFF00) |
-                                ((below >> 24) * keep >> 8) << 24;
-    return top + under;
+    return mixAlpha(source, below);
+}
+
+#if defined(__SSE2__)
+// Four pixels of blendRow at once, each channel in a 16-bit lane: the products of 8-bit values
+// fit, so one multiply covers eight channels where the compiler would take two for 32 bits.
+// Returns how many pixels it blended; blendRow does the rest.
+int blendRowFours(const std::uint32_t* from, std::uint32_t* into, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i opaque = _mm_set1_epi32(255);
+    auto mix = [&](__m128i source, __m128i below) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+        // The source's alpha counts as 255.
+        const __m128i top =
+            _mm_or_si128(_mm_andnot_si128(alphaLanes, source), _mm_and_si128(alphaLanes, full));
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(top, alpha), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(below, _mm_sub_epi16(full, alpha)), 8));
+    };
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i alpha = _mm_srli_epi32(source, 24);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) {
+            continue;
+        }
+        auto* at = reinterpret_cast<__m128i*>(into + x);
+        const __m128i below = _mm_loadu_si128(at);
+        const __m128i mixed =
+            _mm_packus_epi16(mix(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(below, zero)),
+                             mix(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(below, zero)));
+        const __m128i whole = _mm_cmpeq_epi32(alpha, opaque);
+        const __m128i kept =
+            _mm_or_si128(_mm_and_si128(clear, below), _mm_and_si128(whole, source));
+        _mm_storeu_si128(at,
+                         _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, whole), mixed), kept));
+    }
+    return x;
+}
+#endif
+
+// A row of blendPixelAlpha without a branch: a label's pixels switch between clear, ink and
+// edge too often to guess.
+void blendRow(const std::uint32_t* from, std::uint32_t* into, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    x = blendRowFours(from, into, count);
+#endif
+    for (; x < count; ++x) {
+        const std::uint32_t source = from[x];
+        const std::uint32_t below = into[x];
+        const std::uint32_t alpha = source >> 24;
+        const std::uint32_t mixed = mixAlpha(source, below);
+        into[x] = alpha == 0 ? below : alpha == 255 ? source : mixed;
+    }
 }
 
 struct Tint {
@@ -114,9 +195,7 @@ void copyUnscaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage
         if (plain && !blend) {
             std::copy_n(from, cut.w, into);
         } else if (plain) {
-            for (int x = 0; x < cut.w; ++x) {
-                into[x] = blendPixelAlpha(from[x], into[x]);
-            }
+            blendRow(from, into, cut.w);
         } else {
             for (int x = 0; x < cut.w; ++x) {
                 into[x] = copyPixel(from[x], into[x], tint, blend);
@@ -179,16 +258,20 @@ struct Run {
 
 struct Runs {
     std::vector<Run> runs;
-    std::vector<std::size_t> rowStarts;  // runs of row r: rowStarts[r] up to rowStarts[r + 1]
+    // Runs of source row firstRow + r: rowStarts[r] up to rowStarts[r + 1].
+    std::vector<std::size_t> rowStarts;
+    int firstRow = 0;
 };
 
-const Runs& runsOf(const SurfaceImage& image, const SDL_Rect& source, const Tint& tint,
-                   bool blend) {
+// The runs of the source's rows from `firstRow` up to `endRow`, both within the source.
+const Runs& runsOf(const SurfaceImage& image, const SDL_Rect& source, int firstRow, int endRow,
+                   const Tint& tint, bool blend) {
     static thread_local Runs made;
     std::vector<Run>& runs = made.runs;
     runs.clear();
     made.rowStarts.clear();
-    for (int row = 0; row < source.h; ++row) {
+    made.firstRow = firstRow;
+    for (int row = firstRow; row < endRow; ++row) {
         made.rowStarts.push_back(runs.size());
         const std::uint32_t* from =
             image.pixels + static_cast<std::ptrdiff_t>(source.y + row) * image.width + source.x;
@@ -216,9 +299,12 @@ const Runs& runsOf(const SurfaceImage& image, const SDL_Rect& source, const Tint
 // A scaled copy, each target pixel taking the source pixel under its centre in 16.16 steps.
 // SDL scales a copy that leaves the surface whole into a temporary picture first and copies
 // that unscaled, so only the part inside the area is written, blended as an unscaled copy;
-// inside the surface, it cuts the copy to the area first, which moves the steps.
-void copyScaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage& image,
-                SDL_Rect source, SDL_Rect target, const Tint& tint, bool blend) {
+// inside the surface, it cuts the copy to the area first, which moves the steps. The steps are
+// those of the whole area; the band only limits the rows written.
+void copyScaled(const SurfaceTarget& into, const SurfaceImage& image, SDL_Rect source,
+                SDL_Rect target, const Tint& tint, bool blend) {
+    SDL_Surface* surface = into.surface;
+    const SDL_Rect& area = into.area;
     const bool leavesSurface = target.x < 0 || target.y < 0 || target.x + target.w > surface->w ||
                                target.y + target.h > surface->h;
     SDL_Rect cut = target;
@@ -231,6 +317,11 @@ void copyScaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage& 
     } else {
         cut = target;
     }
+    const int firstRow = std::max(cut.y, into.firstRow) - target.y;
+    const int endRow = std::min(cut.y + cut.h, into.endRow) - target.y;
+    if (firstRow >= endRow) {
+        return;
+    }
     const bool plainBlend = leavesSurface && blend && !tint.modulatesColor && !tint.modulatesAlpha;
     const std::int64_t stepX = (static_cast<std::int64_t>(source.w) << 16) / target.w;
     const std::int64_t stepY = (static_cast<std::int64_t>(source.h) << 16) / target.h;
@@ -242,28 +333,30 @@ void copyScaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage& 
         const std::int64_t first = from <= 0 ? 0 : (from + stepX - 1) / stepX;
         return static_cast<int>(std::clamp<std::int64_t>(first, firstColumn, endColumn));
     };
-    const Runs& runs = runsOf(image, source, tint, blend);
-    for (int row = cut.y - target.y; row < cut.y - target.y + cut.h; ++row) {
-        const std::int64_t atY = stepY / 2 + stepY * row;
-        const int sourceRow = static_cast<int>(atY >> 16);
+    auto sourceRowOf = [&](int row) { return static_cast<int>((stepY / 2 + stepY * row) >> 16); };
+    const Runs& runs =
+        runsOf(image, source, sourceRowOf(firstRow), sourceRowOf(endRow - 1) + 1, tint, blend);
+    for (int row = firstRow; row < endRow; ++row) {
+        const int sourceRow = sourceRowOf(row);
         const std::uint32_t* from =
             image.pixels + static_cast<std::ptrdiff_t>(source.y + sourceRow) * image.width +
             source.x;
-        std::uint32_t* into = rowOf(surface, target.y + row) + target.x;
-        const auto first = static_cast<std::ptrdiff_t>(runs.rowStarts[sourceRow]);
-        const auto last = static_cast<std::ptrdiff_t>(runs.rowStarts[sourceRow + 1]);
+        std::uint32_t* line = rowOf(surface, target.y + row) + target.x;
+        const auto at = static_cast<std::size_t>(sourceRow - runs.firstRow);
+        const auto first = static_cast<std::ptrdiff_t>(runs.rowStarts[at]);
+        const auto last = static_cast<std::ptrdiff_t>(runs.rowStarts[at + 1]);
         for (auto run = runs.runs.begin() + first; run != runs.runs.begin() + last; ++run) {
             const int begin = columnOf(run->begin);
             const int end = columnOf(run->end);
             if (run->kind == Run::Fill) {
-                std::fill(into + begin, into + end, run->pixel);
+                std::fill(line + begin, line + end, run->pixel);
                 continue;
             }
             std::int64_t atX = stepX / 2 + stepX * begin;
             for (int x = begin; x < end; ++x, atX += stepX) {
                 const std::uint32_t pixel = from[atX >> 16];
-                into[x] = plainBlend ? blendPixelAlpha(pixel, into[x])
-                                     : copyPixel(pixel, into[x], tint, blend);
+                line[x] = plainBlend ? blendPixelAlpha(pixel, line[x])
+                                     : copyPixel(pixel, line[x], tint, blend);
             }
         }
     }
@@ -294,15 +387,22 @@ SurfaceTarget surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface) {
     return made;
 }
 
-void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count,
-                     SDL_Color color) {
-    const std::uint32_t pixel =
-        SDL_MapRGBA(into.surface->format, color.r, color.g, color.b, color.a);
-    eachFillSpan(into, rects, count,
-                 [pixel](std::uint32_t* line, int width) { std::fill_n(line, width, pixel); });
+SDL_Rect placedFill(const SurfaceTarget& into, const SDL_FRect& rect) {
+    const SDL_Rect placed{
+        static_cast<int>(rect.x) + into.corner.x, static_cast<int>(rect.y) + into.corner.y,
+        std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
+    SDL_Rect cut;
+    return SDL_IntersectRect(&placed, &into.area, &cut) == SDL_TRUE ? cut : SDL_Rect{0, 0, 0, 0};
 }
 
-void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count, SDL_Color color) {
+void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color color, bool blend) {
+    if (!blend) {
+        std::array<std::uint32_t, kChunk> chunk{};
+        chunk.fill(pack(color.a, color.r, color.g, color.b));
+        eachFillSpan(into, placed,
+                     [&](std::uint32_t* line, int width) { fillRow(line, width, chunk); });
+        return;
+    }
     // SDL blends a fill with its colour premultiplied, every product divided by 255.
     const std::uint32_t a = color.a;
     const std::uint32_t r = color.r * a / 255;
@@ -315,7 +415,7 @@ void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count
     const std::uint32_t over = pack(a, r, g, b);
     std::array<std::uint8_t, 4> overBytes{};
     std::memcpy(overBytes.data(), &over, sizeof over);
-    eachFillSpan(into, rects, count, [=](std::uint32_t* line, int width) {
+    eachFillSpan(into, placed, [=](std::uint32_t* line, int width) {
         auto* bytes = reinterpret_cast<std::uint8_t*>(line);
         for (int x = 0; x < width; ++x, bytes += 4) {
             for (std::size_t c = 0; c < 4; ++c) {
@@ -327,21 +427,32 @@ void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count
     });
 }
 
+void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count,
+                     SDL_Color color) {
+    for (int i = 0; i < count; ++i) {
+        fillPlaced(into, placedFill(into, rects[i]), color, false);
+    }
+}
+
+void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count, SDL_Color color) {
+    for (int i = 0; i < count; ++i) {
+        fillPlaced(into, placedFill(into, rects[i]), color, true);
+    }
+}
+
 void copyImage(const SurfaceTarget& into, const SurfaceImage& image, const SDL_Rect& source,
                const SDL_FRect& target, SDL_Color tint, bool blend) {
-    SDL_Surface* surface = into.surface;
-    const SDL_Rect& area = into.area;
     const SDL_Rect placed{static_cast<int>(target.x) + into.corner.x,
                           static_cast<int>(target.y) + into.corner.y, static_cast<int>(target.w),
                           static_cast<int>(target.h)};
-    if (placed.w <= 0 || placed.h <= 0 || source.w <= 0 || source.h <= 0 || area.w <= 0) {
+    if (placed.w <= 0 || placed.h <= 0 || source.w <= 0 || source.h <= 0 || into.area.w <= 0) {
         return;
     }
     const Tint how{tint, tint.r != 255 || tint.g != 255 || tint.b != 255, tint.a != 255};
     if (placed.w == source.w && placed.h == source.h) {
-        copyUnscaled(surface, area, image, source, placed, how, blend);
+        copyUnscaled(into.surface, bandOf(into), image, source, placed, how, blend);
     } else {
-        copyScaled(surface, area, image, source, placed, how, blend);
+        copyScaled(into, image, source, placed, how, blend);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdint>
 
 namespace platform {
@@ -16,12 +17,24 @@ namespace platform {
 // The surface with the part of it the renderer may draw on now (its viewport cut by its clip
 // rectangle) and the viewport's corner. Taking it draws the commands SDL has queued, so
 // everything lands in the order it was asked for; it holds until the viewport or clip changes.
+//
+// Only the surface's rows from firstRow up to endRow are written: a frame drawn band by band
+// stays in the cache. Everything is placed, cut and scaled for the whole area all the same, so
+// the bands together show exactly what one pass over the area would.
 struct SurfaceTarget {
     SDL_Surface* surface = nullptr;
     SDL_Rect area{};
     SDL_Point corner{};
+    int firstRow = 0;
+    int endRow = INT_MAX;
 };
 SurfaceTarget surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface);
+
+// Where SDL puts a filled rectangle: at whole pixels, at least one wide and high, cut to the
+// target's area (not to its band); empty when none of it shows.
+SDL_Rect placedFill(const SurfaceTarget& into, const SDL_FRect& rect);
+// A placed fill's part inside the target's band: written as it is, or blended as SDL blends.
+void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color color, bool blend);
 
 // Opaque rectangles of one colour, each at least one pixel wide and high.
 void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count, SDL_Color color);

@@ -8,9 +8,17 @@ namespace platform {
 
 const TextureCache::Uploaded& TextureCache::get(const std::shared_ptr<Texture>& texture,
                                                 bool keepPixels) {
-    Entry& entry = entries_[texture.get()];
-    // The address may belong to a texture that has died and been replaced.
-    if (entry.owned && entry.source.lock() != texture) {
+    // The few textures of a picture's tiles come round again and again: they skip the map.
+    const auto address = reinterpret_cast<std::uintptr_t>(texture.get());
+    auto& recent = recent_[(address * 0x9E3779B97F4A7C15ull) >> 61];
+    if (recent.first != texture.get()) {
+        recent = {texture.get(), &entries_[texture.get()]};
+    }
+    Entry& entry = *recent.second;
+    // The address may belong to a texture that has died and been replaced: another owner.
+    const bool sameOwner =
+        !entry.source.owner_before(texture) && !texture.owner_before(entry.source);
+    if (entry.owned && !sameOwner) {
         entry.owned.reset();
     }
     if (!entry.owned || entry.version != texture->version() || entry.width != texture->width() ||
@@ -92,6 +100,7 @@ void TextureCache::upload(const Texture& texture, Entry& entry, bool keepPixels)
 }
 
 void TextureCache::sweep() {
+    recent_ = {};
     std::erase_if(entries_, [](const auto& item) { return item.second.source.expired(); });
 }
 

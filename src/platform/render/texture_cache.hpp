@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/image/texture.hpp"
@@ -53,6 +55,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<const Texture*, Entry> entries_;
+    std::array<std::pair<const Texture*, Entry*>, 8> recent_{};  // by a hash of the address
     std::vector<std::uint8_t> flipped_;
     std::vector<std::uint8_t> converted_;
 };

@@ -1,9 +1,11 @@
 #include "platform/render/world_drawer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
@@ -139,6 +141,33 @@ void WorldDrawer::findCovers() {
     }
 }
 
+// Whether every item can be written into the surface by the engine: SDL draws glyphs of labels
+// too big to bake and mirrored sprites itself, which no band could cut.
+bool WorldDrawer::drawsInBands() const {
+    if (!batch_.fillsSurface()) {
+        return false;
+    }
+    return std::all_of(items_.begin(), items_.end(), [this](const Item& item) {
+        if (item.texture == nullptr) {
+            return true;
+        }
+        const Quad& quad = quads_[item.firstQuad];
+        return item.quadCount == 1 && quad.image.pixels != nullptr &&
+               quad.source.left < quad.source.right && quad.source.top < quad.source.bottom;
+    });
+}
+
+void WorldDrawer::put(SDL_Texture* texture, const SDL_FRect& target, const Quad& quad) {
+    if (!banded_) {
+        batch_.rect(texture, target, quad.source, quad.color, quad.opaque, &quad.image);
+    } else if (quad.image.pixels != nullptr) {
+        bands_.copy(quad.image, wholeTexels(quad.source, quad.image.width, quad.image.height),
+                    target, quad.color, !(quad.opaque && quad.color.a == 255));
+    } else {
+        bands_.fill(target, quad.color);
+    }
+}
+
 void WorldDrawer::drawUncovered(const Quad& quad, const SDL_FRect& cover) {
     const SDL_FRect& b = quad.target;
     const float left = std::max(b.x, cover.x);
@@ -152,7 +181,7 @@ void WorldDrawer::drawUncovered(const Quad& quad, const SDL_FRect& cover) {
                      exact(b.x + b.w) && exact(b.y + b.h) && exact(cover.x) && exact(cover.y) &&
                      exact(cover.x + cover.w) && exact(cover.y + cover.h);
     if (!cut) {
-        batch_.rect(nullptr, b, quad.source, quad.color, quad.opaque, &quad.image);
+        put(nullptr, b, quad);
         return;
     }
     const SDL_FRect pieces[] = {{b.x, b.y, b.w, top - b.y},
@@ -161,7 +190,7 @@ void WorldDrawer::drawUncovered(const Quad& quad, const SDL_FRect& cover) {
                                 {right, top, b.x + b.w - right, bottom - top}};
     for (const SDL_FRect& piece : pieces) {
         if (piece.w > 0 && piece.h > 0) {
-            batch_.rect(nullptr, piece, quad.source, quad.color, quad.opaque, &quad.image);
+            put(nullptr, piece, quad);
         }
     }
 }
@@ -182,6 +211,22 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
     auto visible = [&](const SDL_FRect& r) {
         return r.x + r.w >= view.x && r.x <= view.x + view.width &&
                r.y + r.h >= screenHeight - view.y - view.height && r.y <= screenHeight - view.y;
+    };
+
+    // Tiles, their borders and their numbers share a few colours, met in turn: each is rounded
+    // to bytes once.
+    std::array<std::pair<Color, SDL_Color>, 4> recentColors;
+    recentColors.fill({{-1, -1, -1, -1}, {}});
+    std::size_t nextColor = 0;
+    auto sdlColorOf = [&](const Color& color) {
+        for (const auto& [known, bytes] : recentColors) {
+            if (known == color) {
+                return bytes;
+            }
+        }
+        auto& made = recentColors[nextColor++ % recentColors.size()];
+        made = {color, toSdlColor(color)};
+        return made.second;
     };
 
     auto addSprite = [&](const SpriteRenderer& renderer) {
@@ -217,7 +262,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
             std::swap(uv.top, uv.bottom);
         }
         const TextureCache::Uploaded& uploaded = textures_.get(sprite->texture(), direct);
-        SDL_Color color = toSdlColor(renderer.color);
+        SDL_Color color = sdlColorOf(renderer.color);
         SDL_Texture* drawn = uploaded.texture;
         if (uploaded.uniform) {
             color = multiply(uploaded.color, color);
@@ -260,11 +305,10 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
                 {request.box.x - reach, request.box.y - lineHeight, 2 * reach, 2 * lineHeight})) {
             return;
         }
-        glyphs_.clear();
-        layouter_.layOut(label.text, request, glyphs_);
         const auto first = static_cast<std::uint32_t>(quads_.size());
-        const SDL_Color color = toSdlColor(label.color);
-        if (auto baked = labels_.get(glyphs_.data(), glyphs_.size(), color, !direct)) {
+        const SDL_Color color = sdlColorOf(label.color);
+        if (auto baked =
+                labels_.getFor(&label, label.text, request, color, !direct, layouter_, glyphs_)) {
             quads_.push_back({baked->target,
                               {},
                               {255, 255, 255, 255},
@@ -295,6 +339,17 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
     } else {
         coveredBy_.assign(quads_.size(), kNoCover);
     }
+    banded_ = drawsInBands();
+    // The background, written whole over the camera's pixels.
+    const Color background = camera.backgroundColor;
+    const Quad backdrop{{std::trunc(view.x), std::trunc(screenHeight - view.y - view.height),
+                         std::trunc(view.width), std::trunc(view.height)},
+                        {},
+                        {toSdlColor({background.r, background.g, background.b, 1})},
+                        true,
+                        {},
+                        {}};
+    put(nullptr, backdrop.target, backdrop);
     for (const Item& item : items_) {
         for (std::uint32_t i = 0; i < item.quadCount; ++i) {
             const Quad& quad = quads_[item.firstQuad + i];
@@ -302,9 +357,12 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
                 drawUncovered(quad, quads_[cover].target);
                 continue;
             }
-            batch_.rect(item.texture, quad.target, quad.source, quad.color, quad.opaque,
-                        &quad.image);
+            put(item.texture, quad.target, quad);
         }
+    }
+    if (banded_) {
+        batch_.written(static_cast<long long>(bands_.size()));
+        bands_.draw(batch_.surfaceNow());
     }
     batch_.flush();
 }

@@ -9,6 +9,7 @@
 #include "platform/render/geometry_batch.hpp"
 #include "platform/render/glyph_atlas.hpp"
 #include "platform/render/label_cache.hpp"
+#include "platform/render/surface_bands.hpp"
 #include "platform/render/text_layout.hpp"
 #include "platform/render/texture_cache.hpp"
 
@@ -17,10 +18,12 @@ namespace platform {
 class Camera;
 class Engine;
 
-// Draws the world through a camera: every sprite renderer and 3D text label in view, farther
-// ones (greater z) first, equal z by sorting order, then sprites before labels, each in the
-// engine's object order. Items out of view are skipped; labels are drawn whole from the label
-// cache. The lists are kept between frames, so a steady scene allocates nothing per item.
+// Draws the world through a camera: its background over the camera's part of the screen, then
+// every sprite renderer and 3D text label in view, farther ones (greater z) first, equal z by
+// sorting order, then sprites before labels, each in the engine's object order. Items out of
+// view are skipped; labels are drawn whole from the label cache. Drawn straight into the
+// software renderer's surface, the frame is written band by band (SurfaceBands) whenever all of
+// it can be. The lists are kept between frames, so a steady scene allocates nothing per item.
 class WorldDrawer {
 public:
     WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, LabelCache& labels,
@@ -63,12 +66,16 @@ private:
     void sortItems();
     bool isOpaqueFill(const Item& item) const;
     void findCovers();
+    bool drawsInBands() const;
+    void put(SDL_Texture* texture, const SDL_FRect& target, const Quad& quad);
     void drawUncovered(const Quad& quad, const SDL_FRect& cover);
 
     TextureCache& textures_;
     GlyphAtlas& atlas_;
     LabelCache& labels_;
     GeometryBatch& batch_;
+    SurfaceBands bands_;
+    bool banded_ = false;
     TextLayouter layouter_;
     std::array<float, kFontFaceCount> heightRatios_{};
     std::vector<Quad> quads_;

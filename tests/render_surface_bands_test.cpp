@@ -1,0 +1,188 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/core/camera.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/image/sprite.hpp"
+#include "platform/image/texture.hpp"
+#include "platform/render/geometry_batch.hpp"
+#include "platform/render/glyph_atlas.hpp"
+#include "platform/render/label_cache.hpp"
+#include "platform/render/sdl_ptr.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/render/text_label_3d.hpp"
+#include "platform/render/texture_cache.hpp"
+#include "platform/render/world_drawer.hpp"
+#include "support/engine_fixture.hpp"
+
+using platform::Color;
+
+namespace {
+
+constexpr int kWidth = 300;
+constexpr int kHeight = 200;
+
+// The world drawn by one software renderer: through SDL's own drawing, or straight into its
+// surface, which draws in bands.
+struct Drawing {
+    Drawing(bool direct, const std::filesystem::path& fonts)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(SDL_CreateSoftwareRenderer(surface.get())),
+          textures(renderer.get()),
+          atlas(renderer.get(), fonts),
+          labels(renderer.get(), atlas),
+          batch(renderer.get()),
+          world(textures, atlas, labels, batch) {
+        SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+        if (direct) {
+            batch.fillInto(surface.get());
+        }
+    }
+    // Starts from a surface of varied pixels, so what the camera does not cover shows too.
+    void draw(const platform::Engine& engine, const platform::Camera& camera) {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const auto value = static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u);
+                std::memcpy(
+                    static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4,
+                    &value, 4);
+            }
+        }
+        labels.startFrame();
+        const platform::Rect view = camera.pixelRect();
+        const SDL_Rect area{static_cast<int>(view.x),
+                            static_cast<int>(static_cast<float>(kHeight) - view.y - view.height),
+                            static_cast<int>(view.width), static_cast<int>(view.height)};
+        SDL_RenderSetClipRect(renderer.get(), &area);
+        world.draw(engine, camera);
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+        SDL_RenderFlush(renderer.get());
+    }
+    std::uint32_t pixel(int x, int y) const {
+        std::uint32_t value = 0;
+        std::memcpy(&value,
+                    static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4,
+                    4);
+        return value;
+    }
+
+    platform::SdlPtr<SDL_Surface> surface;
+    platform::SdlPtr<SDL_Renderer> renderer;
+    platform::TextureCache textures;
+    platform::GlyphAtlas atlas;
+    platform::LabelCache labels;
+    platform::GeometryBatch batch;
+    platform::WorldDrawer world;
+};
+
+// A small picture: border tiles under tiles under their numbers, a see-through tile and a
+// textured sprite with every kind of alpha, at positions that fall across the bands' edges.
+class SurfaceBandsTest : public EngineFixture {
+protected:
+    SurfaceBandsTest() {
+        engine->setScreenSize(kWidth, kHeight);
+        auto object = engine->createObject("Main Camera");
+        object->setTag("MainCamera");
+        object->setPosition({0.3f, 0.2f, -10});
+        camera = &object->addComponent<platform::Camera>();
+        camera->backgroundColor = {0.2f, 0.4f, 0.7f, 1};
+        const auto plain = sprite(plainTexture(), 4);
+        const auto patterned = sprite(patternTexture(), 3);
+        for (int y = -3; y <= 3; ++y) {
+            for (int x = -5; x <= 5; ++x) {
+                const platform::Vec3 at{static_cast<float>(x) * 1.05f, static_cast<float>(y) * 1.1f,
+                                        0};
+                add(plain, {at.x, at.y, 0.1f}, 1, {0.6f, 0.6f, 0.6f, 1});
+                add(plain, at, 0.9f,
+                    (x + y) % 4 == 0 ? Color{1, 1, 1, 0.5f} : Color{0.9f, 0.8f, 0.7f, 1});
+                auto number = engine->createObject("Number");
+                number->setPosition({at.x, at.y, -0.1f});
+                auto& label = number->addComponent<platform::TextLabel3D>();
+                label.text = std::to_string((x + 5) * 7 + y + 3);
+                label.characterSize = 0.5f;
+                label.color = {0.1f, 0.1f, 0.3f, 1};
+            }
+        }
+        add(patterned, {-1.4f, 0.6f, -0.5f}, 1.7f, Color::white());
+        add(patterned, {2.2f, -1.3f, -0.5f}, 2.3f, {1, 0.5f, 0.8f, 0.7f});
+        frames(1);
+    }
+    static std::shared_ptr<platform::Texture> plainTexture() {
+        auto texture = std::make_shared<platform::Texture>(4, 4);
+        for (int i = 0; i < 16; ++i) {
+            texture->setPixel(i % 4, i / 4, Color::white());
+        }
+        return texture;
+    }
+    static std::shared_ptr<platform::Texture> patternTexture() {
+        auto texture = std::make_shared<platform::Texture>(3, 3);
+        for (int i = 0; i < 9; ++i) {
+            const float alpha = i % 3 == 0 ? 0 : i % 3 == 1 ? 1 : 0.35f;
+            texture->setPixel(i % 3, i / 3, {0.1f * i, 1 - 0.1f * i, 0.5f, alpha});
+        }
+        return texture;
+    }
+    static std::shared_ptr<platform::Sprite> sprite(std::shared_ptr<platform::Texture> texture,
+                                                    float pixelsPerUnit) {
+        const auto side = static_cast<float>(texture->width());
+        return platform::Sprite::create(std::move(texture), {0, 0, side, side}, {0.5f, 0.5f},
+                                        pixelsPerUnit);
+    }
+    void add(const std::shared_ptr<platform::Sprite>& shown, platform::Vec3 at, float scale,
+             Color color) {
+        auto object = engine->createObject("Sprite");
+        object->setPosition(at);
+        object->setLocalScale({scale, scale, 1});
+        auto& renderer = object->addComponent<platform::SpriteRenderer>();
+        renderer.sprite = shown;
+        renderer.color = color;
+    }
+    // The first pixel where the two drawings differ, or "" when none does.
+    static std::string firstDifference(const Drawing& a, const Drawing& b) {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    return std::to_string(x) + "," + std::to_string(y) + ": SDL " +
+                           std::to_string(a.pixel(x, y)) + ", bands " +
+                           std::to_string(b.pixel(x, y));
+                }
+            }
+        }
+        return "";
+    }
+
+    platform::Camera* camera = nullptr;
+    const std::filesystem::path fonts = std::filesystem::path(TILEPAINT_ASSETS) / "fonts";
+};
+
+TEST_F(SurfaceBandsTest, ABandedFrameMatchesSdlsOwnDrawingPixelForPixel) {
+    struct View {
+        const char* what;
+        float size;
+        platform::Rect viewport;
+    };
+    const View views[] = {
+        {"the whole picture", 4.6f, {0, 0, 1, 1}},
+        {"zoomed in, tiles leaving the screen", 1.37f, {0, 0, 1, 1}},
+        {"in part of the screen", 3.1f, {0.1f, 0.13f, 0.75f, 0.6f}},
+    };
+    Drawing bySdl(false, fonts);
+    Drawing inBands(true, fonts);
+    for (const View& view : views) {
+        camera->orthographicSize = view.size;
+        camera->viewport = view.viewport;
+        // Twice: the second frame draws from what the caches kept.
+        for (int frame = 0; frame < 2; ++frame) {
+            bySdl.draw(*engine, *camera);
+            inBands.draw(*engine, *camera);
+            ASSERT_EQ(firstDifference(bySdl, inBands), "") << view.what << ", frame " << frame;
+        }
+    }
+}
+
+}  // namespace
