@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,44 @@ TEST_F(EngineTest, PauseAndResumeReachActiveComponents) {
     events.pauses = {true, false};
     frame(events);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.pause", "a.resume", "a.update"}));
+}
+
+// Runs what it is given in its per-frame step.
+class Stepper : public platform::ComponentOf<Stepper> {
+public:
+    std::function<void()> step;
+
+private:
+    void update() override { step(); }
+};
+
+TEST_F(EngineTest, UpdatesGoInObjectOrderAndSeeChangesMadeInTheSameStep) {
+    addRecorder("first");
+    Recorder& gone = addRecorder("gone");
+    Recorder& last = addRecorder("last");
+    engine->destroy(gone.object());
+    frames(1);
+    // The newcomer takes the freed place in the object table, before "last".
+    Recorder& newcomer = addRecorder("newcomer");
+    ObjectRef stepper = engine->createObject("stepper");
+    auto& steps = stepper->addComponent<Stepper>();
+    steps.step = [] {};
+    Recorder& hidden = addRecorder("hidden");
+    Recorder& disabled = addRecorder("disabled");
+    frames(1);
+    ASSERT_LT(newcomer.object().slot(), last.object().slot());
+    journal.clear();
+    steps.step = [&] {
+        hidden.sceneObject().setActive(false);
+        disabled.setEnabled(false);
+        addRecorder("late");
+        steps.step = [] {};
+    };
+    frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.update", "newcomer.update", "last.update",
+                                                 "hidden.disable", "disabled.disable", "late.awake",
+                                                 "late.enable", "late.start", "first.update",
+                                                 "newcomer.update", "last.update", "late.update"}));
 }
 
 TEST_F(EngineTest, DestroyedObjectsHandlesTurnToNone) {
