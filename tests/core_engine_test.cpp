@@ -153,6 +153,31 @@ TEST_F(EngineTest, UpdatesGoInObjectOrderAndSeeChangesMadeInTheSameStep) {
                                                  "newcomer.update", "last.update", "late.update"}));
 }
 
+TEST_F(EngineTest, ALoadAskedForBeforeTheDrawIsDrawnInThatFrame) {
+    engine->setBuildList(
+        {[](platform::Engine& e) { e.createObject("menu"); },
+         [](platform::Engine& e) { e.createObject("colouring")->addComponent<Recorder>("c"); }});
+    std::vector<int> drawn;
+    engine->addDrawPass(0, [&](platform::Engine& e) {
+        drawn.push_back(e.activeSceneIndex());
+        if (drawn.size() == 3) {
+            e.loadScene(0);  // while drawing: carried out at the next frame's step 2
+        }
+    });
+    engine->loadScene(0);
+    frames(1);
+    ObjectRef opener = engine->createObject("opener");
+    opener->addComponent<Stepper>().step = [&] { engine->loadScene(1); };
+    frames(1);
+    EXPECT_TRUE(opener == nullptr) << "the old scene went with the load";
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.awake", "c.enable", "c.start"}))
+        << "the new scene starts before it is drawn";
+    frames(2);
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.awake", "c.enable", "c.start", "c.update",
+                                                 "c.disable", "c.destroy"}));
+}
+
 TEST_F(EngineTest, DestroyedObjectsHandlesTurnToNone) {
     ObjectRef parent = engine->createObject("parent");
     ObjectRef child = engine->createObject("child", parent);

@@ -20,6 +20,9 @@ platform::Routine ReadImage::Read() {
     co_await platform::WaitForSeconds{0};
     placePicture();
     const platform::Texture& coloured = Manager::o->colouredTexture();
+    // At most one tile a pixel: the list is not copied again as it grows.
+    GameUi::o->tiles.reserve(static_cast<std::size_t>(coloured.width()) *
+                             static_cast<std::size_t>(coloured.height()));
     for (int x = 0; x < coloured.width(); ++x) {
         for (int y = 0; y < coloured.height(); ++y) {
             AddColor(x, y);

@@ -1,8 +1,6 @@
 #include "platform/core/block_pool.hpp"
 
-#include <array>
 #include <new>
-#include <vector>
 
 namespace platform {
 
@@ -20,53 +18,52 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-// Sizes rounded up to 16 bytes, which also keeps every block aligned as operator new's are.
-constexpr std::size_t kGrain = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-constexpr std::size_t kLargestPooled = 512;
-constexpr std::size_t kChunkBytes = 64 * 1024;
-
-class BlockPool {
-public:
-    void* take(std::size_t size) {
-        const std::size_t sizeClass = classOf(size);
-        // The freed blocks are listed apart from them: popping one reads no cold block.
-        std::vector<void*>& freed = free_[sizeClass];
-        if (!freed.empty()) {
-            void* block = freed.back();
-            freed.pop_back();
-            return block;
-        }
-        const std::size_t bytes = sizeClass * kGrain;
-        if (static_cast<std::size_t>(chunkEnd_ - next_) < bytes) {
-            // The rest of the old chunk is left unused: it is smaller than this block.
-            next_ = static_cast<char*>(::operator new(kChunkBytes));
-            chunkEnd_ = next_ + kChunkBytes;
-        }
-        void* block = next_;
-        next_ += bytes;
-        return block;
-    }
-    void give(void* block, std::size_t size) { free_[classOf(size)].push_back(block); }
-
-private:
-    static std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
-
-    std::array<std::vector<void*>, kLargestPooled / kGrain + 1> free_;
-    char* next_ = nullptr;
-    char* chunkEnd_ = nullptr;
-};
-
-// Never destroyed: objects of static engines may be dropped after every other static is gone.
+// Never destroyed, so objects dropped while the program exits still have somewhere to go.
 BlockPool& pool() {
     static BlockPool* const instance = new BlockPool;
     return *instance;
 }
 
 bool pooled(std::size_t size) {
-    return kPooled && size != 0 && size <= kLargestPooled;
+    return kPooled && size != 0 && size <= BlockPool::kLargest;
 }
 
 }  // namespace
+
+BlockPool::~BlockPool() {
+    for (void* chunk : chunks_) {
+        ::operator delete(chunk);
+    }
+}
+
+void* BlockPool::take(std::size_t size) {
+    const std::size_t sizeClass = classOf(size);
+    const std::size_t bytes = sizeClass * kGrain;
+    use_.blockBytes += bytes;
+    std::vector<void*>& freed = free_[sizeClass];
+    if (!freed.empty()) {
+        void* block = freed.back();
+        freed.pop_back();
+        return block;
+    }
+    if (static_cast<std::size_t>(chunkEnd_ - next_) < bytes) {
+        // The rest of the old chunk is left unused: it is smaller than this block.
+        chunks_.reserve(chunks_.size() + 1);
+        next_ = static_cast<char*>(::operator new(kChunkBytes));
+        chunks_.push_back(next_);
+        chunkEnd_ = next_ + kChunkBytes;
+        use_.chunkBytes += kChunkBytes;
+    }
+    void* block = next_;
+    next_ += bytes;
+    return block;
+}
+
+void BlockPool::give(void* block, std::size_t size) {
+    const std::size_t sizeClass = classOf(size);
+    use_.blockBytes -= sizeClass * kGrain;
+    free_[sizeClass].push_back(block);
+}
 
 void* takeBlock(std::size_t size) {
     return pooled(size) ? pool().take(size) : ::operator new(size);
@@ -81,6 +78,10 @@ void giveBlock(void* block, std::size_t size) noexcept {
     } else {
         ::operator delete(block);
     }
+}
+
+BlockPoolUse blockPoolUse() {
+    return kPooled ? pool().use() : BlockPoolUse{};
 }
 
 }  // namespace platform

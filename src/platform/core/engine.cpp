@@ -49,7 +49,7 @@ void logLine(const std::string& line) {
     Engine::current().log().write(line);
 }
 
-ObjectRef Engine::allocate(std::string name) {
+SceneObject& Engine::allocate(std::string name) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -63,64 +63,65 @@ ObjectRef Engine::allocate(std::string name) {
     slot.object.reset(new SceneObject(*this, std::move(name)));
     slot.object->self_ = ObjectRef(index, slot.id);
     noteChange();
-    return slot.object->self_;
+    return *slot.object;
 }
 
 ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
-    ObjectRef made = allocate(std::move(name));
+    SceneObject& made = allocate(std::move(name));
     if (parent) {
-        made->setParent(parent, false);
+        made.setParent(parent, false);
     }
-    if (made->activeInHierarchy() && !made->isTemplate()) {
-        awaken(*made);
+    if (made.activeInHierarchy() && !made.isTemplate()) {
+        awaken(made);
     }
-    return made;
+    return made.self_;
 }
 
 ObjectRef Engine::createTemplate(std::string name) {
-    ObjectRef made = allocate(std::move(name));
-    made->template_ = true;
-    return made;
+    SceneObject& made = allocate(std::move(name));
+    made.template_ = true;
+    return made.self_;
 }
 
-ObjectRef Engine::copyTree(const SceneObject& original, ObjectRef parent) {
-    ObjectRef copy = allocate(original.name_);
-    SceneObject& object = *copy;
-    object.tag_ = original.tag_;
-    object.active_ = original.active_;
-    object.localPosition_ = original.localPosition_;
-    object.localScale_ = original.localScale_;
-    if (parent) {
-        object.parent_ = &*parent;
-        parent->children_.push_back(copy);
+SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) {
+    SceneObject& copy = allocate(original.name_);
+    copy.tag_ = original.tag_;
+    copy.active_ = original.active_;
+    copy.localPosition_ = original.localPosition_;
+    copy.localScale_ = original.localScale_;
+    if (parent != nullptr) {
+        copy.parent_ = parent;
+        parent->children_.push_back(copy.self_);
     }
-    object.components_.reserve(original.components_.size());
+    copy.components_.reserve(original.components_.size());
     for (const auto& component : original.components_) {
         std::unique_ptr<Component> clone = component->clone();
-        clone->object_ = copy;
-        clone->owner_ = &object;
-        object.components_.push_back(std::move(clone));
+        clone->object_ = copy.self_;
+        clone->owner_ = &copy;
+        copy.components_.push_back(std::move(clone));
         if (component->perFrame_) {
-            listPerFrame(object, object.components_.size() - 1);
+            listPerFrame(copy, copy.components_.size() - 1);
         }
+    }
+    if (original.children_.empty()) {
+        return copy;
     }
     // The original's children list can grow while we copy (copying an object into itself).
     const std::vector<ObjectRef> children = original.children_;
     for (const ObjectRef& child : children) {
-        if (const SceneObject* source = child.get()) {
-            copyTree(*source, copy);
+        if (const SceneObject* source = resolve(child)) {
+            copyTree(*source, &copy);
         }
     }
     return copy;
 }
 
 ObjectRef Engine::instantiate(ObjectRef original, Vec3 position, ObjectRef parent) {
-    ObjectRef made = copyTree(*original, nullptr);
-    SceneObject& copy = *made;
+    SceneObject& copy = copyTree(*original, nullptr);
     // A new copy cannot be above its parent, so it goes straight in at the end of the children.
-    if (SceneObject* target = parent.get()) {
+    if (SceneObject* target = resolve(parent)) {
         copy.parent_ = target;
-        target->children_.push_back(made);
+        target->children_.push_back(copy.self_);
         copy.localPosition_ = divided(position - target->position(), target->lossyScale());
     } else {
         copy.localPosition_ = position;
@@ -129,7 +130,7 @@ ObjectRef Engine::instantiate(ObjectRef original, Vec3 position, ObjectRef paren
     if (copy.activeInHierarchy()) {
         awakenTree(copy);
     }
-    return made;
+    return copy.self_;
 }
 
 void Engine::awaken(SceneObject& object) {
@@ -156,9 +157,12 @@ void Engine::awakenTree(SceneObject& object) {
         return;
     }
     awaken(object);
+    if (object.children_.empty()) {
+        return;
+    }
     const std::vector<ObjectRef> children = object.children_;
     for (const ObjectRef& child : children) {
-        if (SceneObject* target = child.get()) {
+        if (SceneObject* target = resolve(child)) {
             awakenTree(*target);
         }
     }

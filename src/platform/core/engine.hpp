@@ -189,8 +189,8 @@ private:
         Call call;
     };
 
-    ObjectRef allocate(std::string name);
-    ObjectRef copyTree(const SceneObject& original, ObjectRef parent);
+    SceneObject& allocate(std::string name);
+    SceneObject& copyTree(const SceneObject& original, SceneObject* parent);
     void awakenTree(SceneObject& object);
     void disableTree(SceneObject& object);
     void callDestroyCallbacks(SceneObject& object);
