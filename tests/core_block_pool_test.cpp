@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -50,6 +52,28 @@ TEST(BlockPoolTest, SizesWithinOneGrainShareTheirFreedBlocks) {
     pool.give(small, 3);
     EXPECT_EQ(pool.take(BlockPool::kGrain), small);
     EXPECT_NE(pool.take(BlockPool::kGrain + 1), small) << "17 bytes are the next size class";
+}
+
+TEST(BlockPoolTest, FreedBlocksComeBackLowestAddressFirst) {
+    BlockPool pool;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 64; ++i) {
+        blocks.push_back(pool.take(48));
+    }
+    // Given back out of order, as a scene's objects are dropped parent list by parent list.
+    for (std::size_t i = 0; i < blocks.size(); i += 2) {
+        pool.give(blocks[i], 48);
+    }
+    for (std::size_t i = 1; i < blocks.size(); i += 2) {
+        pool.give(blocks[i], 48);
+    }
+    std::vector<void*> again;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        again.push_back(pool.take(48));
+    }
+    std::vector<void*> ascending = blocks;
+    std::sort(ascending.begin(), ascending.end(), std::less<>());
+    EXPECT_EQ(again, ascending);
 }
 
 }  // namespace

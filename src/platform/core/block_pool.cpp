@@ -1,5 +1,7 @@
 #include "platform/core/block_pool.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <new>
 
 namespace platform {
@@ -41,6 +43,10 @@ void* BlockPool::take(std::size_t size) {
     const std::size_t bytes = sizeClass * kGrain;
     use_.blockBytes += bytes;
     std::vector<void*>& freed = free_[sizeClass];
+    if (unsorted_[sizeClass]) {
+        std::sort(freed.begin(), freed.end(), std::greater<>());
+        unsorted_[sizeClass] = false;
+    }
     if (!freed.empty()) {
         void* block = freed.back();
         freed.pop_back();
@@ -62,7 +68,11 @@ void* BlockPool::take(std::size_t size) {
 void BlockPool::give(void* block, std::size_t size) {
     const std::size_t sizeClass = classOf(size);
     use_.blockBytes -= sizeClass * kGrain;
-    free_[sizeClass].push_back(block);
+    std::vector<void*>& freed = free_[sizeClass];
+    if (!freed.empty() && std::less<>()(freed.back(), block)) {
+        unsorted_[sizeClass] = true;
+    }
+    freed.push_back(block);
 }
 
 void* takeBlock(std::size_t size) {

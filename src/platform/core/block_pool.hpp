@@ -15,7 +15,10 @@ struct BlockPoolUse {
 
 // Blocks of up to kLargest bytes, by size rounded up to 16 (so each is aligned as operator
 // new's are), cut from large chunks; a block given back is kept for the next of its size. The
-// freed blocks are listed apart from them, so taking one reads no cold block.
+// freed blocks are listed apart from them, so taking one reads no cold block, and are handed
+// out again lowest address first: objects made together after a scene's objects were dropped
+// lie together in memory, as they did when first cut from a chunk, and a frame's walk over them
+// touches as few cache lines.
 class BlockPool {
 public:
     static constexpr std::size_t kGrain = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
@@ -34,7 +37,10 @@ private:
     static constexpr std::size_t kChunkBytes = 64 * 1024;
     static std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
 
+    // Each kept highest address first, so the back is the lowest; sorted again on the first
+    // take after a block went in out of that order.
     std::array<std::vector<void*>, kLargest / kGrain + 1> free_;
+    std::array<bool, kLargest / kGrain + 1> unsorted_{};
     std::vector<void*> chunks_;
     char* next_ = nullptr;
     char* chunkEnd_ = nullptr;
