@@ -57,7 +57,7 @@ TEST(BlockPoolTest, SizesWithinOneGrainShareTheirFreedBlocks) {
 TEST(BlockPoolTest, FreedBlocksComeBackLowestAddressFirst) {
     BlockPool pool;
     std::vector<void*> blocks;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 200; ++i) {
         blocks.push_back(pool.take(48));
     }
     // Given back out of order, as a scene's objects are dropped parent list by parent list.

@@ -43,13 +43,17 @@ void* BlockPool::take(std::size_t size) {
     const std::size_t bytes = sizeClass * kGrain;
     use_.blockBytes += bytes;
     std::vector<void*>& freed = free_[sizeClass];
-    if (unsorted_[sizeClass]) {
-        std::sort(freed.begin(), freed.end(), std::greater<>());
-        unsorted_[sizeClass] = false;
+    std::size_t& sorted = sortedCount_[sizeClass];
+    if (freed.size() - sorted > kMergeAfter) {
+        const auto middle = freed.begin() + static_cast<std::ptrdiff_t>(sorted);
+        std::sort(middle, freed.end(), std::greater<>());
+        std::inplace_merge(freed.begin(), middle, freed.end(), std::greater<>());
+        sorted = freed.size();
     }
     if (!freed.empty()) {
         void* block = freed.back();
         freed.pop_back();
+        sorted = std::min(sorted, freed.size());
         return block;
     }
     if (static_cast<std::size_t>(chunkEnd_ - next_) < bytes) {
@@ -68,11 +72,7 @@ void* BlockPool::take(std::size_t size) {
 void BlockPool::give(void* block, std::size_t size) {
     const std::size_t sizeClass = classOf(size);
     use_.blockBytes -= sizeClass * kGrain;
-    std::vector<void*>& freed = free_[sizeClass];
-    if (!freed.empty() && std::less<>()(freed.back(), block)) {
-        unsorted_[sizeClass] = true;
-    }
-    freed.push_back(block);
+    free_[sizeClass].push_back(block);
 }
 
 void* takeBlock(std::size_t size) {

@@ -37,10 +37,12 @@ private:
     static constexpr std::size_t kChunkBytes = 64 * 1024;
     static std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
 
-    // Each kept highest address first, so the back is the lowest; sorted again on the first
-    // take after a block went in out of that order.
+    // Freed blocks of each size: a front part kept highest address first, so that its back is
+    // the lowest, and the blocks given back since, merged into it once there are many of them
+    // (a dropped scene's), so a few freed at a time cost no sort.
+    static constexpr std::size_t kMergeAfter = 64;
     std::array<std::vector<void*>, kLargest / kGrain + 1> free_;
-    std::array<bool, kLargest / kGrain + 1> unsorted_{};
+    std::array<std::size_t, kLargest / kGrain + 1> sortedCount_{};
     std::vector<void*> chunks_;
     char* next_ = nullptr;
     char* chunkEnd_ = nullptr;
