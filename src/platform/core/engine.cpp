@@ -49,7 +49,7 @@ void logLine(const std::string& line) {
     Engine::current().log().write(line);
 }
 
-SceneObject& Engine::allocate(std::string name) {
+SceneObject& Engine::allocate(const std::string& name) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -60,14 +60,14 @@ SceneObject& Engine::allocate(std::string name) {
     }
     Slot& slot = slots_[index];
     slot.id = nextObjectId++;
-    slot.object.reset(new SceneObject(*this, std::move(name)));
+    slot.object.reset(new SceneObject(*this, name));
     slot.object->self_ = ObjectRef(index, slot.id);
     noteChange();
     return *slot.object;
 }
 
-ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
-    SceneObject& made = allocate(std::move(name));
+ObjectRef Engine::createObject(const std::string& name, ObjectRef parent) {
+    SceneObject& made = allocate(name);
     if (parent) {
         made.setParent(parent, false);
     }
@@ -77,8 +77,8 @@ ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
     return made.self_;
 }
 
-ObjectRef Engine::createTemplate(std::string name) {
-    SceneObject& made = allocate(std::move(name));
+ObjectRef Engine::createTemplate(const std::string& name) {
+    SceneObject& made = allocate(name);
     made.template_ = true;
     return made.self_;
 }

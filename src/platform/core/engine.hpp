@@ -47,8 +47,9 @@ public:
     Log& log() const;
 
     // Objects.
-    ObjectRef createObject(std::string name, ObjectRef parent = nullptr);
-    ObjectRef createTemplate(std::string name);  // kept outside the scene, copied with instantiate
+    ObjectRef createObject(const std::string& name, ObjectRef parent = nullptr);
+    ObjectRef createTemplate(
+        const std::string& name);  // kept outside the scene, copied with instantiate
     // A deep copy of the object, its children and their components, placed at the world
     // position. The copy is a scene object even when the original is a template.
     ObjectRef instantiate(ObjectRef original, Vec3 position, ObjectRef parent = nullptr);
@@ -189,7 +190,7 @@ private:
         Call call;
     };
 
-    SceneObject& allocate(std::string name);
+    SceneObject& allocate(const std::string& name);
     SceneObject& copyTree(const SceneObject& original, SceneObject* parent);
     void awakenTree(SceneObject& object);
     void disableTree(SceneObject& object);

@@ -103,7 +103,7 @@ public:
 
 private:
     friend class Engine;
-    SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+    SceneObject(Engine& engine, const std::string& name) : engine_(&engine), name_(name) {}
     void attach(std::unique_ptr<Component> component);
     [[noreturn]] static void throwMissingComponent(const char* type);
     // Moves the engine's change count and stamps this object and its parents with it.
