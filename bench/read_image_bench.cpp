@@ -1,11 +1,11 @@
 // The colouring scene's grid build for a 64 x 64 picture in which every pixel is a tile, with a
 // palette of 30 colours, and the heap memory one tile costs.
 //
-// Memory is measured with glibc's mallinfo2: the bytes in use after the build frame minus those
-// before it, divided by the number of tiles. That counts everything the build allocates for a
-// tile: its three objects (tile, number label, border tile) with their components, their slots
-// in the engine's object table, their places in the three parents' child lists and in
-// GameUi.tiles, the allocator's own overhead per block and the slack of grown lists.
+// Memory is measured with glibc's mallinfo2 and the engine's block pool: the bytes in use after
+// the build frame minus those before it, divided by the number of tiles. That counts everything the
+// build allocates for a tile: its three objects (tile, number label, border tile) with their
+// components, their slots in the engine's object table, their places in the three parents' child
+// lists and in GameUi.tiles, the allocator's own overhead per block and the slack of grown lists.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -21,6 +21,7 @@
 #include "colouring/game_ui.hpp"
 #include "colouring_bench_scene.hpp"
 #include "menu_opens_picture.hpp"
+#include "platform/core/block_pool.hpp"
 #include "platform/core/engine.hpp"
 
 namespace {
@@ -32,6 +33,13 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The heap's bytes in use, with the block pool's chunks counted by the blocks in use in them:
+// freed objects of an earlier build are reused there without the heap seeing it.
+std::size_t bytesInUse() {
+    const platform::BlockPoolUse pool = platform::blockPoolUse();
+    return mallinfo2().uordblks - pool.chunkBytes + pool.blockBytes;
 }
 
 void requireBuilt(benchmark::State& state) {
@@ -73,13 +81,13 @@ void BM_ReadImageBuild64x64(benchmark::State& state) {
         state.PauseTiming();
         {
             std::unique_ptr<platform::Engine> engine = readyToBuild(world);
-            const std::size_t heapBefore = mallinfo2().uordblks;
+            const std::size_t heapBefore = bytesInUse();
             state.ResumeTiming();
             const Clock::time_point start = Clock::now();
             engine->runFrame({}, kBenchFrame);
             buildSeconds += secondsSince(start);
             state.PauseTiming();
-            const std::size_t heapAfter = mallinfo2().uordblks;
+            const std::size_t heapAfter = bytesInUse();
             requireBuilt(state);
             bytesPerTile = static_cast<double>(heapAfter - heapBefore) / (kBenchSide * kBenchSide);
         }
@@ -113,15 +121,19 @@ void BM_OpenPicture(benchmark::State& state) {
             MenuOpensPicture bench("tilepaint-open-bench");
             platform::Engine& engine = bench.engine;
             // Frames until the one that builds the grid (and draws it), each timed; the
-            // opening starts with the last menu frame, the one that calls PlayLevel.
+            // opening starts with the menu frame that calls PlayLevel, the first after which
+            // the menu shows its loading card or the colouring scene has taken over.
             std::vector<double> times;
+            bool launched = false;
             while (GameUi::o == nullptr || GameUi::o->tiles.empty()) {
+                if (!launched) {
+                    times.clear();
+                }
                 const Clock::time_point start = Clock::now();
                 engine.runFrame({}, kBenchFrame);
                 times.push_back(secondsSince(start));
-                if (engine.activeSceneIndex() == kMenuSceneIndex) {
-                    times.erase(times.begin(), times.end() - 1);
-                }
+                launched = launched || engine.activeSceneIndex() != kMenuSceneIndex ||
+                           CreateUI::o->loading_screen->activeSelf();
             }
             frameSeconds = times;
             for (const double t : times) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,69 @@ TEST_F(EngineTest, PauseAndResumeReachActiveComponents) {
     events.pauses = {true, false};
     frame(events);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.pause", "a.resume", "a.update"}));
+}
+
+// Runs what it is given in its per-frame step.
+class Stepper : public platform::ComponentOf<Stepper> {
+public:
+    std::function<void()> step;
+
+private:
+    void update() override { step(); }
+};
+
+TEST_F(EngineTest, UpdatesGoInObjectOrderAndSeeChangesMadeInTheSameStep) {
+    addRecorder("first");
+    Recorder& gone = addRecorder("gone");
+    Recorder& last = addRecorder("last");
+    engine->destroy(gone.object());
+    frames(1);
+    // The newcomer takes the freed place in the object table, before "last".
+    Recorder& newcomer = addRecorder("newcomer");
+    ObjectRef stepper = engine->createObject("stepper");
+    auto& steps = stepper->addComponent<Stepper>();
+    steps.step = [] {};
+    Recorder& hidden = addRecorder("hidden");
+    Recorder& disabled = addRecorder("disabled");
+    frames(1);
+    ASSERT_LT(newcomer.object().slot(), last.object().slot());
+    journal.clear();
+    steps.step = [&] {
+        hidden.sceneObject().setActive(false);
+        disabled.setEnabled(false);
+        addRecorder("late");
+        steps.step = [] {};
+    };
+    frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.update", "newcomer.update", "last.update",
+                                                 "hidden.disable", "disabled.disable", "late.awake",
+                                                 "late.enable", "late.start", "first.update",
+                                                 "newcomer.update", "last.update", "late.update"}));
+}
+
+TEST_F(EngineTest, ALoadAskedForBeforeTheDrawIsDrawnInThatFrame) {
+    engine->setBuildList(
+        {[](platform::Engine& e) { e.createObject("menu"); },
+         [](platform::Engine& e) { e.createObject("colouring")->addComponent<Recorder>("c"); }});
+    std::vector<int> drawn;
+    engine->addDrawPass(0, [&](platform::Engine& e) {
+        drawn.push_back(e.activeSceneIndex());
+        if (drawn.size() == 3) {
+            e.loadScene(0);  // while drawing: carried out at the next frame's step 2
+        }
+    });
+    engine->loadScene(0);
+    frames(1);
+    ObjectRef opener = engine->createObject("opener");
+    opener->addComponent<Stepper>().step = [&] { engine->loadScene(1); };
+    frames(1);
+    EXPECT_TRUE(opener == nullptr) << "the old scene went with the load";
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.awake", "c.enable", "c.start"}))
+        << "the new scene starts before it is drawn";
+    frames(2);
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.awake", "c.enable", "c.start", "c.update",
+                                                 "c.disable", "c.destroy"}));
 }
 
 TEST_F(EngineTest, DestroyedObjectsHandlesTurnToNone) {

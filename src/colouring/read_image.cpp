@@ -20,6 +20,9 @@ platform::Routine ReadImage::Read() {
     co_await platform::WaitForSeconds{0};
     placePicture();
     const platform::Texture& coloured = Manager::o->colouredTexture();
+    // At most one tile a pixel: the list is not copied again as it grows.
+    GameUi::o->tiles.reserve(static_cast<std::size_t>(coloured.width()) *
+                             static_cast<std::size_t>(coloured.height()));
     for (int x = 0; x < coloured.width(); ++x) {
         for (int y = 0; y < coloured.height(); ++y) {
             AddColor(x, y);
@@ -74,21 +77,24 @@ void ReadImage::AddColor(int x, int y) {
     const platform::ObjectRef label = engine.instantiate(text, pos_, ui.numberParent);
     const platform::ObjectRef tileObject = engine.instantiate(tile, pos_, ui.tilesParent);
     const platform::ObjectRef border = engine.instantiate(tile1, pos_, ui.linedTiles);
-    tileObject->setTag(number);
+    // Each handle looked up once: this runs for every pixel of the picture.
+    platform::SceneObject& madeTile = *tileObject;
+    madeTile.setTag(number);
 
-    Tile& made = tileObject->component<Tile>();
+    Tile& made = madeTile.component<Tile>();
     made.text = label->getComponent<platform::TextLabel3D>();
     made.Bodr = border;
     made.x = x;
     made.y = y;
     made.colorNumber = n;
-    made.rend = tileObject->getComponent<platform::SpriteRenderer>();
-    made.text->text = number;
+    made.rend = madeTile.getComponent<platform::SpriteRenderer>();
+    platform::TextLabel3D& number3D = *made.text;
+    number3D.text = number;
 
     const platform::Color q = ui.colors.at(entry);
     if (matchesWithinTolerance(p, q)) {
         made.rend->color = q;
-        made.text->text.clear();
+        number3D.text.clear();
         made.isColored = true;
         ++ui.tilesFilledOfEachColor.at(entry);
         border->setActive(false);

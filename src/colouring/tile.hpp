@@ -9,6 +9,8 @@
 // coloured it. Filled in by ReadImage when the grid is built.
 class Tile : public platform::ComponentOf<Tile> {
 public:
+    // Presses only: thousands of tiles stay out of the per-frame step and the GUI pass.
+    static constexpr bool kPerFrame = false;
     int x = 0;  // pixel column, also world x
     int y = 0;  // pixel row from the bottom, also world y
     int colorNumber = 0;

@@ -12,6 +12,22 @@ platform::SpritePtr squareSprite(int side, const std::shared_ptr<platform::Textu
     return platform::Sprite::create(texture, {0, 0, extent, extent}, {0.5f, 0.5f}, extent);
 }
 
+platform::SpritePtr makeDiscSprite() {
+    constexpr int kSide = 64;
+    constexpr float kRadius = kSide / 2.0f;
+    auto texture = std::make_shared<platform::Texture>(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float distance = std::hypot(static_cast<float>(x) + 0.5f - kRadius,
+                                              static_cast<float>(y) + 0.5f - kRadius);
+            // One pixel of soft edge.
+            const float alpha = std::clamp(kRadius - distance, 0.0f, 1.0f);
+            texture->setPixel(x, y, {1, 1, 1, alpha});
+        }
+    }
+    return squareSprite(kSide, texture);
+}
+
 }  // namespace
 
 platform::SpritePtr whiteSquareSprite() {
@@ -40,17 +56,7 @@ platform::SpritePtr tileBorderSprite() {
 }
 
 platform::SpritePtr discSprite() {
-    constexpr int kSide = 64;
-    constexpr float kRadius = kSide / 2.0f;
-    auto texture = std::make_shared<platform::Texture>(kSide, kSide);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const float distance = std::hypot(static_cast<float>(x) + 0.5f - kRadius,
-                                              static_cast<float>(y) + 0.5f - kRadius);
-            // One pixel of soft edge.
-            const float alpha = std::clamp(kRadius - distance, 0.0f, 1.0f);
-            texture->setPixel(x, y, {1, 1, 1, alpha});
-        }
-    }
-    return squareSprite(kSide, texture);
+    // Every colour button shows two, and its pixels never change: made once.
+    static const platform::SpritePtr disc = makeDiscSprite();
+    return disc;
 }

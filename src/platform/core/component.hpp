@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/block_pool.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/routine.hpp"
 
@@ -19,6 +20,10 @@ public:
     Component(const Component& other) : enabled_(other.enabled_), perFrame_(other.perFrame_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // A picture's thousands of components come from the block pool, not one malloc each.
+    static void* operator new(std::size_t size) { return takeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { giveBlock(block, size); }
 
     SceneObject& sceneObject() const;  // a component never outlives its object
     ObjectRef object() const { return object_; }
@@ -56,7 +61,7 @@ private:
     ObjectRef object_;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
-    bool perFrame_ = true;  // takes part in the per-frame step and the GUI pass
+    bool perFrame_ = true;  // takes part in the start and per-frame steps and the GUI pass
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
@@ -64,8 +69,9 @@ private:
 
 // Gives a component class its copy and its type name. Use as `class Tile : public
 // platform::ComponentOf<Tile>`; a derived engine class passes its own base as Base.
-// A class that declares `static constexpr bool kPerFrame = false;` has no per-frame step and is
-// left out of the per-frame and GUI passes (pure data such as renderers and hit areas).
+// A class that declares `static constexpr bool kPerFrame = false;` has no start or per-frame
+// step and is left out of the start, per-frame and GUI passes (pure data such as renderers and
+// hit areas).
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:

@@ -49,7 +49,7 @@ void logLine(const std::string& line) {
     Engine::current().log().write(line);
 }
 
-ObjectRef Engine::allocate(std::string name) {
+SceneObject& Engine::allocate(const std::string& name) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -60,67 +60,77 @@ ObjectRef Engine::allocate(std::string name) {
     }
     Slot& slot = slots_[index];
     slot.id = nextObjectId++;
-    slot.object.reset(new SceneObject(*this, std::move(name)));
+    slot.object.reset(new SceneObject(*this, name));
     slot.object->self_ = ObjectRef(index, slot.id);
     noteChange();
-    return slot.object->self_;
+    return *slot.object;
 }
 
-ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
-    ObjectRef made = allocate(std::move(name));
+ObjectRef Engine::createObject(const std::string& name, ObjectRef parent) {
+    SceneObject& made = allocate(name);
     if (parent) {
-        made->setParent(parent, false);
+        made.setParent(parent, false);
     }
-    if (made->activeInHierarchy() && !made->isTemplate()) {
-        awaken(*made);
+    if (made.activeInHierarchy() && !made.isTemplate()) {
+        awaken(made);
     }
-    return made;
+    return made.self_;
 }
 
-ObjectRef Engine::createTemplate(std::string name) {
-    ObjectRef made = allocate(std::move(name));
-    made->template_ = true;
-    return made;
+ObjectRef Engine::createTemplate(const std::string& name) {
+    SceneObject& made = allocate(name);
+    made.template_ = true;
+    return made.self_;
 }
 
-ObjectRef Engine::copyTree(const SceneObject& original, ObjectRef parent) {
-    ObjectRef copy = allocate(original.name_);
-    SceneObject& object = *copy;
-    object.tag_ = original.tag_;
-    object.active_ = original.active_;
-    object.localPosition_ = original.localPosition_;
-    object.localScale_ = original.localScale_;
-    if (parent) {
-        object.parent_ = &*parent;
-        parent->children_.push_back(copy);
+SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) {
+    SceneObject& copy = allocate(original.name_);
+    copy.tag_ = original.tag_;
+    copy.active_ = original.active_;
+    copy.localPosition_ = original.localPosition_;
+    copy.localScale_ = original.localScale_;
+    if (parent != nullptr) {
+        copy.parent_ = parent;
+        parent->children_.push_back(copy.self_);
     }
-    object.components_.reserve(original.components_.size());
+    copy.components_.reserve(original.components_.size());
     for (const auto& component : original.components_) {
         std::unique_ptr<Component> clone = component->clone();
-        clone->object_ = copy;
-        clone->owner_ = &object;
-        object.components_.push_back(std::move(clone));
+        clone->object_ = copy.self_;
+        clone->owner_ = &copy;
+        copy.components_.push_back(std::move(clone));
+        if (component->perFrame_) {
+            listPerFrame(copy, copy.components_.size() - 1);
+        }
+    }
+    if (original.children_.empty()) {
+        return copy;
     }
     // The original's children list can grow while we copy (copying an object into itself).
     const std::vector<ObjectRef> children = original.children_;
     for (const ObjectRef& child : children) {
-        if (const SceneObject* source = child.get()) {
-            copyTree(*source, copy);
+        if (const SceneObject* source = resolve(child)) {
+            copyTree(*source, &copy);
         }
     }
     return copy;
 }
 
 ObjectRef Engine::instantiate(ObjectRef original, Vec3 position, ObjectRef parent) {
-    ObjectRef copy = copyTree(*original, nullptr);
-    if (parent) {
-        copy->setParent(parent, false);
+    SceneObject& copy = copyTree(*original, nullptr);
+    // A new copy cannot be above its parent, so it goes straight in at the end of the children.
+    if (SceneObject* target = resolve(parent)) {
+        copy.parent_ = target;
+        target->children_.push_back(copy.self_);
+        copy.localPosition_ = divided(position - target->position(), target->lossyScale());
+    } else {
+        copy.localPosition_ = position;
     }
-    copy->setPosition(position);
-    if (copy->activeInHierarchy()) {
-        awakenTree(*copy);
+    copy.noteChange();
+    if (copy.activeInHierarchy()) {
+        awakenTree(copy);
     }
-    return copy;
+    return copy.self_;
 }
 
 void Engine::awaken(SceneObject& object) {
@@ -129,7 +139,9 @@ void Engine::awaken(SceneObject& object) {
         Component& component = *object.components_[i];
         if (!component.awoken_) {
             component.awoken_ = true;
-            unstarted_.emplace_back(object.self_, &component);
+            if (component.perFrame_) {
+                unstarted_.emplace_back(object.self_, &component);
+            }
             guarded(component, "awake", [&] { component.awake(); });
         }
         if (i < object.components_.size() && component.enabled_ && !component.enableCalled_ &&
@@ -145,9 +157,12 @@ void Engine::awakenTree(SceneObject& object) {
         return;
     }
     awaken(object);
+    if (object.children_.empty()) {
+        return;
+    }
     const std::vector<ObjectRef> children = object.children_;
     for (const ObjectRef& child : children) {
-        if (SceneObject* target = child.get()) {
+        if (SceneObject* target = resolve(child)) {
             awakenTree(*target);
         }
     }
@@ -247,6 +262,9 @@ void Engine::releaseTree(SceneObject& object) {
         }
     }
     dropRoutinesOf(object);
+    for (const auto& component : object.components_) {
+        perFrameStale_ = perFrameStale_ || component->perFrame_;
+    }
     const std::uint32_t index = object.self_.slot();
     slots_[index].id = 0;
     slots_[index].object.reset();
@@ -379,28 +397,16 @@ void Engine::reportException(const Component& component, const char* callback,
 
 // Straight over the object table, by index: destruction waits for the end of the frame, so no
 // object or component goes away under the walk, and callbacks may make new ones.
-template <class Wanted, class F>
-void Engine::eachActiveComponent(Wanted wanted, F f) {
+template <class F>
+void Engine::eachActiveComponent(F f) {
     const std::size_t count = slots_.size();
     for (std::size_t i = 0; i < count; ++i) {
         SceneObject* object = slots_[i].live();
-        if (object == nullptr) {
+        if (object == nullptr || !object->activeInHierarchy() || object->isTemplate()) {
             continue;
         }
-        // Most objects of a picture hold only pure data: whether the object is active (a walk up
-        // to the root) is asked only once a component is wanted, and only once.
-        bool checked = false;
         for (std::size_t k = 0; k < object->components_.size(); ++k) {
             Component& component = *object->components_[k];
-            if (!component.enabled_ || !wanted(component)) {
-                continue;
-            }
-            if (!checked) {
-                if (!object->activeInHierarchy() || object->isTemplate()) {
-                    break;
-                }
-                checked = true;
-            }
             if (component.isActiveAndEnabled()) {
                 f(component);
             }
@@ -408,9 +414,60 @@ void Engine::eachActiveComponent(Wanted wanted, F f) {
     }
 }
 
+void Engine::listPerFrame(const SceneObject& object, std::size_t index) {
+    const PerFrameEntry entry{object.self_.slot(), static_cast<std::uint32_t>(index),
+                              object.self_.id(), object.components_[index].get()};
+    if (!perFrameList_.empty()) {
+        const PerFrameEntry& last = perFrameList_.back();
+        perFrameUnsorted_ = perFrameUnsorted_ || last.slot > entry.slot ||
+                            (last.slot == entry.slot && last.index > entry.index);
+    }
+    perFrameList_.push_back(entry);
+}
+
+void Engine::tidyPerFrameList() {
+    if (perFrameStale_) {
+        std::erase_if(perFrameList_, [this](const PerFrameEntry& entry) {
+            return slots_[entry.slot].id != entry.id;
+        });
+        perFrameStale_ = false;
+    }
+    if (perFrameUnsorted_) {
+        std::sort(perFrameList_.begin(), perFrameList_.end(),
+                  [](const PerFrameEntry& a, const PerFrameEntry& b) {
+                      return a.slot != b.slot ? a.slot < b.slot : a.index < b.index;
+                  });
+        perFrameUnsorted_ = false;
+    }
+}
+
+// The listed components in the engine's object order, as a walk over every object would meet
+// them.
+// Whatever a callback makes is not started yet and so not wanted this pass; what it destroys
+// waits for the end of the frame, and what it disables or hides is skipped when reached.
+template <class F>
+void Engine::eachStartedPerFrameComponent(F f) {
+    tidyPerFrameList();
+    const std::size_t count = perFrameList_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const PerFrameEntry entry = perFrameList_[i];
+        const Slot& slot = slots_[entry.slot];
+        if (slot.id != entry.id) {
+            continue;
+        }
+        Component& component = *entry.component;
+        if (!component.enabled_ || !component.started_) {
+            continue;
+        }
+        const SceneObject& object = *slot.object;
+        if (object.activeInHierarchy() && !object.isTemplate()) {
+            f(component);
+        }
+    }
+}
+
 void Engine::runGuiPass() {
-    eachActiveComponent(
-        [](const Component& component) { return component.perFrame_ && component.started_; },
+    eachStartedPerFrameComponent(
         [this](Component& component) { guarded(component, "onGui", [&] { component.onGui(); }); });
 }
 
@@ -462,11 +519,9 @@ void Engine::dispatchPointer() {
 }
 
 void Engine::runUpdates() {
-    eachActiveComponent(
-        [](const Component& component) { return component.perFrame_ && component.started_; },
-        [this](Component& component) {
-            guarded(component, "update", [&] { component.update(); });
-        });
+    eachStartedPerFrameComponent([this](Component& component) {
+        guarded(component, "update", [&] { component.update(); });
+    });
 }
 
 void Engine::startRoutine(Component& owner, Routine routine) {
@@ -577,11 +632,9 @@ void Engine::runFrame(const InputEvents& events, double frameSeconds) {
     input_.advance(routed);
     for (const bool paused : events.pauses) {
         log().write(paused ? "app paused" : "app resumed");
-        eachActiveComponent([](const Component&) { return true; },
-                            [&](Component& component) {
-                                guarded(component, "onApplicationPause",
-                                        [&] { component.onApplicationPause(paused); });
-                            });
+        eachActiveComponent([&](Component& component) {
+            guarded(component, "onApplicationPause", [&] { component.onApplicationPause(paused); });
+        });
     }
     // 2-6.
     carryOutSceneLoad();
@@ -589,6 +642,12 @@ void Engine::runFrame(const InputEvents& events, double frameSeconds) {
     dispatchPointer();
     runUpdates();
     resumeRoutines(false);
+    // A load asked for in steps 1 to 6 is carried out before the draw, with its start step, so
+    // the frame in which a control opens a scene already draws that scene.
+    if (requestedScene_ >= 0) {
+        carryOutSceneLoad();
+        runStarts();
+    }
     // 7. Draw.
     for (const auto& pass : drawPasses_) {
         pass.call(*this);

@@ -47,8 +47,9 @@ public:
     Log& log() const;
 
     // Objects.
-    ObjectRef createObject(std::string name, ObjectRef parent = nullptr);
-    ObjectRef createTemplate(std::string name);  // kept outside the scene, copied with instantiate
+    ObjectRef createObject(const std::string& name, ObjectRef parent = nullptr);
+    ObjectRef createTemplate(
+        const std::string& name);  // kept outside the scene, copied with instantiate
     // A deep copy of the object, its children and their components, placed at the world
     // position. The copy is a scene object even when the original is a template.
     ObjectRef instantiate(ObjectRef original, Vec3 position, ObjectRef parent = nullptr);
@@ -78,7 +79,9 @@ public:
         }
     }
 
-    // Scenes by build index. A load is carried out at step 2 of the next frame.
+    // Scenes by build index. A load asked for during a frame's steps 1 to 6 is carried out
+    // just before that frame's draw; one asked for later, or between frames, at step 2 of the
+    // next frame.
     void setBuildList(std::vector<SceneSetup> scenes);
     void loadScene(int buildIndex);
     int activeSceneIndex() const { return activeScene_; }
@@ -159,12 +162,22 @@ public:
     void notifyActiveChanged(SceneObject& object, bool wasActive);
     void notifyEnabledChanged(Component& component);
     void awaken(SceneObject& object);
+    // Lists component number index of the object for the per-frame step and the GUI pass.
+    void listPerFrame(const SceneObject& object, std::size_t index);
 
 private:
     struct Slot {
         std::unique_ptr<SceneObject> object;
         std::uint64_t id = 0;  // 0: free
         SceneObject* live() const { return id != 0 ? object.get() : nullptr; }
+    };
+    // A component with a per-frame step, by its object's slot and its place on the object: the
+    // two walks visit these in that order, the engine's object order.
+    struct PerFrameEntry {
+        std::uint32_t slot;
+        std::uint32_t index;
+        std::uint64_t id;  // the object's; an entry whose object is gone no longer matches
+        Component* component;
     };
     struct RunningRoutine {
         Ref<Component> owner;
@@ -177,8 +190,8 @@ private:
         Call call;
     };
 
-    ObjectRef allocate(std::string name);
-    ObjectRef copyTree(const SceneObject& original, ObjectRef parent);
+    SceneObject& allocate(const std::string& name);
+    SceneObject& copyTree(const SceneObject& original, SceneObject* parent);
     void awakenTree(SceneObject& object);
     void disableTree(SceneObject& object);
     void callDestroyCallbacks(SceneObject& object);
@@ -192,8 +205,11 @@ private:
     void destroyNow(SceneObject& object);
     void pruneChildren(ObjectRef parent);
     void dropRoutinesOf(const SceneObject& object);
-    template <class Wanted, class F>
-    void eachActiveComponent(Wanted wanted, F f);
+    template <class F>
+    void eachActiveComponent(F f);
+    template <class F>
+    void eachStartedPerFrameComponent(F f);
+    void tidyPerFrameList();
     void resumeOne(RunningRoutine& running, const char* where);
 
     static inline Engine* current_ = nullptr;
@@ -219,6 +235,9 @@ private:
     std::function<bool(const Engine&, Vec2)> wheelScrollsAt_;
     Engine* previous_;
     std::vector<Ref<Component>> unstarted_;
+    std::vector<PerFrameEntry> perFrameList_;
+    bool perFrameUnsorted_ = false;  // an entry came in out of order
+    bool perFrameStale_ = false;     // an object with an entry has gone
     EnabledList<HitArea> hitAreas_;
     EnabledList<Camera> cameras_;
     std::uint64_t changes_ = 0;

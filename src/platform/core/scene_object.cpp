@@ -136,6 +136,9 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     component->object_ = self_;
     component->owner_ = this;
     components_.push_back(std::move(component));
+    if (components_.back()->perFrame_) {
+        engine_->listPerFrame(*this, components_.size() - 1);
+    }
     noteChange();
     if (!isTemplate() && activeInHierarchy()) {
         engine_->awaken(*this);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/block_pool.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/component_cast.hpp"
 #include "platform/core/handle.hpp"
@@ -17,6 +18,9 @@ namespace platform {
 
 class Engine;
 
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
+
 // An object of a scene: a name, a tag, an active flag, a place in the hierarchy, a position and
 // scale, and the components it carries. Made and destroyed only through the Engine.
 class SceneObject {
@@ -24,6 +28,10 @@ public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
+
+    // From the block pool, as components are.
+    static void* operator new(std::size_t size) { return takeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { giveBlock(block, size); }
 
     ObjectRef ref() const { return self_; }
 
@@ -89,13 +97,13 @@ public:
     // This object first, then its descendants depth first; inactive ones too.
     template <class T>
     Ref<T> getComponentInChildren() const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     Engine& engine() const { return *engine_; }
 
 private:
     friend class Engine;
-    SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+    SceneObject(Engine& engine, const std::string& name) : engine_(&engine), name_(name) {}
     void attach(std::unique_ptr<Component> component);
     [[noreturn]] static void throwMissingComponent(const char* type);
     // Moves the engine's change count and stamps this object and its parents with it.
@@ -115,7 +123,7 @@ private:
     Vec3 localPosition_;
     Vec3 localScale_{1, 1, 1};
     std::uint64_t subtreeChangedAt_ = 0;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 template <class T>
