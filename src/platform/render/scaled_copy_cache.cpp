@@ -10,17 +10,19 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-SDL_Texture* ScaledCopyCache::get(const std::shared_ptr<Texture>& texture, SDL_Texture* uploaded,
-                                  const SDL_Rect& source, int width, int height) {
+const ScaledCopyCache::Scaled* ScaledCopyCache::get(const std::shared_ptr<Texture>& texture,
+                                                    SDL_Texture* uploaded, const SDL_Rect& source,
+                                                    int width, int height, Keep keep) {
     if (width <= 0 || height <= 0 || width * height > kLargestArea) {
         return nullptr;
     }
     Entry& entry = entries_[{texture.get(), width, height}];
     entry.used = true;
     const bool current = entry.scaled && entry.texture.lock() == texture &&
-                         entry.version == texture->version() && sameRect(entry.source, source);
+                         entry.version == texture->version() && sameRect(entry.source, source) &&
+                         entry.kept >= keep;
     if (current) {
-        return entry.scaled.get();
+        return &entry.made;
     }
     if (!entry.scaled) {
         entry.scaled.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -35,12 +37,28 @@ SDL_Texture* ScaledCopyCache::get(const std::shared_ptr<Texture>& texture, SDL_T
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_NONE);
     const SDL_Rect whole{0, 0, width, height};
     SDL_RenderCopy(renderer_, uploaded, &source, &whole);
+    entry.pixels.clear();
+    entry.kept = Keep::Texture;
+    if (keep != Keep::Texture) {
+        entry.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, entry.pixels.data(),
+                                 width * 4) == 0) {
+            entry.kept = keep;
+        } else {
+            entry.pixels.clear();
+        }
+    }
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(entry.scaled.get(), SDL_BLENDMODE_NONE);
     entry.texture = texture;
     entry.version = texture->version();
     entry.source = source;
-    return entry.scaled.get();
+    entry.made.texture = entry.scaled.get();
+    entry.made.image =
+        entry.pixels.empty() ? SurfaceImage{} : SurfaceImage{entry.pixels.data(), width, height};
+    entry.made.parts =
+        entry.kept == Keep::PixelsAndAlphaParts ? alphaPartsOf(entry.made.image) : AlphaParts{};
+    return &entry.made;
 }
 
 void ScaledCopyCache::endFrame() {
