@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "catalogue/create_ui.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/image/png_codec.hpp"
+#include "platform/render/frame_renderer.hpp"
+#include "platform/ui/ui_text.hpp"
+#include "scenes/colouring_scene.hpp"
+#include "scenes/menu_scene.hpp"
+#include "store/settings_keys.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+// The menu's first batch at 540 x 960, scrolled so the view's top edge cuts the first row's
+// thumbnails, with a finger held on a picture button (its frame tinted) and the texts left
+// out: SDL tints and blends glyphs by its own rounding, the surface gets baked labels. Started
+// at another size, the renderer draws with SDL into a texture; started at this size, straight
+// into its surface.
+platform::PixelBuffer menuFrame(bool startAtThisSize) {
+    const auto folder = makeTempFolder("tilepaint-menu-frame");
+    auto services = platform::Services::forTests(folder);
+    platform::Resources resources{TILEPAINT_ASSETS};
+    services->settings().setInt(kInstructionSetting, 1);
+    CreateUI::o = nullptr;
+    CreateUI::a = 0;
+    platform::PixelBuffer frame;
+    {
+        platform::Engine engine(*services, resources);
+        engine.setScreenSize(startAtThisSize ? kWidth : kWidth + 20, kHeight);
+        auto renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        engine.setScreenSize(kWidth, kHeight);
+        engine.setBuildList({setUpMenuScene, setUpColouringScene});
+        engine.loadScene(kMenuSceneIndex);
+        for (int i = 0; i < 40; ++i) {
+            engine.runFrame({}, 1.0 / 60);
+        }
+        platform::ObjectRef content = CreateUI::o->contentOf(1);
+        EXPECT_EQ(content->childCount(), 100u);
+        const platform::Vec3 top = content->position();
+        content->setPosition({top.x, top.y + 37, top.z});
+        engine.forEachActive<platform::UiText>([](platform::UiText& text) { text.text.clear(); });
+        platform::InputEvents press;
+        press.touches.push_back({platform::InputEvents::TouchKind::Down, 1, {kWidth / 2.0f, 420}});
+        engine.runFrame(press, 1.0 / 60);
+        engine.runFrame({}, 1.0 / 60);
+        frame = renderer->lastFrame();
+    }
+    CreateUI::o = nullptr;
+    std::filesystem::remove_all(folder);
+    return frame;
+}
+
+}  // namespace
+
+// Drawing the menu straight into the surface writes most pixels once (fills leave out what
+// later cards and thumbnails cover; thumbnails and the category buttons' art are copied from
+// copies scaled once), and the frame is the one SDL draws, pixel for pixel.
+TEST(UiDrawerTest, TheMenuLooksTheSameDrawnStraightOrBySdl) {
+    const platform::PixelBuffer bySdl = menuFrame(false);
+    const platform::PixelBuffer direct = menuFrame(true);
+    ASSERT_EQ(bySdl.bytes.size(), direct.bytes.size());
+    std::size_t differing = 0;
+    int firstRow = -1;
+    for (std::size_t i = 0; i < bySdl.bytes.size(); i += 3) {
+        if (bySdl.bytes[i] != direct.bytes[i] || bySdl.bytes[i + 1] != direct.bytes[i + 1] ||
+            bySdl.bytes[i + 2] != direct.bytes[i + 2]) {
+            firstRow = firstRow < 0 ? static_cast<int>(i / 3 / kWidth) : firstRow;
+            ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0u) << "the first from the top in row " << firstRow;
+    // Not a blank frame: background, cards, thumbnails and the category buttons all show.
+    std::set<int> shades(bySdl.bytes.begin(), bySdl.bytes.end());
+    EXPECT_GT(shades.size(), 40u);
+}
