@@ -10,20 +10,38 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-const ScaledCopyCache::Scaled* ScaledCopyCache::get(const std::shared_ptr<Texture>& texture,
-                                                    SDL_Texture* uploaded, const SDL_Rect& source,
-                                                    int width, int height, Keep keep) {
+ScaledCopyCache::Entry* ScaledCopyCache::entryFor(const void* texture, const SDL_Rect& source,
+                                                  int width, int height) {
     if (width <= 0 || height <= 0 || width * height > kLargestArea) {
         return nullptr;
     }
-    Entry& entry = entries_[{texture.get(), width, height}];
+    Entry& entry = entries_[{texture, source.x, source.y, width, height}];
     entry.used = true;
-    const bool current = entry.scaled && entry.texture.lock() == texture &&
-                         entry.version == texture->version() && sameRect(entry.source, source) &&
-                         entry.kept >= keep;
-    if (current) {
-        return &entry.made;
+    return &entry;
+}
+
+const ScaledCopyCache::Scaled* ScaledCopyCache::get(const std::shared_ptr<Texture>& texture,
+                                                    SDL_Texture* uploaded, const SDL_Rect& source,
+                                                    int width, int height, Keep keep) {
+    Entry* entry = entryFor(texture.get(), source, width, height);
+    if (entry == nullptr) {
+        return nullptr;
     }
+    const bool current = entry->scaled && entry->texture.lock() == texture &&
+                         entry->version == texture->version() && sameRect(entry->source, source) &&
+                         entry->kept >= keep;
+    if (current) {
+        return &entry->made;
+    }
+    const Scaled* made = make(*entry, uploaded, source, width, height, keep);
+    entry->texture = texture;
+    entry->version = texture->version();
+    return made;
+}
+
+const ScaledCopyCache::Scaled* ScaledCopyCache::make(Entry& entry, SDL_Texture* uploaded,
+                                                     const SDL_Rect& source, int width, int height,
+                                                     Keep keep) {
     if (!entry.scaled) {
         entry.scaled.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_TARGET, width, height));
@@ -34,9 +52,12 @@ const ScaledCopyCache::Scaled* ScaledCopyCache::get(const std::shared_ptr<Textur
     }
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, entry.scaled.get());
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(uploaded, &blend);
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_NONE);
     const SDL_Rect whole{0, 0, width, height};
     SDL_RenderCopy(renderer_, uploaded, &source, &whole);
+    SDL_SetTextureBlendMode(uploaded, blend);
     entry.pixels.clear();
     entry.kept = Keep::Texture;
     if (keep != Keep::Texture) {
@@ -50,8 +71,6 @@ const ScaledCopyCache::Scaled* ScaledCopyCache::get(const std::shared_ptr<Textur
     }
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(entry.scaled.get(), SDL_BLENDMODE_NONE);
-    entry.texture = texture;
-    entry.version = texture->version();
     entry.source = source;
     entry.made.texture = entry.scaled.get();
     entry.made.image =

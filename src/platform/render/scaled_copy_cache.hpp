@@ -60,7 +60,9 @@ private:
         bool used = false;
     };
     struct Key {
-        const Texture* texture;
+        const void* texture;
+        int sourceX;
+        int sourceY;
         int width;
         int height;
         bool operator==(const Key&) const = default;
@@ -68,10 +70,16 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const {
             return std::hash<const void*>{}(key.texture) ^
+                   (static_cast<std::size_t>(key.sourceX) * 83492791u) ^
+                   (static_cast<std::size_t>(key.sourceY) * 2654435761u) ^
                    (static_cast<std::size_t>(key.width) * 73856093u) ^
                    (static_cast<std::size_t>(key.height) * 19349663u);
         }
     };
+
+    Entry* entryFor(const void* texture, const SDL_Rect& source, int width, int height);
+    const Scaled* make(Entry& entry, SDL_Texture* uploaded, const SDL_Rect& source, int width,
+                       int height, Keep keep);
 
     SDL_Renderer* renderer_;
     std::unordered_map<Key, Entry, KeyHash> entries_;

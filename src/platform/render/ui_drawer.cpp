@@ -44,7 +44,8 @@ UiDrawer::UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& a
       batch_(batch),
       disc_(disc),
       layouter_(atlas),
-      scaledCopies_(renderer) {
+      scaledCopies_(renderer),
+      corners_(renderer, disc) {
     SDL_RendererInfo info{};
     software_ =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -87,6 +88,7 @@ void UiDrawer::draw(const Engine& engine) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    drawn_.clear();
     for (std::size_t i = 0; i < elements.size(); ++i) {
         order_ = static_cast<int>(i);
         drawElement(elements[i], planned_[i], screenHeight);
@@ -96,6 +98,7 @@ void UiDrawer::draw(const Engine& engine) {
     // Texts this frame did not draw are gone or hidden; they are laid out again if they return.
     std::erase_if(texts_, [&](const auto& entry) { return entry.second.frame != frame_; });
     scaledCopies_.endFrame();
+    corners_.endFrame();
 }
 
 namespace {
@@ -353,10 +356,42 @@ void UiDrawer::drawElement(const UiElement& element, const Planned& planned, flo
         } else {
             drawImage(planned.image);
         }
+        noteDrawn(planned);
     }
     if (planned.text != nullptr) {
-        drawText(*planned.text, planned.target, planned.scale);
+        const SDL_Rect area = drawText(*planned.text, planned.target, planned.scale);
+        drawn_.push_back({area, false, {}});
     }
+}
+
+namespace {
+
+// The whole pixels a rectangle can touch, one more on every side for SDL's rounding.
+SDL_Rect reach(const SDL_FRect& rect) {
+    const int left = static_cast<int>(std::floor(rect.x)) - 1;
+    const int top = static_cast<int>(std::floor(rect.y)) - 1;
+    return {left, top, static_cast<int>(std::ceil(rect.x + rect.w)) + 1 - left,
+            static_cast<int>(std::ceil(rect.y + rect.h)) + 1 - top};
+}
+
+}  // namespace
+
+void UiDrawer::noteDrawn(const Planned& planned) {
+    if (!direct_) {
+        return;
+    }
+    const ImageDraw& draw = planned.image;
+    const bool plain =
+        draw.kind == ImageDraw::Kind::Rect && draw.texture == nullptr && draw.color.a == 255;
+    SDL_Rect area = plain ? filledPixels(draw.target) : reach(planned.target);
+    if (planned.clipArea) {
+        SDL_Rect cut;
+        if (SDL_IntersectRect(&area, &*planned.clipArea, &cut) != SDL_TRUE) {
+            return;
+        }
+        area = cut;
+    }
+    drawn_.push_back({area, plain, draw.color});
 }
 
 void UiDrawer::drawImage(const ImageDraw& draw) {
@@ -426,7 +461,10 @@ void UiDrawer::drawRounded(const SDL_FRect& target, float radius, SDL_Color colo
             if (patch.w <= 0 || patch.h <= 0 || (opaque && !corner)) {
                 continue;
             }
-            batch_.rect(disc_, patch, {us[column], us[row], us[column + 1], us[row + 1]}, color);
+            const UvRect uv{us[column], us[row], us[column + 1], us[row + 1]};
+            if (!opaque || !drawKeptCorner(patch, uv, color)) {
+                batch_.rect(disc_, patch, uv, color);
+            }
         }
     }
     if (!opaque) {
@@ -437,6 +475,38 @@ void UiDrawer::drawRounded(const SDL_FRect& target, float radius, SDL_Color colo
             fillRect(strip, color);
         }
     }
+}
+
+bool UiDrawer::drawKeptCorner(const SDL_FRect& patch, const UvRect& uv, SDL_Color color) {
+    if (!direct_) {
+        return false;
+    }
+    // Whole pixels already (see roundedGrid), inside the surface and the clip: SDL cuts a
+    // corner that leaves them another way.
+    const SDL_Rect placed{static_cast<int>(patch.x), static_cast<int>(patch.y),
+                          static_cast<int>(patch.w), static_cast<int>(patch.h)};
+    if (!inside(placed, screen_) || (clipArea_ && !inside(placed, *clipArea_))) {
+        return false;
+    }
+    // The last thing drawn over this corner must be one plain fill reaching over all of it.
+    const Drawn* under = nullptr;
+    for (auto at = drawn_.rbegin(); at != drawn_.rend(); ++at) {
+        if (SDL_HasIntersection(&at->area, &placed) == SDL_TRUE) {
+            under = &*at;
+            break;
+        }
+    }
+    if (under == nullptr || !under->plain || !inside(placed, under->area)) {
+        return false;
+    }
+    batch_.flush();
+    const SurfaceImage* kept = corners_.get(placed.w, placed.h, uv, color, under->color);
+    reapplyClip();
+    if (kept == nullptr) {
+        return false;
+    }
+    batch_.rect(nullptr, patch, {}, {255, 255, 255, 255}, true, kept);
+    return true;
 }
 
 void UiDrawer::fillRect(const SDL_FRect& rect, SDL_Color color) {
@@ -472,7 +542,7 @@ void UiDrawer::drawFill(const UiImage& image, const SDL_FRect& target, SDL_Textu
     batch_.triangles(texture, vertices_.data(), static_cast<int>(vertices_.size()));
 }
 
-void UiDrawer::drawText(const UiText& text, const SDL_FRect& target, float scale) {
+SDL_Rect UiDrawer::drawText(const UiText& text, const SDL_FRect& target, float scale) {
     TextRequest request;
     request.face = faceOf(text.font);
     request.pixelSize = text.fontSize * scale;
@@ -492,12 +562,16 @@ void UiDrawer::drawText(const UiText& text, const SDL_FRect& target, float scale
     if (batch_.fillsSurface()) {
         if (auto baked = labels_.get(laidOut.glyphs.data(), laidOut.glyphs.size(), color, false)) {
             batch_.rect(nullptr, baked->target, {}, {255, 255, 255, 255}, false, &baked->image);
-            return;
+            return reach(baked->target);
         }
     }
+    SDL_Rect area{};
     for (const PlacedGlyph& glyph : laidOut.glyphs) {
         batch_.rect(atlas_.texture(), glyph.target, GlyphAtlas::uvOf(glyph.source), color);
+        const SDL_Rect touched = reach(glyph.target);
+        SDL_UnionRect(&area, &touched, &area);
     }
+    return area;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/image/sprite.hpp"
+#include "platform/render/corner_cache.hpp"
 #include "platform/render/geometry_batch.hpp"
 #include "platform/render/glyph_atlas.hpp"
 #include "platform/render/label_cache.hpp"
@@ -90,11 +91,16 @@ private:
     void drawImage(const ImageDraw& draw);
     void drawBlended(const ImageDraw& draw);
     void drawRounded(const SDL_FRect& target, float radius, SDL_Color color);
+    // A corner of an opaque rounded panel from the corner cache, when what lies under it is one
+    // plain colour; false when SDL has to draw it.
+    bool drawKeptCorner(const SDL_FRect& patch, const UvRect& uv, SDL_Color color);
+    void noteDrawn(const Planned& planned);
     void drawFill(const UiImage& image, const SDL_FRect& target, SDL_Texture* texture,
                   const UvRect& uv, SDL_Color color);
     // A plain rectangle, without what later opaque elements cover when drawing into the surface.
     void fillRect(const SDL_FRect& rect, SDL_Color color);
-    void drawText(const UiText& text, const SDL_FRect& target, float scale);
+    // Returns the pixels it may have written.
+    SDL_Rect drawText(const UiText& text, const SDL_FRect& target, float scale);
     void setClip(const std::optional<Rect>& clip, float screenHeight);
     // Sets the clip rectangle again, after something changed the render target.
     void reapplyClip();
@@ -114,6 +120,15 @@ private:
     std::vector<Planned> planned_;
     OpaqueCover cover_;
     std::vector<SDL_Rect> parts_;
+    CornerCache corners_;
+    // What the elements drawn so far this frame may have written, in drawing order: a plain
+    // opaque fill, or anything else.
+    struct Drawn {
+        SDL_Rect area;
+        bool plain;
+        SDL_Color color;
+    };
+    std::vector<Drawn> drawn_;
     int order_ = 0;  // the element being drawn
     SDL_Rect screen_{};
     std::vector<FillVertex> fill_;
