@@ -1,5 +1,6 @@
 #include "platform/render/corner_cache.hpp"
 
+#include "platform/render/drop_unused.hpp"
 #include "platform/render/sdl_ptr.hpp"
 
 namespace platform {
@@ -63,14 +64,7 @@ bool CornerCache::make(Entry& entry, int width, int height, const UvRect& uv, SD
 }
 
 void CornerCache::endFrame() {
-    for (auto at = entries_.begin(); at != entries_.end();) {
-        if (!at->second.used) {
-            at = entries_.erase(at);
-            continue;
-        }
-        at->second.used = false;
-        ++at;
-    }
+    dropUnused(entries_);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/render/scaled_copy_cache.hpp"
 
+#include "platform/render/drop_unused.hpp"
+
 namespace platform {
 
 namespace {
@@ -81,14 +83,7 @@ const ScaledCopyCache::Scaled* ScaledCopyCache::make(Entry& entry, SDL_Texture* 
 }
 
 void ScaledCopyCache::endFrame() {
-    for (auto at = entries_.begin(); at != entries_.end();) {
-        if (!at->second.used) {
-            at = entries_.erase(at);
-            continue;
-        }
-        at->second.used = false;
-        ++at;
-    }
+    dropUnused(entries_);
 }
 
 }  // namespace platform
