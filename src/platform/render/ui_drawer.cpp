@@ -73,6 +73,7 @@ bool UiDrawer::layOutFrame(const Engine& engine) {
 void UiDrawer::draw(const Engine& engine) {
     const float screenHeight = static_cast<float>(engine.screenHeight());
     clip_.reset();
+    clipArea_.reset();
     ++frame_;
     stats_ = {};
     direct_ = software_ && batch_.fillsSurface();
