@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <set>
+#include <utility>
 
 #include "catalogue/create_ui.hpp"
 #include "platform/core/engine.hpp"
@@ -15,15 +16,12 @@
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
-// The menu's first batch at 540 x 960, scrolled so the view's top edge cuts the first row's
+// The menu's first batch at width x height, scrolled so the view's top edge cuts the first row's
 // thumbnails, with a finger held on a picture button (its frame tinted) and the texts left
 // out: SDL tints and blends glyphs by its own rounding, the surface gets baked labels. Started
 // at another size, the renderer draws with SDL into a texture; started at this size, straight
 // into its surface.
-platform::PixelBuffer menuFrame(bool startAtThisSize) {
+platform::PixelBuffer menuFrame(int width, int height, bool startAtThisSize) {
     const auto folder = makeTempFolder("tilepaint-menu-frame");
     auto services = platform::Services::forTests(folder);
     platform::Resources resources{TILEPAINT_ASSETS};
@@ -33,9 +31,9 @@ platform::PixelBuffer menuFrame(bool startAtThisSize) {
     platform::PixelBuffer frame;
     {
         platform::Engine engine(*services, resources);
-        engine.setScreenSize(startAtThisSize ? kWidth : kWidth + 20, kHeight);
+        engine.setScreenSize(startAtThisSize ? width : width + 20, height);
         auto renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
-        engine.setScreenSize(kWidth, kHeight);
+        engine.setScreenSize(width, height);
         engine.setBuildList({setUpMenuScene, setUpColouringScene});
         engine.loadScene(kMenuSceneIndex);
         for (int i = 0; i < 40; ++i) {
@@ -47,7 +45,10 @@ platform::PixelBuffer menuFrame(bool startAtThisSize) {
         content->setPosition({top.x, top.y + 37, top.z});
         engine.forEachActive<platform::UiText>([](platform::UiText& text) { text.text.clear(); });
         platform::InputEvents press;
-        press.touches.push_back({platform::InputEvents::TouchKind::Down, 1, {kWidth / 2.0f, 420}});
+        press.touches.push_back(
+            {platform::InputEvents::TouchKind::Down,
+             1,
+             {static_cast<float>(width) / 2, static_cast<float>(height) * 0.44f}});
         engine.runFrame(press, 1.0 / 60);
         engine.runFrame({}, 1.0 / 60);
         frame = renderer->lastFrame();
@@ -61,22 +62,28 @@ platform::PixelBuffer menuFrame(bool startAtThisSize) {
 
 // Drawing the menu straight into the surface writes most pixels once (fills leave out what
 // later cards and thumbnails cover; thumbnails and the category buttons' art are copied from
-// copies scaled once), and the frame is the one SDL draws, pixel for pixel.
+// copies scaled once, corners on the background from kept ones), and the frame is the one SDL
+// draws, pixel for pixel: on a screen of the reference size and on one where the cards land on
+// fractions of a pixel.
 TEST(UiDrawerTest, TheMenuLooksTheSameDrawnStraightOrBySdl) {
-    const platform::PixelBuffer bySdl = menuFrame(false);
-    const platform::PixelBuffer direct = menuFrame(true);
-    ASSERT_EQ(bySdl.bytes.size(), direct.bytes.size());
-    std::size_t differing = 0;
-    int firstRow = -1;
-    for (std::size_t i = 0; i < bySdl.bytes.size(); i += 3) {
-        if (bySdl.bytes[i] != direct.bytes[i] || bySdl.bytes[i + 1] != direct.bytes[i + 1] ||
-            bySdl.bytes[i + 2] != direct.bytes[i + 2]) {
-            firstRow = firstRow < 0 ? static_cast<int>(i / 3 / kWidth) : firstRow;
-            ++differing;
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{720, 1280}}) {
+        const platform::PixelBuffer bySdl = menuFrame(width, height, false);
+        const platform::PixelBuffer direct = menuFrame(width, height, true);
+        ASSERT_EQ(bySdl.bytes.size(), direct.bytes.size());
+        std::size_t differing = 0;
+        int firstRow = -1;
+        for (std::size_t i = 0; i < bySdl.bytes.size(); i += 3) {
+            if (bySdl.bytes[i] != direct.bytes[i] || bySdl.bytes[i + 1] != direct.bytes[i + 1] ||
+                bySdl.bytes[i + 2] != direct.bytes[i + 2]) {
+                firstRow = firstRow < 0 ? static_cast<int>(i / 3 / static_cast<std::size_t>(width))
+                                        : firstRow;
+                ++differing;
+            }
         }
+        EXPECT_EQ(differing, 0u) << width << " x " << height << ": the first from the top in row "
+                                 << firstRow;
+        // Not a blank frame: background, cards, thumbnails and the category buttons all show.
+        std::set<int> shades(bySdl.bytes.begin(), bySdl.bytes.end());
+        EXPECT_GT(shades.size(), 40u);
     }
-    EXPECT_EQ(differing, 0u) << "the first from the top in row " << firstRow;
-    // Not a blank frame: background, cards, thumbnails and the category buttons all show.
-    std::set<int> shades(bySdl.bytes.begin(), bySdl.bytes.end());
-    EXPECT_GT(shades.size(), 40u);
 }

@@ -240,6 +240,12 @@ SDL_Rect sourcePixels(const UiImage& image, const UvRect& uv) {
     return source;
 }
 
+// The whole pixels SDL gives a copy `size` long at `at`: the batch hands SDL the copy's two
+// corners, and their difference in floats can fall short of the size it was given.
+int drawnSize(float at, float size) {
+    return static_cast<int>((at + size) - at);
+}
+
 bool inside(const SDL_Rect& inner, const SDL_Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -255,7 +261,10 @@ void UiDrawer::planCopy(const UiImage& image, SDL_Texture* uploaded, const Surfa
     const int targetHeight = static_cast<int>(draw.target.h);
     if (targetWidth == source.w && targetHeight == source.h) {
         draw.kind = ImageDraw::Kind::Copy;
-        draw.pixels = pixels;
+        if (drawnSize(draw.target.x, draw.target.w) == targetWidth &&
+            drawnSize(draw.target.y, draw.target.h) == targetHeight) {
+            draw.pixels = pixels;  // else SDL scales it by a pixel
+        }
         return;
     }
     const ScaledCopyCache::Scaled* scaled =
@@ -268,9 +277,11 @@ void UiDrawer::planCopy(const UiImage& image, SDL_Texture* uploaded, const Surfa
     draw.kind = ImageDraw::Kind::Copy;
     draw.texture = scaled->texture;
     draw.uv = {};
-    draw.pixels = direct_ ? &scaled->image : nullptr;
     draw.target = {draw.target.x, draw.target.y, static_cast<float>(targetWidth),
                    static_cast<float>(targetHeight)};
+    const bool whole = drawnSize(draw.target.x, draw.target.w) == targetWidth &&
+                       drawnSize(draw.target.y, draw.target.h) == targetHeight;
+    draw.pixels = direct_ && whole ? &scaled->image : nullptr;  // else SDL scales it by a pixel
 }
 
 void UiDrawer::planBlended(const UiImage& image, const std::optional<SDL_Rect>& clipArea,
@@ -283,7 +294,8 @@ void UiDrawer::planBlended(const UiImage& image, const std::optional<SDL_Rect>& 
     }
     const SDL_Rect source = sourcePixels(image, draw.uv);
     const SDL_Rect placed{static_cast<int>(draw.target.x), static_cast<int>(draw.target.y),
-                          static_cast<int>(draw.target.w), static_cast<int>(draw.target.h)};
+                          drawnSize(draw.target.x, draw.target.w),
+                          drawnSize(draw.target.y, draw.target.h)};
     if ((placed.w == source.w && placed.h == source.h) || !inside(placed, screen_) ||
         (clipArea && !inside(placed, *clipArea))) {
         return;
