@@ -199,12 +199,10 @@ UiDrawer::ImageDraw UiDrawer::planImage(const UiImage& image, const Planned& pla
     ImageDraw draw;
     draw.target = planned.target;
     draw.color = toSdlColor(multiply(image.color, tint));
-    const SurfaceImage* pixels = nullptr;
     if (const Sprite* sprite = image.sprite.get()) {
-        const TextureCache::Uploaded& uploaded = textures_.get(sprite->texture(), direct_);
+        const TextureCache::Uploaded& uploaded = textures_.get(sprite->texture());
         draw.texture = uploaded.texture;
         draw.opaque = uploaded.opaque;
-        pixels = direct_ ? &uploaded.image : nullptr;
         if (uploaded.uniform && image.fillMethod == FillMethod::None) {
             draw.color = multiply(uploaded.color, draw.color);
             draw.texture = nullptr;
@@ -218,7 +216,7 @@ UiDrawer::ImageDraw UiDrawer::planImage(const UiImage& image, const Planned& pla
     if (image.fillMethod != FillMethod::None) {
         draw.kind = ImageDraw::Kind::Fill;
     } else if (draw.texture != nullptr && draw.opaque && software_) {
-        planCopy(image, draw.texture, pixels, draw);
+        planCopy(image, draw.texture, draw);
     } else if (image.rounded && draw.texture == nullptr) {
         draw.kind = ImageDraw::Kind::Rounded;
         draw.radius = image.cornerRadius * planned.scale;
@@ -253,26 +251,25 @@ bool inside(const SDL_Rect& inner, const SDL_Rect& outer) {
 
 }  // namespace
 
-void UiDrawer::planCopy(const UiImage& image, SDL_Texture* uploaded, const SurfaceImage* pixels,
-                        ImageDraw& draw) {
+void UiDrawer::planCopy(const UiImage& image, SDL_Texture* uploaded, ImageDraw& draw) {
     // The source and target rectangles as SDL's software renderer cuts them to whole pixels.
     const SDL_Rect source = sourcePixels(image, draw.uv);
     const int targetWidth = static_cast<int>(draw.target.w);
     const int targetHeight = static_cast<int>(draw.target.h);
     if (targetWidth == source.w && targetHeight == source.h) {
         draw.kind = ImageDraw::Kind::Copy;
-        if (drawnSize(draw.target.x, draw.target.w) == targetWidth &&
+        if (direct_ && drawnSize(draw.target.x, draw.target.w) == targetWidth &&
             drawnSize(draw.target.y, draw.target.h) == targetHeight) {
-            draw.pixels = pixels;  // else SDL scales it by a pixel
-        }
+            // Kept only for such images: a thumbnail's own pixels are never copied.
+            draw.pixels = &textures_.get(image.sprite->texture(), true).image;
+        }  // else SDL scales it by a pixel
         return;
     }
     const ScaledCopyCache::Scaled* scaled =
         scaledCopies_.get(image.sprite->texture(), uploaded, source, targetWidth, targetHeight,
                           direct_ ? ScaledCopyCache::Keep::Pixels : ScaledCopyCache::Keep::Texture);
     if (scaled == nullptr) {
-        draw.pixels = pixels;  // scaled as it is drawn
-        return;
+        return;  // scaled by SDL as it is drawn
     }
     draw.kind = ImageDraw::Kind::Copy;
     draw.texture = scaled->texture;

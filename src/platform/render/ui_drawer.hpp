@@ -82,8 +82,7 @@ private:
 
     bool plan(const UiElement& element, float screenHeight, Planned& into);
     ImageDraw planImage(const UiImage& image, const Planned& planned, Color tint);
-    void planCopy(const UiImage& image, SDL_Texture* uploaded, const SurfaceImage* pixels,
-                  ImageDraw& draw);
+    void planCopy(const UiImage& image, SDL_Texture* uploaded, ImageDraw& draw);
     void planBlended(const UiImage& image, const std::optional<SDL_Rect>& clipArea,
                      ImageDraw& draw);
     void addCover(int order, const Planned& planned);
