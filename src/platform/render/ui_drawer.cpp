@@ -487,6 +487,15 @@ void UiDrawer::drawRounded(const SDL_FRect& target, float radius, SDL_Color colo
     }
 }
 
+const UiDrawer::Drawn* UiDrawer::plainUnder(const SDL_Rect& area) const {
+    for (auto at = drawn_.rbegin(); at != drawn_.rend(); ++at) {
+        if (SDL_HasIntersection(&at->area, &area) == SDL_TRUE) {
+            return at->plain && inside(area, at->area) ? &*at : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 bool UiDrawer::drawKeptCorner(const SDL_FRect& patch, const UvRect& uv, SDL_Color color) {
     if (!direct_) {
         return false;
@@ -498,15 +507,8 @@ bool UiDrawer::drawKeptCorner(const SDL_FRect& patch, const UvRect& uv, SDL_Colo
     if (!inside(placed, screen_) || (clipArea_ && !inside(placed, *clipArea_))) {
         return false;
     }
-    // The last thing drawn over this corner must be one plain fill reaching over all of it.
-    const Drawn* under = nullptr;
-    for (auto at = drawn_.rbegin(); at != drawn_.rend(); ++at) {
-        if (SDL_HasIntersection(&at->area, &placed) == SDL_TRUE) {
-            under = &*at;
-            break;
-        }
-    }
-    if (under == nullptr || !under->plain || !inside(placed, under->area)) {
+    const Drawn* under = plainUnder(placed);
+    if (under == nullptr) {
         return false;
     }
     batch_.flush();
@@ -564,6 +566,7 @@ SDL_Rect UiDrawer::drawText(const UiText& text, const SDL_FRect& target, float s
         laidOut.text = text.text;
         laidOut.request = request;
         laidOut.glyphs.clear();
+        laidOut.over.clear();
         layouter_.layOut(text.text, request, laidOut.glyphs);
         ++stats_.textLayouts;
     }
@@ -571,7 +574,11 @@ SDL_Rect UiDrawer::drawText(const UiText& text, const SDL_FRect& target, float s
     const SDL_Color color = toSdlColor(text.color);
     if (batch_.fillsSurface()) {
         if (auto baked = labels_.get(laidOut.glyphs.data(), laidOut.glyphs.size(), color, false)) {
-            batch_.rect(nullptr, baked->target, {}, {255, 255, 255, 255}, false, &baked->image);
+            if (const SurfaceImage* kept = keptLabel(laidOut, *baked, color)) {
+                batch_.rect(nullptr, baked->target, {}, {255, 255, 255, 255}, true, kept);
+            } else {
+                batch_.rect(nullptr, baked->target, {}, {255, 255, 255, 255}, false, &baked->image);
+            }
             return reach(baked->target);
         }
     }
@@ -582,6 +589,49 @@ SDL_Rect UiDrawer::drawText(const UiText& text, const SDL_FRect& target, float s
         SDL_UnionRect(&area, &touched, &area);
     }
     return area;
+}
+
+const SurfaceImage* UiDrawer::keptLabel(LaidOutText& laidOut, const LabelCache::Baked& baked,
+                                        SDL_Color color) {
+    const SurfaceImage& image = baked.image;
+    const SDL_Rect placed{static_cast<int>(baked.target.x), static_cast<int>(baked.target.y),
+                          static_cast<int>(baked.target.w), static_cast<int>(baked.target.h)};
+    if (!direct_ || image.pixels == nullptr || placed.w != image.width ||
+        placed.h != image.height) {
+        return nullptr;
+    }
+    const Drawn* under = plainUnder(placed);
+    if (under == nullptr) {
+        return nullptr;
+    }
+    const SDL_Color b = under->color;
+    const std::uint32_t below = 0xFF000000u | static_cast<std::uint32_t>(b.r) << 16 |
+                                static_cast<std::uint32_t>(b.g) << 8 | b.b;
+    const SDL_Color was = laidOut.overColor;
+    const bool current = !laidOut.over.empty() && laidOut.overBelow == below && was.r == color.r &&
+                         was.g == color.g && was.b == color.b && was.a == color.a &&
+                         laidOut.overImage.width == image.width &&
+                         laidOut.overImage.height == image.height;
+    if (!current) {
+        // Blended by the same copy that draws it into the surface, onto the colour under it.
+        laidOut.over.assign(static_cast<std::size_t>(image.width) * image.height, below);
+        SDL_Surface* scratch =
+            SDL_CreateRGBSurfaceWithFormatFrom(laidOut.over.data(), image.width, image.height, 32,
+                                               image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (scratch == nullptr) {
+            laidOut.over.clear();
+            return nullptr;
+        }
+        const SurfaceTarget into{scratch, {0, 0, image.width, image.height}, {0, 0}};
+        copyImage(into, image, {0, 0, image.width, image.height},
+                  {0, 0, static_cast<float>(image.width), static_cast<float>(image.height)},
+                  {255, 255, 255, 255}, true);
+        SDL_FreeSurface(scratch);
+        laidOut.overBelow = below;
+        laidOut.overColor = color;
+        laidOut.overImage = {laidOut.over.data(), image.width, image.height};
+    }
+    return &laidOut.overImage;
 }
 
 }  // namespace platform

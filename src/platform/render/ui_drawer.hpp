@@ -56,6 +56,18 @@ private:
         TextRequest request;
         std::vector<PlacedGlyph> glyphs;
         long long frame = 0;  // the last frame that drew it
+        // Its label blended once over the plain colour under it, copied as it is while the
+        // words, the colour and what lies under them stay.
+        std::vector<std::uint32_t> over;
+        std::uint32_t overBelow = 0;
+        SDL_Color overColor{};
+        SurfaceImage overImage;
+    };
+    // What an element drew: a plain opaque fill, or anything else.
+    struct Drawn {
+        SDL_Rect area;
+        bool plain;
+        SDL_Color color;
     };
     // How an element's image is drawn, worked out before anything is drawn so that what it
     // covers is known to the fills drawn before it.
@@ -94,6 +106,11 @@ private:
     // plain colour; false when SDL has to draw it.
     bool drawKeptCorner(const SDL_FRect& patch, const UvRect& uv, SDL_Color color);
     void noteDrawn(const Planned& planned);
+    // The plain fill drawn last over all of `area`, or null when something else was drawn
+    // there since (or nothing was).
+    const Drawn* plainUnder(const SDL_Rect& area) const;
+    const SurfaceImage* keptLabel(LaidOutText& laidOut, const LabelCache::Baked& baked,
+                                  SDL_Color color);
     void drawFill(const UiImage& image, const SDL_FRect& target, SDL_Texture* texture,
                   const UvRect& uv, SDL_Color color);
     // A plain rectangle, without what later opaque elements cover when drawing into the surface.
@@ -120,13 +137,7 @@ private:
     OpaqueCover cover_;
     std::vector<SDL_Rect> parts_;
     CornerCache corners_;
-    // What the elements drawn so far this frame may have written, in drawing order: a plain
-    // opaque fill, or anything else.
-    struct Drawn {
-        SDL_Rect area;
-        bool plain;
-        SDL_Color color;
-    };
+    // What the elements drawn so far this frame may have written, in drawing order.
     std::vector<Drawn> drawn_;
     int order_ = 0;  // the element being drawn
     SDL_Rect screen_{};
