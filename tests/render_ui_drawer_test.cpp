@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -8,6 +9,9 @@
 #include "platform/core/engine.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/render/frame_renderer.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/layout_rect.hpp"
+#include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "scenes/menu_scene.hpp"
@@ -86,4 +90,58 @@ TEST(UiDrawerTest, TheMenuLooksTheSameDrawnStraightOrBySdl) {
         std::set<int> shades(bySdl.bytes.begin(), bySdl.bytes.end());
         EXPECT_GT(shades.size(), 40u);
     }
+}
+
+namespace {
+
+// A text in the middle of a 540 x 960 screen over a panel of one colour, plain or with rounded
+// corners far from the text: the same pixels lie under the text either way.
+platform::PixelBuffer textOverPanel(bool rounded) {
+    const auto folder = makeTempFolder("tilepaint-text-over");
+    auto services = platform::Services::forTests(folder);
+    platform::Resources resources{TILEPAINT_ASSETS};
+    platform::PixelBuffer frame;
+    {
+        platform::Engine engine(*services, resources);
+        engine.setScreenSize(540, 960);
+        auto renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        auto canvas = engine.createObject("Canvas");
+        canvas->addComponent<platform::Canvas>();
+        auto panel = engine.createObject("Panel", canvas);
+        auto& area = panel->addComponent<platform::LayoutRect>();
+        area.anchorMin = {0, 0};
+        area.anchorMax = {1, 1};
+        area.size = {0, 0};
+        auto& fill = panel->addComponent<platform::UiImage>();
+        fill.color = {0.3f, 0.55f, 0.8f, 1};
+        fill.rounded = rounded;
+        fill.cornerRadius = 40;
+        auto& text = panel->addComponent<platform::UiText>();
+        text.text = "colour by number";
+        text.fontSize = 37;
+        text.color = {1, 0.95f, 0.5f, 1};
+        for (int i = 0; i < 3; ++i) {
+            engine.runFrame({}, 1.0 / 60);
+        }
+        frame = renderer->lastFrame();
+    }
+    std::filesystem::remove_all(folder);
+    return frame;
+}
+
+}  // namespace
+
+// A text on a plain fill is blended onto its colour once and copied from then on; on a rounded
+// panel it is blended each frame. Both give the same pixels.
+TEST(UiDrawerTest, AKeptTextLooksTheSameAsOneBlendedEveryFrame) {
+    const platform::PixelBuffer kept = textOverPanel(false);
+    const platform::PixelBuffer blended = textOverPanel(true);
+    ASSERT_EQ(kept.bytes.size(), blended.bytes.size());
+    // The middle band, away from the rounded corners.
+    const std::size_t from = 300 * 540 * 3;
+    const std::size_t to = 660 * 540 * 3;
+    EXPECT_TRUE(std::equal(kept.bytes.begin() + from, kept.bytes.begin() + to,
+                           blended.bytes.begin() + from));
+    std::set<int> shades(kept.bytes.begin() + from, kept.bytes.begin() + to);
+    EXPECT_GT(shades.size(), 20u);  // the glyphs' edges are there
 }
