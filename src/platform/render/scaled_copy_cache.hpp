@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/image/texture.hpp"
+#include "platform/render/alpha_parts.hpp"
 #include "platform/render/sdl_ptr.hpp"
+#include "platform/render/surface_fill.hpp"
 
 namespace platform {
 
@@ -15,20 +18,32 @@ namespace platform {
 // small picture shown several times larger). SDL's software renderer scales a texture pixel by
 // pixel every time it is drawn, but copies one of the right size row by row, several times
 // faster; scrolling moves the images without changing their size, so the copy is made once.
-// The copy is made by the same SDL scaling, so it looks the same. Copies the last frame did not
-// draw are dropped when the next one ends.
+// The copy is made by the same SDL scaling, so it looks the same. Drawing straight into the
+// software renderer's surface, the copy's pixels are read back once and kept beside it, so each
+// frame copies them row by row without SDL; an image with transparent pixels is also kept cut
+// by alpha (see alpha_parts). Copies the last frame did not draw are dropped when
+// the next one ends.
 class ScaledCopyCache {
 public:
     // Bigger images are scaled as they are drawn: few of them fit on the screen anyway.
     static constexpr int kLargestArea = 512 * 512;
 
+    // What is kept beside the scaled texture.
+    enum class Keep { Texture, Pixels, PixelsAndAlphaParts };
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        SurfaceImage image;  // the texture's pixels, when asked to keep them
+        AlphaParts parts;    // the pixels cut by alpha, when asked for
+    };
+
     explicit ScaledCopyCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     // `uploaded`, the renderer's copy of `texture`, cut to `source` and scaled to width x
-    // height pixels; null when it is too big to keep. Leaves the render target as it was (the
-    // caller sets its clip rectangle again: a change of target resets it).
-    SDL_Texture* get(const std::shared_ptr<Texture>& texture, SDL_Texture* uploaded,
-                     const SDL_Rect& source, int width, int height);
+    // height pixels, with what `keep` asks for; null when it is too big to keep. Leaves the
+    // render target as it was (the caller sets its clip rectangle again: a change of target
+    // resets it).
+    const Scaled* get(const std::shared_ptr<Texture>& texture, SDL_Texture* uploaded,
+                      const SDL_Rect& source, int width, int height, Keep keep);
     // Drops the copies not drawn since the last call.
     void endFrame();
     std::size_t size() const { return entries_.size(); }
@@ -39,10 +54,15 @@ private:
         std::uint64_t version = 0;
         SDL_Rect source{};
         SdlPtr<SDL_Texture> scaled;
+        std::vector<std::uint32_t> pixels;
+        Scaled made;
+        Keep kept = Keep::Texture;
         bool used = false;
     };
     struct Key {
-        const Texture* texture;
+        const void* texture;
+        int sourceX;
+        int sourceY;
         int width;
         int height;
         bool operator==(const Key&) const = default;
@@ -50,10 +70,16 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const {
             return std::hash<const void*>{}(key.texture) ^
+                   (static_cast<std::size_t>(key.sourceX) * 83492791u) ^
+                   (static_cast<std::size_t>(key.sourceY) * 2654435761u) ^
                    (static_cast<std::size_t>(key.width) * 73856093u) ^
                    (static_cast<std::size_t>(key.height) * 19349663u);
         }
     };
+
+    Entry* entryFor(const void* texture, const SDL_Rect& source, int width, int height);
+    const Scaled* make(Entry& entry, SDL_Texture* uploaded, const SDL_Rect& source, int width,
+                       int height, Keep keep);
 
     SDL_Renderer* renderer_;
     std::unordered_map<Key, Entry, KeyHash> entries_;

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "platform/image/sprite.hpp"
+#include "platform/render/corner_cache.hpp"
 #include "platform/render/geometry_batch.hpp"
 #include "platform/render/glyph_atlas.hpp"
 #include "platform/render/label_cache.hpp"
+#include "platform/render/opaque_cover.hpp"
 #include "platform/render/scaled_copy_cache.hpp"
 #include "platform/render/text_layout.hpp"
 #include "platform/render/texture_cache.hpp"
@@ -26,7 +28,8 @@ struct UiElement;
 // Draws the canvases: images (sprite or plain, tinted, filled, rounded) and texts, in the UI's
 // drawing order, cut to the views of scroll views. It lays the UI out once a frame, draws only
 // what the views leave in sight, and lays a text out again only when its words, size, place or
-// alignment change.
+// alignment change. Drawing straight into the software renderer's surface, a fill leaves out
+// what opaque elements drawn after it cover, so most pixels are written once.
 class UiDrawer {
 public:
     // What the last frame drew, for tests and the benchmark.
@@ -53,16 +56,67 @@ private:
         TextRequest request;
         std::vector<PlacedGlyph> glyphs;
         long long frame = 0;  // the last frame that drew it
+        // Its label blended once over the plain colour under it, copied as it is while the
+        // words, the colour and what lies under them stay.
+        std::vector<std::uint32_t> over;
+        std::uint32_t overBelow = 0;
+        SDL_Color overColor{};
+        SurfaceImage overImage;
+    };
+    // What an element drew: a plain opaque fill, or anything else.
+    struct Drawn {
+        SDL_Rect area;
+        bool plain;
+        SDL_Color color;
+    };
+    // How an element's image is drawn, worked out before anything is drawn so that what it
+    // covers is known to the fills drawn before it.
+    struct ImageDraw {
+        enum class Kind { Copy, Blended, Fill, Rounded, Rect };
+        Kind kind = Kind::Rect;
+        SDL_Texture* texture = nullptr;
+        SDL_Color color{};
+        bool opaque = false;
+        UvRect uv;
+        const SurfaceImage* pixels = nullptr;  // for drawing straight into the surface
+        SDL_FRect target{};                    // the copy's target: whole pixels for a Copy
+        float radius = 0;
+        const ScaledCopyCache::Scaled* scaled = nullptr;  // a Blended image, cut by alpha
+    };
+    struct Planned {
+        const UiText* text = nullptr;
+        bool drawsImage = false;
+        SDL_FRect target{};
+        float scale = 1;
+        std::optional<SDL_Rect> clipArea;
+        ImageDraw image;
     };
 
-    void drawElement(const UiElement& element, float screenHeight);
-    void drawImage(const UiImage& image, const SDL_FRect& target, Color tint, float scale);
+    bool plan(const UiElement& element, float screenHeight, Planned& into);
+    ImageDraw planImage(const UiImage& image, const Planned& planned, Color tint);
+    void planCopy(const UiImage& image, SDL_Texture* uploaded, ImageDraw& draw);
+    void planBlended(const UiImage& image, const std::optional<SDL_Rect>& clipArea,
+                     ImageDraw& draw);
+    void addCover(int order, const Planned& planned);
+    void drawElement(const UiElement& element, const Planned& planned, float screenHeight);
+    void drawImage(const ImageDraw& draw);
+    void drawBlended(const ImageDraw& draw);
     void drawRounded(const SDL_FRect& target, float radius, SDL_Color color);
-    void drawScaledCopy(const UiImage& image, SDL_Texture* uploaded, const SDL_FRect& target,
-                        const UvRect& uv, SDL_Color color);
+    // A corner of an opaque rounded panel from the corner cache, when what lies under it is one
+    // plain colour; false when SDL has to draw it.
+    bool drawKeptCorner(const SDL_FRect& patch, const UvRect& uv, SDL_Color color);
+    void noteDrawn(const Planned& planned);
+    // The plain fill drawn last over all of `area`, or null when something else was drawn
+    // there since (or nothing was).
+    const Drawn* plainUnder(const SDL_Rect& area) const;
+    const SurfaceImage* keptLabel(LaidOutText& laidOut, const LabelCache::Baked& baked,
+                                  SDL_Color color);
     void drawFill(const UiImage& image, const SDL_FRect& target, SDL_Texture* texture,
                   const UvRect& uv, SDL_Color color);
-    void drawText(const UiText& text, const SDL_FRect& target, float scale);
+    // A plain rectangle, without what later opaque elements cover when drawing into the surface.
+    void fillRect(const SDL_FRect& rect, SDL_Color color);
+    // Returns the pixels it may have written.
+    SDL_Rect drawText(const UiText& text, const SDL_FRect& target, float scale);
     void setClip(const std::optional<Rect>& clip, float screenHeight);
     // Sets the clip rectangle again, after something changed the render target.
     void reapplyClip();
@@ -78,6 +132,15 @@ private:
     std::optional<SDL_Rect> clipArea_;  // clip_ in SDL's pixels
     ScaledCopyCache scaledCopies_;
     bool software_ = false;  // SDL's software renderer, which scales slowly
+    bool direct_ = false;    // drawing straight into the software renderer's surface
+    std::vector<Planned> planned_;
+    OpaqueCover cover_;
+    std::vector<SDL_Rect> parts_;
+    CornerCache corners_;
+    // What the elements drawn so far this frame may have written, in drawing order.
+    std::vector<Drawn> drawn_;
+    int order_ = 0;  // the element being drawn
+    SDL_Rect screen_{};
     std::vector<FillVertex> fill_;
     std::vector<SDL_Vertex> vertices_;
     // By the text component drawn; never read through the key, so a destroyed one's entry

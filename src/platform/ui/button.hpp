@@ -15,6 +15,7 @@ class ClickEvent : public Event {};
 // above it in the hierarchy receives the click.
 class Button : public ComponentOf<Button> {
 public:
+    static constexpr bool kPerFrame = false;  // drawn and hit by the UI passes
     ClickEvent onClick;
     Color pressedTint{0.8f, 0.8f, 0.8f, 1};
     bool interactable = true;

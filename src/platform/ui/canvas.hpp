@@ -23,6 +23,7 @@ class Engine;
 // ones.
 class Canvas : public ComponentOf<Canvas> {
 public:
+    static constexpr bool kPerFrame = false;  // drawn and hit by the UI passes
     static constexpr Vec2 kReference{540, 960};
 
     int sortingOrder = 0;

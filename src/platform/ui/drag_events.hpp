@@ -15,6 +15,7 @@ namespace platform {
 // and the pointer still reach the world below, so one finger can both tap and drag there.
 class DragEvents : public ComponentOf<DragEvents> {
 public:
+    static constexpr bool kPerFrame = false;  // drawn and hit by the UI passes
     bool passesPresses = false;
     Event onBeginDrag;
     Event onDrag;

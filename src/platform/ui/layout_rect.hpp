@@ -25,6 +25,7 @@ namespace platform {
 // keeps the position it is given.
 class LayoutRect : public ComponentOf<LayoutRect> {
 public:
+    static constexpr bool kPerFrame = false;  // drawn and hit by the UI passes
     // The rectangle children are laid out in: its size and pivot in the parent's own units.
     struct Frame {
         Vec2 size;

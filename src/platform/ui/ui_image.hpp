@@ -15,6 +15,7 @@ enum class FillMethod { None, Horizontal, Radial360 };
 // tinted. fillAmount (0..1) shows part of it, from the left or clockwise from the top.
 class UiImage : public ComponentOf<UiImage> {
 public:
+    static constexpr bool kPerFrame = false;  // drawn and hit by the UI passes
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     FillMethod fillMethod = FillMethod::None;

@@ -13,6 +13,7 @@ enum class UiFont { Regular, Bold, Icons };
 // UI text inside the element's rectangle; fontSize in canvas units.
 class UiText : public ComponentOf<UiText> {
 public:
+    static constexpr bool kPerFrame = false;  // drawn and hit by the UI passes
     std::string text;
     UiFont font = UiFont::Regular;
     float fontSize = 28;
