@@ -17,9 +17,28 @@ ScaledCopyCache::Entry* ScaledCopyCache::entryFor(const void* texture, const SDL
     if (width <= 0 || height <= 0 || width * height > kLargestArea) {
         return nullptr;
     }
-    Entry& entry = entries_[{texture, source.x, source.y, width, height}];
+    const Key key{texture, source.x, source.y, width, height};
+    if (!entries_.contains(key)) {
+        if (madeThisFrame_ + width * height > kMostMadeAFrame) {
+            return nullptr;
+        }
+        madeThisFrame_ += width * height;
+    }
+    Entry& entry = entries_[key];
     entry.used = true;
     return &entry;
+}
+
+bool ScaledCopyCache::holds(const Entry& entry, Keep keep) {
+    switch (keep) {
+        case Keep::Texture:
+            return entry.scaled != nullptr;
+        case Keep::Pixels:
+            return !entry.pixels.empty();
+        case Keep::PixelsAndAlphaParts:
+            return !entry.pixels.empty() && entry.partsMade;
+    }
+    return false;
 }
 
 const ScaledCopyCache::Scaled* ScaledCopyCache::get(const std::shared_ptr<Texture>& texture,
@@ -29,61 +48,79 @@ const ScaledCopyCache::Scaled* ScaledCopyCache::get(const std::shared_ptr<Textur
     if (entry == nullptr) {
         return nullptr;
     }
-    const bool current = entry->scaled && entry->texture.lock() == texture &&
-                         entry->version == texture->version() && sameRect(entry->source, source) &&
-                         entry->kept >= keep;
-    if (current) {
-        return &entry->made;
+    const bool current = entry->texture.lock() == texture && entry->version == texture->version() &&
+                         sameRect(entry->source, source);
+    if (!current) {
+        *entry = Entry{};
+        entry->used = true;
+        entry->texture = texture;
+        entry->version = texture->version();
+        entry->source = source;
     }
-    const Scaled* made = make(*entry, uploaded, source, width, height, keep);
-    entry->texture = texture;
-    entry->version = texture->version();
-    return made;
+    if (!holds(*entry, keep) && !make(*entry, uploaded, source, width, height, keep)) {
+        return nullptr;
+    }
+    entry->made.texture = entry->scaled.get();
+    entry->made.image =
+        entry->pixels.empty() ? SurfaceImage{} : SurfaceImage{entry->pixels.data(), width, height};
+    if (keep == Keep::PixelsAndAlphaParts && !entry->partsMade) {
+        entry->made.parts = alphaPartsOf(entry->made.image);
+        entry->partsMade = true;
+    }
+    return &entry->made;
 }
 
-const ScaledCopyCache::Scaled* ScaledCopyCache::make(Entry& entry, SDL_Texture* uploaded,
-                                                     const SDL_Rect& source, int width, int height,
-                                                     Keep keep) {
-    if (!entry.scaled) {
-        entry.scaled.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_TARGET, width, height));
-        if (!entry.scaled) {
-            return nullptr;
+bool ScaledCopyCache::make(Entry& entry, SDL_Texture* uploaded, const SDL_Rect& source, int width,
+                           int height, Keep keep) {
+    // Pixels read back need the texture only while they are read: unless a draw asked for it
+    // before, it goes again after.
+    const bool hadTexture = entry.scaled != nullptr;
+    SdlPtr<SDL_Texture> scaled = std::move(entry.scaled);
+    if (!scaled) {
+        scaled.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, width, height));
+        if (!scaled) {
+            return false;
         }
-        SDL_SetTextureScaleMode(entry.scaled.get(), SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(scaled.get(), SDL_ScaleModeNearest);
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, scaled.get());
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_GetTextureBlendMode(uploaded, &blend);
+        SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_NONE);
+        const SDL_Rect whole{0, 0, width, height};
+        SDL_RenderCopy(renderer_, uploaded, &source, &whole);
+        SDL_SetTextureBlendMode(uploaded, blend);
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_SetTextureBlendMode(scaled.get(), SDL_BLENDMODE_NONE);
     }
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, entry.scaled.get());
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(uploaded, &blend);
-    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_NONE);
-    const SDL_Rect whole{0, 0, width, height};
-    SDL_RenderCopy(renderer_, uploaded, &source, &whole);
-    SDL_SetTextureBlendMode(uploaded, blend);
-    entry.pixels.clear();
-    entry.kept = Keep::Texture;
-    if (keep != Keep::Texture) {
-        entry.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, entry.pixels.data(),
-                                 width * 4) == 0) {
-            entry.kept = keep;
-        } else {
-            entry.pixels.clear();
+    if (keep == Keep::Texture) {
+        entry.scaled = std::move(scaled);
+        return true;
+    }
+    if (entry.pixels.empty()) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                          static_cast<std::size_t>(height));
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, scaled.get());
+        const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                               pixels.data(), width * 4) == 0;
+        SDL_SetRenderTarget(renderer_, target);
+        if (!read) {
+            entry.scaled = std::move(scaled);
+            return false;
         }
+        entry.pixels = std::move(pixels);
     }
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_SetTextureBlendMode(entry.scaled.get(), SDL_BLENDMODE_NONE);
-    entry.source = source;
-    entry.made.texture = entry.scaled.get();
-    entry.made.image =
-        entry.pixels.empty() ? SurfaceImage{} : SurfaceImage{entry.pixels.data(), width, height};
-    entry.made.parts =
-        entry.kept == Keep::PixelsAndAlphaParts ? alphaPartsOf(entry.made.image) : AlphaParts{};
-    return &entry.made;
+    if (hadTexture) {
+        entry.scaled = std::move(scaled);
+    }
+    return true;
 }
 
 void ScaledCopyCache::endFrame() {
     dropUnused(entries_);
+    madeThisFrame_ = 0;
 }
 
 }  // namespace platform

@@ -19,29 +19,33 @@ namespace platform {
 // pixel every time it is drawn, but copies one of the right size row by row, several times
 // faster; scrolling moves the images without changing their size, so the copy is made once.
 // The copy is made by the same SDL scaling, so it looks the same. Drawing straight into the
-// software renderer's surface, the copy's pixels are read back once and kept beside it, so each
-// frame copies them row by row without SDL; an image with transparent pixels is also kept cut
-// by alpha (see alpha_parts). Copies the last frame did not draw are dropped when
-// the next one ends.
+// software renderer's surface, the copy's pixels are read back once and kept instead of the
+// texture, so each frame copies them row by row without SDL and a thumbnail is held once; an
+// image with transparent pixels is also kept cut by alpha (see alpha_parts). Copies the last
+// frame did not draw are dropped when the next one ends.
 class ScaledCopyCache {
 public:
     // Bigger images are scaled as they are drawn: few of them fit on the screen anyway.
     static constexpr int kLargestArea = 512 * 512;
+    // Pixels of new copies one frame may make: a frame that shows many new images at once (a
+    // new batch of 100 buttons, before it is laid out) scales the rest as they are drawn
+    // rather than keeping them all.
+    static constexpr int kMostMadeAFrame = 4 * kLargestArea;
 
-    // What is kept beside the scaled texture.
+    // What a draw needs of the copy: SDL's texture, or its pixels (cut by alpha too).
     enum class Keep { Texture, Pixels, PixelsAndAlphaParts };
     struct Scaled {
-        SDL_Texture* texture = nullptr;
-        SurfaceImage image;  // the texture's pixels, when asked to keep them
-        AlphaParts parts;    // the pixels cut by alpha, when asked for
+        SDL_Texture* texture = nullptr;  // when a draw asked for it
+        SurfaceImage image;              // when a draw asked for the pixels
+        AlphaParts parts;                // when a draw asked for them
     };
 
     explicit ScaledCopyCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     // `uploaded`, the renderer's copy of `texture`, cut to `source` and scaled to width x
-    // height pixels, with what `keep` asks for; null when it is too big to keep. Leaves the
-    // render target as it was (the caller sets its clip rectangle again: a change of target
-    // resets it).
+    // height pixels, holding at least what `keep` asks for; null when it is too big to keep,
+    // over the frame's budget or cannot be made. Leaves the render target as it was (the caller
+    // sets its clip rectangle again: a change of target resets it).
     const Scaled* get(const std::shared_ptr<Texture>& texture, SDL_Texture* uploaded,
                       const SDL_Rect& source, int width, int height, Keep keep);
     // Drops the copies not drawn since the last call.
@@ -55,8 +59,8 @@ private:
         SDL_Rect source{};
         SdlPtr<SDL_Texture> scaled;
         std::vector<std::uint32_t> pixels;
+        bool partsMade = false;
         Scaled made;
-        Keep kept = Keep::Texture;
         bool used = false;
     };
     struct Key {
@@ -78,11 +82,13 @@ private:
     };
 
     Entry* entryFor(const void* texture, const SDL_Rect& source, int width, int height);
-    const Scaled* make(Entry& entry, SDL_Texture* uploaded, const SDL_Rect& source, int width,
-                       int height, Keep keep);
+    static bool holds(const Entry& entry, Keep keep);
+    bool make(Entry& entry, SDL_Texture* uploaded, const SDL_Rect& source, int width, int height,
+              Keep keep);
 
     SDL_Renderer* renderer_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    int madeThisFrame_ = 0;
 };
 
 }  // namespace platform

@@ -265,20 +265,22 @@ void UiDrawer::planCopy(const UiImage& image, SDL_Texture* uploaded, ImageDraw& 
         }  // else SDL scales it by a pixel
         return;
     }
-    const ScaledCopyCache::Scaled* scaled =
-        scaledCopies_.get(image.sprite->texture(), uploaded, source, targetWidth, targetHeight,
-                          direct_ ? ScaledCopyCache::Keep::Pixels : ScaledCopyCache::Keep::Texture);
+    const SDL_FRect target{draw.target.x, draw.target.y, static_cast<float>(targetWidth),
+                           static_cast<float>(targetHeight)};
+    // Else SDL scales the copy by a pixel as it draws it.
+    const bool copiedWhole = direct_ && drawnSize(target.x, target.w) == targetWidth &&
+                             drawnSize(target.y, target.h) == targetHeight;
+    const ScaledCopyCache::Scaled* scaled = scaledCopies_.get(
+        image.sprite->texture(), uploaded, source, targetWidth, targetHeight,
+        copiedWhole ? ScaledCopyCache::Keep::Pixels : ScaledCopyCache::Keep::Texture);
     if (scaled == nullptr) {
         return;  // scaled by SDL as it is drawn
     }
     draw.kind = ImageDraw::Kind::Copy;
     draw.texture = scaled->texture;
     draw.uv = {};
-    draw.target = {draw.target.x, draw.target.y, static_cast<float>(targetWidth),
-                   static_cast<float>(targetHeight)};
-    const bool whole = drawnSize(draw.target.x, draw.target.w) == targetWidth &&
-                       drawnSize(draw.target.y, draw.target.h) == targetHeight;
-    draw.pixels = direct_ && whole ? &scaled->image : nullptr;  // else SDL scales it by a pixel
+    draw.target = target;
+    draw.pixels = copiedWhole ? &scaled->image : nullptr;
 }
 
 void UiDrawer::planBlended(const UiImage& image, const std::optional<SDL_Rect>& clipArea,
