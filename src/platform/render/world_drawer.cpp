@@ -324,14 +324,24 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         addItem(at.z, label.sortingOrder, true, atlas_.texture(), first);
     };
 
-    // One walk over the objects for both kinds: a walk costs about as much as drawing the sprites.
-    engine.forEachActive<Component>([&](Component& component) {
-        if (const auto* renderer = componentAs<SpriteRenderer>(component)) {
-            addSprite(*renderer);
-        } else if (const auto* label = componentAs<TextLabel3D>(component)) {
-            addLabel(*label);
+    drawables_.refresh(engine);
+    const std::vector<WorldDrawables::Drawable>& drawables = drawables_.all();
+    auto add = [&](const WorldDrawables::Drawable& drawable) {
+        if (drawable.sprite != nullptr) {
+            addSprite(*drawable.sprite);
+        } else {
+            addLabel(*drawable.label);
         }
-    });
+    };
+    if (pixelsPerUnit > 0) {
+        const Rect world{(view.x - centreX) / pixelsPerUnit, (view.y - centreY) / pixelsPerUnit,
+                         view.width / pixelsPerUnit, view.height / pixelsPerUnit};
+        for (const std::uint32_t i : drawables_.near(engine, world)) {
+            add(drawables[i]);
+        }
+    } else {
+        std::for_each(drawables.begin(), drawables.end(), add);
+    }
 
     sortItems();
     if (direct) {
