@@ -25,6 +25,16 @@ WorldDrawer::WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, LabelCache& 
     }
 }
 
+void WorldDrawer::reserve(std::size_t drawables) {
+    quads_.reserve(drawables);
+    items_.reserve(drawables);
+    sorted_.reserve(drawables);
+    layerOfItem_.reserve(drawables);
+    coveredBy_.reserve(drawables);
+    bands_.reserve(drawables);
+    labels_.reserve(drawables);
+}
+
 void WorldDrawer::addItem(float z, int order, bool label, SDL_Texture* texture,
                           std::uint32_t firstQuad) {
     const auto count = static_cast<std::uint32_t>(quads_.size()) - firstQuad;
@@ -326,6 +336,10 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
 
     drawables_.refresh(engine);
     const std::vector<WorldDrawables::Drawable>& drawables = drawables_.all();
+    // A newly built picture would otherwise grow every list a step at a time in its first frame.
+    if (drawables.size() > items_.capacity()) {
+        reserve(drawables.size());
+    }
     auto add = [&](const WorldDrawables::Drawable& drawable) {
         if (drawable.sprite != nullptr) {
             addSprite(*drawable.sprite);

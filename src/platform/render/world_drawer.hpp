@@ -64,6 +64,7 @@ private:
         std::uint32_t count;
         std::uint32_t next;
     };
+    void reserve(std::size_t drawables);
     void addItem(float z, int order, bool label, SDL_Texture* texture, std::uint32_t firstQuad);
     void sortItems();
     bool isOpaqueFill(const Item& item) const;
