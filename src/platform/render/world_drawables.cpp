@@ -186,33 +186,48 @@ void WorldDrawables::index(const Engine& engine) {
         }
     }
     indexed_ = true;
+    gridMade_ = true;
     indexedAt_ = engine.changeCount();
 }
 
-const std::vector<std::uint32_t>& WorldDrawables::near(const Engine& engine, Rect world) {
-    if (!indexStands(engine)) {
-        index(engine);
-    }
-    if (!(std::isfinite(world.x) && std::isfinite(world.y) && std::isfinite(world.width) &&
-          std::isfinite(world.height))) {
-        return everything_;
-    }
+WorldDrawables::CellRange WorldDrawables::rangeOf(Rect world) const {
     // A cell's drawables reach at most one cell beyond it.
     auto cellAt = [](float offset, float cell, int cells) {
         return static_cast<int>(
             std::clamp(std::floor(offset / cell), -2.0f, static_cast<float>(cells) + 1));
     };
-    const int firstColumn = std::max(cellAt(world.x - area_.left, cellWidth_, columns_) - 1, 0);
-    const int lastColumn = std::min(
+    CellRange range;
+    range.firstColumn = std::max(cellAt(world.x - area_.left, cellWidth_, columns_) - 1, 0);
+    range.lastColumn = std::min(
         cellAt(world.x + world.width - area_.left, cellWidth_, columns_) + 1, columns_ - 1);
-    const int firstRow = std::max(cellAt(world.y - area_.bottom, cellHeight_, rows_) - 1, 0);
-    const int lastRow =
+    range.firstRow = std::max(cellAt(world.y - area_.bottom, cellHeight_, rows_) - 1, 0);
+    range.lastRow =
         std::min(cellAt(world.y + world.height - area_.bottom, cellHeight_, rows_) + 1, rows_ - 1);
-    const long long seen = static_cast<long long>(std::max(lastColumn - firstColumn + 1, 0)) *
-                           std::max(lastRow - firstRow + 1, 0);
-    if (seen * 2 > static_cast<long long>(columns_) * rows_) {
+    const long long seen =
+        static_cast<long long>(std::max(range.lastColumn - range.firstColumn + 1, 0)) *
+        std::max(range.lastRow - range.firstRow + 1, 0);
+    range.most = seen * 2 > static_cast<long long>(columns_) * rows_;
+    return range;
+}
+
+const std::vector<std::uint32_t>& WorldDrawables::near(const Engine& engine, Rect world) {
+    if (!(std::isfinite(world.x) && std::isfinite(world.y) && std::isfinite(world.width) &&
+          std::isfinite(world.height))) {
         return everything_;
     }
+    // Everything is right for any view, so a view over most of the last grid, however old, is
+    // given everything without a new grid: a picture seen whole makes none while tiles pulse.
+    if (!indexStands(engine) && !(gridMade_ && rangeOf(world).most)) {
+        index(engine);
+    }
+    const CellRange range = rangeOf(world);
+    if (range.most) {
+        return everything_;
+    }
+    const int firstColumn = range.firstColumn;
+    const int lastColumn = range.lastColumn;
+    const int firstRow = range.firstRow;
+    const int lastRow = range.lastRow;
     // Marked in a bit set and read back in order: cheaper than sorting the cells' lists.
     marks_.assign((drawables_.size() + 63) / 64, 0);
     auto mark = [this](std::uint32_t i) { marks_[i / 64] |= std::uint64_t{1} << (i % 64); };

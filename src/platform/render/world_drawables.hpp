@@ -37,6 +37,15 @@ private:
     struct Bounds {
         float left, bottom, right, top;
     };
+    // The cells a view takes in with their neighbours, and whether that is most of the grid.
+    struct CellRange {
+        int firstColumn = 0;
+        int lastColumn = 0;
+        int firstRow = 0;
+        int lastRow = 0;
+        bool most = false;
+    };
+    CellRange rangeOf(Rect world) const;
     void list(const Engine& engine);
     void index(const Engine& engine);
     bool indexStands(const Engine& engine) const;
@@ -46,7 +55,8 @@ private:
     std::vector<Drawable> drawables_;
     std::vector<const SceneObject*> roots_;
     bool manyRoots_ = false;
-    bool indexed_ = false;
+    bool indexed_ = false;   // the grid files the drawables listed now, where they are now
+    bool gridMade_ = false;  // a grid was made, however old: its cells still measure a view
     std::uint64_t indexedAt_ = 0;
     Bounds area_{};
     int columns_ = 0;
