@@ -79,6 +79,7 @@ TEST_F(WorldDrawablesTest, AViewFindsEveryDrawableReachingItAndFewOthers) {
     makePicture(48);
     WorldDrawables drawables;
     drawables.refresh(*engine);
+    drawables.noteInView(0);  // as after a zoomed-in frame: a grid is worth making
     ASSERT_EQ(drawables.all().size(), 1u + 2 * 48 * 48);
     struct Case {
         const char* name;
@@ -102,6 +103,7 @@ TEST_F(WorldDrawablesTest, FollowsMovesAndChangesOfStructure) {
     makePicture(32);
     WorldDrawables drawables;
     drawables.refresh(*engine);
+    drawables.noteInView(0);
     const Rect corner{-1, -1, 3, 3};
     ASSERT_FALSE(drawables.near(*engine, corner).empty());
 
@@ -127,6 +129,12 @@ TEST_F(WorldDrawablesTest, FollowsMovesAndChangesOfStructure) {
     // A drawable with no sprite yet has no known extent: it is looked at wherever the view is.
     const std::vector<std::uint32_t> found = drawables.near(*engine, {110, 10, 3, 3});
     EXPECT_EQ(found.back(), drawables.all().size() - 1);
+
+    // After a frame that showed most of the world, a move makes no new grid: every drawable
+    // is looked at, which is right for any view.
+    drawables.noteInView(drawables.all().size());
+    tiles_->setPosition({0, 0, 0});
+    EXPECT_EQ(drawables.near(*engine, {1, 1, 2, 2}).size(), drawables.all().size());
 }
 
 }  // namespace

@@ -186,7 +186,6 @@ void WorldDrawables::index(const Engine& engine) {
         }
     }
     indexed_ = true;
-    gridMade_ = true;
     indexedAt_ = engine.changeCount();
 }
 
@@ -215,9 +214,12 @@ const std::vector<std::uint32_t>& WorldDrawables::near(const Engine& engine, Rec
           std::isfinite(world.height))) {
         return everything_;
     }
-    // Everything is right for any view, so a view over most of the last grid, however old, is
-    // given everything without a new grid: a picture seen whole makes none while tiles pulse.
-    if (!indexStands(engine) && !(gridMade_ && rangeOf(world).most)) {
+    // Everything is right for any view, so while most of the world was in the last view a grid
+    // is not worth making: a picture seen whole makes none when it opens or while tiles pulse.
+    if (!indexStands(engine)) {
+        if (mostInView_) {
+            return everything_;
+        }
         index(engine);
     }
     const CellRange range = rangeOf(world);

@@ -32,6 +32,9 @@ public:
     // The indices into all() of the drawables that may reach into the world rectangle, in
     // order; every index when the rectangle takes in most of the grid.
     const std::vector<std::uint32_t>& near(const Engine& engine, Rect world);
+    // How many drawables the last view showed: while that is most of them, a grid out of date
+    // is not made again.
+    void noteInView(std::size_t shown) { mostInView_ = 2 * shown > drawables_.size(); }
 
 private:
     struct Bounds {
@@ -55,8 +58,8 @@ private:
     std::vector<Drawable> drawables_;
     std::vector<const SceneObject*> roots_;
     bool manyRoots_ = false;
-    bool indexed_ = false;   // the grid files the drawables listed now, where they are now
-    bool gridMade_ = false;  // a grid was made, however old: its cells still measure a view
+    bool indexed_ = false;  // the grid files the drawables listed now, where they are now
+    bool mostInView_ = true;
     std::uint64_t indexedAt_ = 0;
     Bounds area_{};
     int columns_ = 0;

@@ -356,6 +356,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
     } else {
         std::for_each(drawables.begin(), drawables.end(), add);
     }
+    drawables_.noteInView(items_.size());
 
     sortItems();
     if (direct) {
