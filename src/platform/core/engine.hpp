@@ -101,7 +101,13 @@ public:
     // shown or hidden, gains a component or has one enabled or disabled, or the screen changes
     // size: what a layer above may cache against (the UI keeps its layout while it stands).
     std::uint64_t changeCount() const { return changes_; }
-    void noteChange() { ++changes_; }
+    // The part of those changes that is not a move or a scale: what decides which objects and
+    // components are live and in which order (the world's drawables are listed against it).
+    std::uint64_t structureChangeCount() const { return structureChanges_; }
+    void noteChange(bool structural = true) {
+        ++changes_;
+        structureChanges_ += structural ? 1 : 0;
+    }
 
     // State a layer above keeps per engine (the UI's layout), made on first use and dropped
     // with the engine.
@@ -241,6 +247,7 @@ private:
     EnabledList<HitArea> hitAreas_;
     EnabledList<Camera> cameras_;
     std::uint64_t changes_ = 0;
+    std::uint64_t structureChanges_ = 0;
     mutable std::unordered_map<std::type_index, std::shared_ptr<void>> layerStates_;
 };
 

@@ -99,8 +99,8 @@ Vec3 SceneObject::position() const {
     return parent->position() + scaled(parent->lossyScale(), localPosition_);
 }
 
-void SceneObject::noteChange() {
-    engine_->noteChange();
+void SceneObject::noteChange(bool structural) {
+    engine_->noteChange(structural);
     const std::uint64_t now = engine_->changeCount();
     for (SceneObject* at = this; at != nullptr; at = at->parent_) {
         at->subtreeChangedAt_ = now;
@@ -110,14 +110,14 @@ void SceneObject::noteChange() {
 void SceneObject::setLocalPosition(Vec3 position) {
     if (position != localPosition_) {
         localPosition_ = position;
-        noteChange();
+        noteChange(false);
     }
 }
 
 void SceneObject::setLocalScale(Vec3 scale) {
     if (scale != localScale_) {
         localScale_ = scale;
-        noteChange();
+        noteChange(false);
     }
 }
 

@@ -107,7 +107,7 @@ private:
     void attach(std::unique_ptr<Component> component);
     [[noreturn]] static void throwMissingComponent(const char* type);
     // Moves the engine's change count and stamps this object and its parents with it.
-    void noteChange();
+    void noteChange(bool structural = true);
 
     Engine* engine_;
     ObjectRef self_;

@@ -2,17 +2,24 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/color.hpp"
 
 namespace platform {
 
-// A float colour as SDL's 8-bit channels, clamped.
+// A float colour as SDL's 8-bit channels, clamped, halves rounded up. Worked out without a
+// call to the maths library, which showed in frames of thousands of coloured items.
 inline SDL_Color toSdlColor(Color color) {
-    auto channel = [](float value) {
-        return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+    auto channel = [](float value) -> Uint8 {
+        if (!(value > 0)) {  // NaN too
+            return 0;
+        }
+        if (value >= 1) {
+            return 255;
+        }
+        const float scaled = value * 255;
+        const int whole = static_cast<int>(scaled);
+        // Exact: a float less its whole part loses no bits.
+        return static_cast<Uint8>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
     };
     return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
 }

@@ -53,6 +53,8 @@ public:
                                 const TextRequest& request, SDL_Color color, bool withTexture,
                                 TextLayouter& layouter, std::vector<PlacedGlyph>& glyphs);
     std::size_t size() const { return entries_.size(); }
+    // Room to remember this many owners without growing.
+    void reserve(std::size_t owners) { remembered_.reserve(owners); }
 
 private:
     struct Cut {

@@ -23,6 +23,7 @@ public:
     static constexpr int kRows = 32;
 
     std::size_t size() const { return draws_.size(); }
+    void reserve(std::size_t draws) { draws_.reserve(draws); }
     // A plain rectangle, blended unless opaque, as fillOpaqueRects and blendFillRects draw it.
     void fill(const SDL_FRect& target, SDL_Color color) {
         draws_.push_back({target, {}, {}, {}, color, color.a != 255});

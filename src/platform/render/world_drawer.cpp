@@ -25,6 +25,16 @@ WorldDrawer::WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, LabelCache& 
     }
 }
 
+void WorldDrawer::reserve(std::size_t drawables) {
+    quads_.reserve(drawables);
+    items_.reserve(drawables);
+    sorted_.reserve(drawables);
+    layerOfItem_.reserve(drawables);
+    coveredBy_.reserve(drawables);
+    bands_.reserve(drawables);
+    labels_.reserve(drawables);
+}
+
 void WorldDrawer::addItem(float z, int order, bool label, SDL_Texture* texture,
                           std::uint32_t firstQuad) {
     const auto count = static_cast<std::uint32_t>(quads_.size()) - firstQuad;
@@ -324,14 +334,29 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         addItem(at.z, label.sortingOrder, true, atlas_.texture(), first);
     };
 
-    // One walk over the objects for both kinds: a walk costs about as much as drawing the sprites.
-    engine.forEachActive<Component>([&](Component& component) {
-        if (const auto* renderer = componentAs<SpriteRenderer>(component)) {
-            addSprite(*renderer);
-        } else if (const auto* label = componentAs<TextLabel3D>(component)) {
-            addLabel(*label);
+    drawables_.refresh(engine);
+    const std::vector<WorldDrawables::Drawable>& drawables = drawables_.all();
+    // A newly built picture would otherwise grow every list a step at a time in its first frame.
+    if (drawables.size() > items_.capacity()) {
+        reserve(drawables.size());
+    }
+    auto add = [&](const WorldDrawables::Drawable& drawable) {
+        if (drawable.sprite != nullptr) {
+            addSprite(*drawable.sprite);
+        } else {
+            addLabel(*drawable.label);
         }
-    });
+    };
+    if (pixelsPerUnit > 0) {
+        const Rect world{(view.x - centreX) / pixelsPerUnit, (view.y - centreY) / pixelsPerUnit,
+                         view.width / pixelsPerUnit, view.height / pixelsPerUnit};
+        for (const std::uint32_t i : drawables_.near(engine, world)) {
+            add(drawables[i]);
+        }
+    } else {
+        std::for_each(drawables.begin(), drawables.end(), add);
+    }
+    drawables_.noteInView(items_.size());
 
     sortItems();
     if (direct) {

@@ -12,6 +12,7 @@
 #include "platform/render/surface_bands.hpp"
 #include "platform/render/text_layout.hpp"
 #include "platform/render/texture_cache.hpp"
+#include "platform/render/world_drawables.hpp"
 
 namespace platform {
 
@@ -23,7 +24,8 @@ class Engine;
 // sorting order, then sprites before labels, each in the engine's object order. Items out of
 // view are skipped; labels are drawn whole from the label cache. Drawn straight into the
 // software renderer's surface, the frame is written band by band (SurfaceBands) whenever all of
-// it can be. The lists are kept between frames, so a steady scene allocates nothing per item.
+// it can be. The lists are kept between frames, so a steady scene allocates nothing per item,
+// and only the drawables near the camera's view are looked at (WorldDrawables).
 class WorldDrawer {
 public:
     WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, LabelCache& labels,
@@ -62,6 +64,7 @@ private:
         std::uint32_t count;
         std::uint32_t next;
     };
+    void reserve(std::size_t drawables);
     void addItem(float z, int order, bool label, SDL_Texture* texture, std::uint32_t firstQuad);
     void sortItems();
     bool isOpaqueFill(const Item& item) const;
@@ -74,6 +77,7 @@ private:
     GlyphAtlas& atlas_;
     LabelCache& labels_;
     GeometryBatch& batch_;
+    WorldDrawables drawables_;
     SurfaceBands bands_;
     bool banded_ = false;
     TextLayouter layouter_;
