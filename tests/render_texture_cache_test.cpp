@@ -68,4 +68,19 @@ TEST_F(TextureCacheTest, ANewTextureAtADeadOnesAddressIsUploadedAfresh) {
     EXPECT_EQ(red(cache.get(second)), 20);
 }
 
+TEST_F(TextureCacheTest, ASweepDropsCopiesNotDrawnSinceTheLastOneAndTheyComeBackWhenDrawn) {
+    const auto shown = plain({30.0f / 255, 0, 0, 1});
+    const auto scrolledAway = plain({40.0f / 255, 0, 0, 1});
+    cache.get(shown);
+    cache.get(scrolledAway);
+    cache.sweep();
+    EXPECT_EQ(cache.size(), 2u) << "both drawn since the start";
+    cache.get(shown);
+    cache.sweep();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(red(cache.get(scrolledAway)), 40);
+    EXPECT_EQ(red(cache.get(shown)), 30);
+    EXPECT_EQ(cache.size(), 2u);
+}
+
 }  // namespace

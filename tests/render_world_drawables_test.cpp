@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.hpp"
@@ -34,7 +35,7 @@ protected:
                 tile->setPosition({static_cast<float>(x), static_cast<float>(y), 0});
                 tile->addComponent<platform::SpriteRenderer>().sprite = square_;
                 auto& number = tile->addComponent<platform::TextLabel3D>();
-                number.text = "7";
+                number.text = std::to_string(7);  // a literal trips GCC 12's -Wrestrict at -O2
                 number.characterSize = 0.3f;
             }
         }

@@ -1,5 +1,7 @@
 #include "platform/render/texture_cache.hpp"
 
+#include "platform/render/drop_unused.hpp"
+
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -15,6 +17,7 @@ const TextureCache::Uploaded& TextureCache::get(const std::shared_ptr<Texture>& 
         recent = {texture.get(), &entries_[texture.get()]};
     }
     Entry& entry = *recent.second;
+    entry.used = true;
     // The address may belong to a texture that has died and been replaced: another owner.
     const bool sameOwner =
         !entry.source.owner_before(texture) && !texture.owner_before(entry.source);
@@ -101,7 +104,10 @@ void TextureCache::upload(const Texture& texture, Entry& entry, bool keepPixels)
 
 void TextureCache::sweep() {
     recent_ = {};
-    std::erase_if(entries_, [](const auto& item) { return item.second.source.expired(); });
+    for (auto& [texture, entry] : entries_) {
+        entry.used = entry.used && !entry.source.expired();
+    }
+    dropUnused(entries_);
 }
 
 }  // namespace platform

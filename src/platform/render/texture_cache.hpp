@@ -16,8 +16,10 @@
 namespace platform {
 
 // The renderer's copies of the game's textures. A texture is uploaded when first drawn and
-// again whenever its version() moved on (Texture::apply); copies of textures nobody holds any
-// more are dropped by sweep(). The upload turns rows upside down, so SDL's top row is the
+// again whenever its version() moved on (Texture::apply); sweep() drops the copies of textures
+// nobody holds any more, and of those not drawn since the last sweep (thumbnails scrolled out
+// of view, which the catalogue keeps by the thousand), which are uploaded again when they
+// return. The upload turns rows upside down, so SDL's top row is the
 // texture's top row.
 //
 // The upload also notes whether the texture is opaque, and whether it is one colour throughout
@@ -50,6 +52,7 @@ private:
         int height = 0;
         TextureFormat format = TextureFormat::RGBA32;
         std::vector<std::uint32_t> kept;
+        bool used = false;  // asked for since the last sweep
     };
     void upload(const Texture& texture, Entry& entry, bool keepPixels);
 
