@@ -225,10 +225,15 @@ TEST_F(DesktopLoopTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
                             return !display.empty() && std::filesystem::exists(framebuffer);
                         }))
         << "Xvfb did not start: " << server.errors();
+    const std::string xdotool = "DISPLAY=" + display + " xdotool ";
+    // On a loaded machine the display can take a moment more to answer a client than to name
+    // itself: the game starts once xdotool gets an answer.
+    ASSERT_TRUE(
+        waitFor(30, [&] { return !output(xdotool + "getdisplaygeometry 2>/dev/null").empty(); }))
+        << "Xvfb does not answer on " << display << ": " << server.errors();
 
     Program tilepaint(game(), desktopEnvironment(display), folder / "tilepaint.err");
     ASSERT_TRUE(tilepaint.started());
-    const std::string xdotool = "DISPLAY=" + display + " xdotool ";
     std::string window;
     std::map<std::string, int> geometry;
     // The window and where it stands. SDL may make its window again when it sets up drawing, so
