@@ -24,8 +24,8 @@
 #include "scenes/colouring_scene.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/open_picture.hpp"
-#include "store/settings_keys.hpp"
 #include "support/child_process.hpp"
+#include "support/drawn_game_frame.hpp"
 #include "support/engine_fixture.hpp"
 
 using platform::Color;
@@ -288,37 +288,22 @@ namespace {
 // screen at `width` x `height`. Started at another size, the renderer draws with SDL into a
 // texture; started at this size, straight into its surface.
 platform::PixelBuffer zoomedPictureFrame(int width, int height, bool startAtThisSize) {
-    const auto folder = makeTempFolder("tilepaint-zoom");
-    auto services = platform::Services::forTests(folder);
-    platform::Resources resources{TILEPAINT_ASSETS};
-    services->settings().setInt(kInstructionSetting, 1);
-    CreateUI::o = nullptr;
-    CreateUI::a = 0;
-    platform::PixelBuffer frame;
-    {
-        platform::Engine engine(*services, resources);
-        engine.setScreenSize(startAtThisSize ? width : width + 20, height);
-        auto renderer = FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
-        engine.setScreenSize(width, height);
-        engine.setBuildList({[](platform::Engine& scene) {
-                                 setUpMenuScene(scene);
-                                 openFromMenu(scene, {1, 0});
-                             },
-                             setUpColouringScene});
-        engine.loadScene(kMenuSceneIndex);
-        for (int i = 0; i < 60; ++i) {
-            engine.runFrame({}, 1.0 / 60);
-        }
-        EXPECT_EQ(engine.activeSceneIndex(), kColouringSceneIndex);
-        auto camera = engine.findByPath("Main Camera");
-        camera->setPosition({20.3f, 37.6f, -10});
-        camera->component<platform::Camera>().orthographicSize = 6.3f;
-        engine.runFrame({}, 1.0 / 60);
-        frame = renderer->lastFrame();
-    }
-    CreateUI::o = nullptr;
-    std::filesystem::remove_all(folder);
-    return frame;
+    const auto menuOpeningTheFirstPicture = [](platform::Engine& scene) {
+        setUpMenuScene(scene);
+        openFromMenu(scene, {1, 0});
+    };
+    return drawnGameFrame(width, height, startAtThisSize,
+                          {menuOpeningTheFirstPicture, setUpColouringScene},
+                          [](platform::Engine& engine) {
+                              for (int i = 0; i < 60; ++i) {
+                                  engine.runFrame({}, 1.0 / 60);
+                              }
+                              EXPECT_EQ(engine.activeSceneIndex(), kColouringSceneIndex);
+                              auto camera = engine.findByPath("Main Camera");
+                              camera->setPosition({20.3f, 37.6f, -10});
+                              camera->component<platform::Camera>().orthographicSize = 6.3f;
+                              engine.runFrame({}, 1.0 / 60);
+                          });
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "platform/ui/ui_text.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "scenes/menu_scene.hpp"
-#include "store/settings_keys.hpp"
+#include "support/drawn_game_frame.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
@@ -26,40 +26,25 @@ namespace {
 // at another size, the renderer draws with SDL into a texture; started at this size, straight
 // into its surface.
 platform::PixelBuffer menuFrame(int width, int height, bool startAtThisSize) {
-    const auto folder = makeTempFolder("tilepaint-menu-frame");
-    auto services = platform::Services::forTests(folder);
-    platform::Resources resources{TILEPAINT_ASSETS};
-    services->settings().setInt(kInstructionSetting, 1);
-    CreateUI::o = nullptr;
-    CreateUI::a = 0;
-    platform::PixelBuffer frame;
-    {
-        platform::Engine engine(*services, resources);
-        engine.setScreenSize(startAtThisSize ? width : width + 20, height);
-        auto renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
-        engine.setScreenSize(width, height);
-        engine.setBuildList({setUpMenuScene, setUpColouringScene});
-        engine.loadScene(kMenuSceneIndex);
-        for (int i = 0; i < 40; ++i) {
-            engine.runFrame({}, 1.0 / 60);
-        }
-        platform::ObjectRef content = CreateUI::o->contentOf(1);
-        EXPECT_EQ(content->childCount(), 100u);
-        const platform::Vec3 top = content->position();
-        content->setPosition({top.x, top.y + 37, top.z});
-        engine.forEachActive<platform::UiText>([](platform::UiText& text) { text.text.clear(); });
-        platform::InputEvents press;
-        press.touches.push_back(
-            {platform::InputEvents::TouchKind::Down,
-             1,
-             {static_cast<float>(width) / 2, static_cast<float>(height) * 0.44f}});
-        engine.runFrame(press, 1.0 / 60);
-        engine.runFrame({}, 1.0 / 60);
-        frame = renderer->lastFrame();
-    }
-    CreateUI::o = nullptr;
-    std::filesystem::remove_all(folder);
-    return frame;
+    return drawnGameFrame(width, height, startAtThisSize, {setUpMenuScene, setUpColouringScene},
+                          [&](platform::Engine& engine) {
+                              for (int i = 0; i < 40; ++i) {
+                                  engine.runFrame({}, 1.0 / 60);
+                              }
+                              platform::ObjectRef content = CreateUI::o->contentOf(1);
+                              EXPECT_EQ(content->childCount(), 100u);
+                              const platform::Vec3 top = content->position();
+                              content->setPosition({top.x, top.y + 37, top.z});
+                              engine.forEachActive<platform::UiText>(
+                                  [](platform::UiText& text) { text.text.clear(); });
+                              platform::InputEvents press;
+                              press.touches.push_back({platform::InputEvents::TouchKind::Down,
+                                                       1,
+                                                       {static_cast<float>(width) / 2,
+                                                        static_cast<float>(height) * 0.44f}});
+                              engine.runFrame(press, 1.0 / 60);
+                              engine.runFrame({}, 1.0 / 60);
+                          });
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "support/drawn_game_frame.hpp"
+
+#include <filesystem>
+
+#include "catalogue/create_ui.hpp"
+#include "platform/render/frame_renderer.hpp"
+#include "scenes/menu_scene.hpp"
+#include "store/settings_keys.hpp"
+#include "support/engine_fixture.hpp"
+
+platform::PixelBuffer drawnGameFrame(int width, int height, bool startAtThisSize,
+                                     std::vector<platform::SceneSetup> scenes,
+                                     const std::function<void(platform::Engine&)>& play) {
+    const auto folder = makeTempFolder("tilepaint-drawn-frame");
+    auto services = platform::Services::forTests(folder);
+    platform::Resources resources{TILEPAINT_ASSETS};
+    services->settings().setInt(kInstructionSetting, 1);
+    CreateUI::o = nullptr;
+    CreateUI::a = 0;
+    platform::PixelBuffer frame;
+    {
+        platform::Engine engine(*services, resources);
+        engine.setScreenSize(startAtThisSize ? width : width + 20, height);
+        auto renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        engine.setScreenSize(width, height);
+        engine.setBuildList(std::move(scenes));
+        engine.loadScene(kMenuSceneIndex);
+        play(engine);
+        frame = renderer->lastFrame();
+    }
+    CreateUI::o = nullptr;
+    std::filesystem::remove_all(folder);
+    return frame;
+}
