@@ -2,6 +2,7 @@
 
 #include "platform/render/drop_unused.hpp"
 #include "platform/render/sdl_ptr.hpp"
+#include "platform/render/texture_read_back.hpp"
 
 namespace platform {
 
@@ -51,12 +52,9 @@ bool CornerCache::make(Entry& entry, int width, int height, const UvRect& uv, SD
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, disc_, vertices, 4, indices, 6);
-    entry.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                           entry.pixels.data(), width * 4) == 0;
     SDL_SetRenderTarget(renderer_, target);
-    if (!read) {
-        entry.pixels.clear();
+    entry.pixels = readTexturePixels(renderer_, scratch.get(), width, height);
+    if (entry.pixels.empty()) {
         return false;
     }
     entry.image = {entry.pixels.data(), width, height};

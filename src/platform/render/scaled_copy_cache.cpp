@@ -1,6 +1,7 @@
 #include "platform/render/scaled_copy_cache.hpp"
 
 #include "platform/render/drop_unused.hpp"
+#include "platform/render/texture_read_back.hpp"
 
 namespace platform {
 
@@ -99,23 +100,12 @@ bool ScaledCopyCache::make(Entry& entry, SDL_Texture* uploaded, const SDL_Rect& 
         return true;
     }
     if (entry.pixels.empty()) {
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
-                                          static_cast<std::size_t>(height));
-        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, scaled.get());
-        const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                               pixels.data(), width * 4) == 0;
-        SDL_SetRenderTarget(renderer_, target);
-        if (!read) {
-            entry.scaled = std::move(scaled);
-            return false;
-        }
-        entry.pixels = std::move(pixels);
+        entry.pixels = readTexturePixels(renderer_, scaled.get(), width, height);
     }
     if (hadTexture) {
         entry.scaled = std::move(scaled);
     }
-    return true;
+    return !entry.pixels.empty();
 }
 
 void ScaledCopyCache::endFrame() {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// What SDL drew onto a width x height target texture, read back in the software surface's
+// format (ARGB), top row first, so it can be copied straight into the surface from then on;
+// empty when SDL cannot read it. Leaves the render target as it was (the caller sets its clip
+// rectangle again: a change of target resets it).
+std::vector<std::uint32_t> readTexturePixels(SDL_Renderer* renderer, SDL_Texture* texture,
+                                             int width, int height);
+
+}  // namespace platform
