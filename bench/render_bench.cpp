@@ -3,9 +3,11 @@
 // the same zoomed in; and the same at 540 x 960 under a full-screen overlay.
 //
 // Each is held against what moving the frame's bytes costs: a memcpy of one 1080 x 1920 x 4
-// frame, timed in the same iterations. The overlay's bound is one blended full-screen fill.
+// frame, timed in the same iterations, and beside it one plain write of every byte of such a
+// frame. The overlay's bound is one blended full-screen fill.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -107,8 +109,11 @@ struct RenderBench : BenchEngine {
 void timeFrames(benchmark::State& state, RenderBench& bench, double msBound) {
     std::vector<std::uint8_t> from(static_cast<std::size_t>(kWidth) * kHeight * 4, 1);
     std::vector<std::uint8_t> to(from.size());
+    std::vector<std::uint8_t> written(from.size());
     double frameSeconds = 0;
     double copySeconds = 0;
+    double writeSeconds = 0;
+    std::uint8_t shade = 0;
     for (auto _ : state) {
         const Clock::time_point frameStart = Clock::now();
         bench.frame();
@@ -117,6 +122,12 @@ void timeFrames(benchmark::State& state, RenderBench& bench, double msBound) {
         std::memcpy(to.data(), from.data(), from.size());
         benchmark::DoNotOptimize(to.data());
         copySeconds += secondsSince(copyStart);
+        // The least a frame that sets every pixel costs: writing each of them once, to memory
+        // the frame and the copy have pushed out of the cache since the last iteration.
+        const Clock::time_point writeStart = Clock::now();
+        std::fill(written.begin(), written.end(), ++shade);
+        benchmark::DoNotOptimize(written.data());
+        writeSeconds += secondsSince(writeStart);
         frameSeconds += frame;
         state.SetIterationTime(frame);
     }
@@ -124,6 +135,7 @@ void timeFrames(benchmark::State& state, RenderBench& bench, double msBound) {
     const double frameMs = frameSeconds * 1000 / iterations;
     const double ratio = frameSeconds / copySeconds;
     state.counters["frameCopy_ms"] = copySeconds * 1000 / iterations;
+    state.counters["frameWrite_ms"] = writeSeconds * 1000 / iterations;
     state.counters["ratio"] = ratio;
     state.counters["bound_ms"] = msBound;
     state.counters["draw calls"] = static_cast<double>(bench.renderer->drawCalls());
