@@ -5,16 +5,25 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform {
 
 const TextureCache::Uploaded& TextureCache::get(const std::shared_ptr<Texture>& texture,
                                                 bool keepPixels) {
-    // The few textures of a picture's tiles come round again and again: they skip the map.
+    // The few textures of a picture's tiles come round again and again: they skip the map. Each
+    // has two places to be found in, so two whose addresses share one do not push each other out.
     const auto address = reinterpret_cast<std::uintptr_t>(texture.get());
-    auto& recent = recent_[(address * 0x9E3779B97F4A7C15ull) >> 61];
+    const std::size_t first = (address * 0x9E3779B97F4A7C15ull) >> 61;
+    auto& recent = recent_[first];
     if (recent.first != texture.get()) {
-        recent = {texture.get(), &entries_[texture.get()]};
+        auto& second = recent_[first ^ 1];
+        if (second.first == texture.get()) {
+            std::swap(recent, second);
+        } else {
+            second = recent;
+            recent = {texture.get(), &entries_[texture.get()]};
+        }
     }
     Entry& entry = *recent.second;
     entry.used = true;
