@@ -71,6 +71,19 @@ protected:
         }
     }
 
+    // Checks that every drawable's kept placement is where its object stands now.
+    static void expectPlacedWhereTheyStand(const WorldDrawables& drawables, const char* what) {
+        ASSERT_EQ(drawables.placements().size(), drawables.all().size()) << what;
+        for (std::size_t i = 0; i < drawables.all().size(); ++i) {
+            const WorldDrawables::Drawable& drawable = drawables.all()[i];
+            const platform::SceneObject& object = drawable.sprite != nullptr
+                                                      ? drawable.sprite->sceneObject()
+                                                      : drawable.label->sceneObject();
+            EXPECT_EQ(drawables.placements()[i].at, object.position()) << what << ": " << i;
+            EXPECT_EQ(drawables.placements()[i].scale, object.lossyScale()) << what << ": " << i;
+        }
+    }
+
     std::shared_ptr<platform::Sprite> square_ = platform::Sprite::create(
         std::make_shared<platform::Texture>(2, 2), {0, 0, 2, 2}, {0.5f, 0.5f}, 2);
     platform::ObjectRef tiles_;
@@ -113,10 +126,15 @@ TEST_F(WorldDrawablesTest, FollowsMovesAndChangesOfStructure) {
     far.setPosition({0.5f, 0.5f, 0});
     drawables.refresh(*engine);
     expectFindsAllThatReach(drawables, corner, "after a move");
-    // The whole grid moved through its parent.
+    expectPlacedWhereTheyStand(drawables, "after a move");
+    // The whole grid moved and scaled through its parent.
     tiles_->setPosition({100, 0, 0});
     drawables.refresh(*engine);
     expectFindsAllThatReach(drawables, {110, 10, 3, 3}, "after the parent moved");
+    expectPlacedWhereTheyStand(drawables, "after the parent moved");
+    tiles_->setLocalScale({1, 1.5f, 1});
+    drawables.refresh(*engine);
+    expectPlacedWhereTheyStand(drawables, "after the parent was scaled");
 
     // Hidden, disabled and new drawables leave or join the list, in the engine's order.
     const std::size_t before = drawables.all().size();
@@ -127,6 +145,7 @@ TEST_F(WorldDrawablesTest, FollowsMovesAndChangesOfStructure) {
     drawables.refresh(*engine);
     EXPECT_EQ(drawables.all().size(), before - 2 - 1 + 1);
     EXPECT_EQ(drawables.all().back().sprite, &lateSprite);
+    expectPlacedWhereTheyStand(drawables, "after the list changed");
     // A drawable with no sprite yet has no known extent: it is looked at wherever the view is.
     const std::vector<std::uint32_t> found = drawables.near(*engine, {110, 10, 3, 3});
     EXPECT_EQ(found.back(), drawables.all().size() - 1);

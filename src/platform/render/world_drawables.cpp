@@ -33,6 +33,20 @@ void WorldDrawables::refresh(const Engine& engine) {
     if (!listed_ || listedAt_ != engine.structureChangeCount()) {
         list(engine);
     }
+    place(engine);
+}
+
+void WorldDrawables::place(const Engine& engine) {
+    if (placed_ && unmovedSince(engine, placedAt_)) {
+        return;
+    }
+    placements_.resize(drawables_.size());
+    for (std::size_t i = 0; i < drawables_.size(); ++i) {
+        const SceneObject& object = objectOf(drawables_[i]);
+        placements_[i] = {object.position(), object.lossyScale()};
+    }
+    placed_ = true;
+    placedAt_ = engine.changeCount();
 }
 
 void WorldDrawables::list(const Engine& engine) {
@@ -71,27 +85,31 @@ void WorldDrawables::list(const Engine& engine) {
     listed_ = true;
     listedAt_ = engine.structureChangeCount();
     indexed_ = false;
+    placed_ = false;
 }
 
-bool WorldDrawables::indexStands(const Engine& engine) const {
-    if (!indexed_ || engine.changeCount() == indexedAt_) {
-        return indexed_;
+bool WorldDrawables::unmovedSince(const Engine& engine, std::uint64_t stamp) const {
+    if (engine.changeCount() == stamp) {
+        return true;
     }
     return !manyRoots_ &&
-           std::all_of(roots_.begin(), roots_.end(), [this](const SceneObject* root) {
-               return root->subtreeChangedAt() <= indexedAt_;
+           std::all_of(roots_.begin(), roots_.end(), [stamp](const SceneObject* root) {
+               return root->subtreeChangedAt() <= stamp;
            });
 }
 
+bool WorldDrawables::indexStands(const Engine& engine) const {
+    return indexed_ && unmovedSince(engine, indexedAt_);
+}
+
 void WorldDrawables::index(const Engine& engine) {
+    place(engine);
     constexpr float kUnknown = NAN;
     bounds_.resize(drawables_.size());
     Bounds whole{INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (std::size_t i = 0; i < drawables_.size(); ++i) {
         const Drawable& drawable = drawables_[i];
-        const SceneObject& object = objectOf(drawable);
-        const Vec3 at = object.position();
-        const Vec3 scale = object.lossyScale();
+        const auto [at, scale] = placements_[i];
         Bounds& b = bounds_[i];
         b = {kUnknown, kUnknown, kUnknown, kUnknown};
         if (drawable.sprite != nullptr) {

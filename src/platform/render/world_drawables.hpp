@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/rect.hpp"
+#include "platform/core/vec.hpp"
 
 namespace platform {
 
@@ -19,16 +20,23 @@ class TextLabel3D;
 // has moved (anything at all, when they stand under many roots), so a camera that sees a small
 // part of a picture visits only what lies near it. The grid takes each drawable's extent as it
 // was when the grid was made: a sprite or text swapped for a larger one is seen in full at the
-// next move or change.
+// next move or change. Each drawable's place in the world (its object's world position and
+// scale) is kept the same way, worked out again only when something under the roots has moved.
 class WorldDrawables {
 public:
     struct Drawable {
         const SpriteRenderer* sprite;  // one of the two
         const TextLabel3D* label;
     };
+    struct Placement {
+        Vec3 at;
+        Vec3 scale;
+    };
 
     void refresh(const Engine& engine);
     const std::vector<Drawable>& all() const { return drawables_; }
+    // Where each of all() stands now, by the same index.
+    const std::vector<Placement>& placements() const { return placements_; }
     // The indices into all() of the drawables that may reach into the world rectangle, in
     // order; every index when the rectangle takes in most of the grid.
     const std::vector<std::uint32_t>& near(const Engine& engine, Rect world);
@@ -50,12 +58,19 @@ private:
     };
     CellRange rangeOf(Rect world) const;
     void list(const Engine& engine);
+    void place(const Engine& engine);
     void index(const Engine& engine);
     bool indexStands(const Engine& engine) const;
+    // Whether nothing under the drawables' roots has moved since the engine's change count was
+    // `stamp`.
+    bool unmovedSince(const Engine& engine, std::uint64_t stamp) const;
 
     std::uint64_t listedAt_ = 0;
     bool listed_ = false;
     std::vector<Drawable> drawables_;
+    std::vector<Placement> placements_;
+    bool placed_ = false;  // placements_ holds where the drawables listed now stood then
+    std::uint64_t placedAt_ = 0;
     std::vector<const SceneObject*> roots_;
     bool manyRoots_ = false;
     bool indexed_ = false;  // the grid files the drawables listed now, where they are now

@@ -239,14 +239,12 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         return made.second;
     };
 
-    auto addSprite = [&](const SpriteRenderer& renderer) {
+    auto addSprite = [&](const SpriteRenderer& renderer, const WorldDrawables::Placement& place) {
         const Sprite* sprite = renderer.sprite.get();
         if (sprite == nullptr || renderer.color.a <= 0) {
             return;
         }
-        const SceneObject& object = renderer.sceneObject();
-        const Vec3 at = object.position();
-        const Vec3 scale = object.lossyScale();
+        const auto [at, scale] = place;
         const Rect source = sprite->rect();
         const Vec2 pivot = sprite->pivot();
         const float width = source.width / sprite->pixelsPerUnit() * scale.x;
@@ -295,15 +293,13 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
         addItem(at.z, renderer.sortingOrder, false, drawn, first);
     };
 
-    auto addLabel = [&](const TextLabel3D& label) {
+    auto addLabel = [&](const TextLabel3D& label, const WorldDrawables::Placement& place) {
         if (label.text.empty() || label.color.a <= 0) {
             return;
         }
-        const SceneObject& object = label.sceneObject();
-        const Vec3 at = object.position();
+        const Vec3 at = place.at;
         const FontFace face = label.bold ? FontFace::Numbers : FontFace::Regular;
-        const float lineHeight =
-            label.characterSize * std::fabs(object.lossyScale().y) * pixelsPerUnit;
+        const float lineHeight = label.characterSize * std::fabs(place.scale.y) * pixelsPerUnit;
         TextRequest request;
         request.face = face;
         request.pixelSize = lineHeight / heightRatios_[static_cast<std::size_t>(face)];
@@ -340,21 +336,25 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera) {
     if (drawables.size() > items_.capacity()) {
         reserve(drawables.size());
     }
-    auto add = [&](const WorldDrawables::Drawable& drawable) {
+    const std::vector<WorldDrawables::Placement>& placements = drawables_.placements();
+    auto add = [&](std::uint32_t i) {
+        const WorldDrawables::Drawable& drawable = drawables[i];
         if (drawable.sprite != nullptr) {
-            addSprite(*drawable.sprite);
+            addSprite(*drawable.sprite, placements[i]);
         } else {
-            addLabel(*drawable.label);
+            addLabel(*drawable.label, placements[i]);
         }
     };
     if (pixelsPerUnit > 0) {
         const Rect world{(view.x - centreX) / pixelsPerUnit, (view.y - centreY) / pixelsPerUnit,
                          view.width / pixelsPerUnit, view.height / pixelsPerUnit};
         for (const std::uint32_t i : drawables_.near(engine, world)) {
-            add(drawables[i]);
+            add(i);
         }
     } else {
-        std::for_each(drawables.begin(), drawables.end(), add);
+        for (std::uint32_t i = 0; i < drawables.size(); ++i) {
+            add(i);
+        }
     }
     drawables_.noteInView(items_.size());
 
