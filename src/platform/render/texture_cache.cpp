@@ -11,17 +11,18 @@ namespace platform {
 
 const TextureCache::Uploaded& TextureCache::get(const std::shared_ptr<Texture>& texture,
                                                 bool keepPixels) {
-    // The few textures of a picture's tiles come round again and again: they skip the map. Each
-    // has two places to be found in, so two whose addresses share one do not push each other out.
+    // The few textures of a picture's tiles come round again and again: they skip the map. The
+    // table holds two textures for each hash of an address, so two whose addresses hash alike
+    // do not push each other out; the one found last is kept first.
     const auto address = reinterpret_cast<std::uintptr_t>(texture.get());
-    const std::size_t first = (address * 0x9E3779B97F4A7C15ull) >> 61;
-    auto& recent = recent_[first];
+    const std::size_t pair = ((address * 0x9E3779B97F4A7C15ull) >> 62) * 2;
+    auto& recent = recent_[pair];
+    auto& older = recent_[pair + 1];
     if (recent.first != texture.get()) {
-        auto& second = recent_[first ^ 1];
-        if (second.first == texture.get()) {
-            std::swap(recent, second);
+        if (older.first == texture.get()) {
+            std::swap(recent, older);
         } else {
-            second = recent;
+            older = recent;
             recent = {texture.get(), &entries_[texture.get()]};
         }
     }

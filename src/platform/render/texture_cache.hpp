@@ -58,7 +58,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<const Texture*, Entry> entries_;
-    std::array<std::pair<const Texture*, Entry*>, 8> recent_{};  // by a hash of the address
+    std::array<std::pair<const Texture*, Entry*>, 8> recent_{};  // two for each hash of an address
     std::vector<std::uint8_t> flipped_;
     std::vector<std::uint8_t> converted_;
 };
