@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -14,6 +15,9 @@ namespace platform {
 // apart by their type_info's address, which is unique in this statically linked program.
 template <class T>
 T* componentAs(Component& component) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return &component;  // every component is one
+    }
     static std::vector<std::pair<const std::type_info*, bool>> known;
     const std::type_info* type = &typeid(component);
     for (const auto& [seen, matches] : known) {
