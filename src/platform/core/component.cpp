@@ -33,6 +33,14 @@ void Component::startRoutine(Routine routine) {
     sceneObject().engine().startRoutine(*this, std::move(routine));
 }
 
+void ComponentDelete::operator()(Component* component) const noexcept {
+    if (component->inObjectBlock_) {
+        component->~Component();
+    } else {
+        delete component;
+    }
+}
+
 std::string Component::typeName() const {
     return demangle(typeid(*this).name());
 }

@@ -10,6 +10,12 @@ namespace platform {
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::operator delete(SceneObject* object, std::destroying_delete_t) noexcept {
+    const std::size_t bytes = object->blockBytes_;
+    object->~SceneObject();
+    giveBlock(object, bytes);
+}
+
 bool SceneObject::activeInHierarchy() const {
     if (!active_) {
         return false;
@@ -132,7 +138,7 @@ Vec3 SceneObject::lossyScale() const {
     return parent == nullptr ? localScale_ : scaled(parent->lossyScale(), localScale_);
 }
 
-void SceneObject::attach(std::unique_ptr<Component> component) {
+void SceneObject::attach(OwnedComponent component) {
     component->object_ = self_;
     component->owner_ = this;
     components_.push_back(std::move(component));
