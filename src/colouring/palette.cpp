@@ -27,14 +27,16 @@ float paletteDistance(platform::Color a, platform::Color b) {
 }
 
 int matchPaletteEntry(const std::vector<platform::Color>& palette, platform::Color c) {
-    // Every pixel of a picture is held against the whole palette: the distances of a run of
-    // entries are worked out first, in a loop the compiler turns into vector arithmetic, and
-    // searched after, with the same sums as paletteDistance and the first of equals winning.
-    constexpr std::size_t kRun = 16;
+    // Every pixel of a picture is held against the palette: the distances of a run of entries
+    // are worked out first, in a loop the compiler turns into vector arithmetic, and searched
+    // after, with the same sums as paletteDistance and the first of equals winning. No distance
+    // is below 0, so once an entry is the pixel's very colour (most pixels of a flat-coloured
+    // picture) no later one can win.
+    constexpr std::size_t kRun = 8;
     float distances[kRun];
     float best = kMatchLimit;
     int index = -1;
-    for (std::size_t start = 0; start < palette.size(); start += kRun) {
+    for (std::size_t start = 0; start < palette.size() && best > 0; start += kRun) {
         const std::size_t count = std::min(kRun, palette.size() - start);
         const platform::Color* entries = palette.data() + start;
         for (std::size_t i = 0; i < count; ++i) {

@@ -20,6 +20,14 @@ void BlockPool::merge(std::size_t sizeClass) {
     sortedCount_[sizeClass] = freed.size();
 }
 
+void BlockPool::settle() {
+    for (std::size_t sizeClass = 0; sizeClass < free_.size(); ++sizeClass) {
+        if (free_[sizeClass].size() - sortedCount_[sizeClass] > kMergeAfter) {
+            merge(sizeClass);
+        }
+    }
+}
+
 void* BlockPool::cut(std::size_t sizeClass) {
     const std::size_t bytes = sizeClass * kGrain;
     use_.blockBytes += bytes;

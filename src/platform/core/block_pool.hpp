@@ -51,6 +51,10 @@ public:
         sorted = std::min(sorted, freed.size());
         return block;
     }
+    // Sorts in what was given back since the last merge, wherever there is much of it: the
+    // engine calls it once a scene's worth is dropped, so the next picture's build takes its
+    // blocks without sorting them first.
+    void settle();
     void give(void* block, std::size_t size) {
         const std::size_t sizeClass = classOf(size);
         use_.blockBytes -= sizeClass * kGrain;
@@ -117,6 +121,12 @@ inline void giveBlock(void* block, std::size_t size) noexcept {
         sharedBlockPool().give(block, size);
     } else {
         ::operator delete(block);
+    }
+}
+
+inline void settleBlockPool() {
+    if (kBlocksPooled) {
+        sharedBlockPool().settle();
     }
 }
 

@@ -15,6 +15,10 @@ SceneObject& Component::sceneObject() const {
     return *owner_;
 }
 
+ObjectRef Component::object() const {
+    return owner_ != nullptr ? owner_->ref() : ObjectRef();
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) {
         return;

@@ -30,7 +30,7 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept { giveBlock(block, size); }
 
     SceneObject& sceneObject() const;  // a component never outlives its object
-    ObjectRef object() const { return object_; }
+    ObjectRef object() const;          // none until the component is on an object
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -65,8 +65,7 @@ private:
     virtual void onPointerOver() {}  // the pointer is over this object's hit area this frame
     virtual void onGui() {}          // immediate-mode GUI pass
 
-    ObjectRef object_;
-    SceneObject* owner_ = nullptr;
+    SceneObject* owner_ = nullptr;  // its handle is the object's own, so none is kept here
     bool enabled_ = true;
     bool perFrame_ = true;  // takes part in the start and per-frame steps and the GUI pass
     bool awoken_ = false;

@@ -35,6 +35,7 @@ Engine::~Engine() {
         }
     }
     slots_.clear();
+    settleBlockPool();
     current_ = previous_;
 }
 
@@ -99,13 +100,15 @@ ObjectRef Engine::createTemplate(const std::string& name) {
 }
 
 SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) {
-    // The copy and copies of its components share one block of the pool, in the original's
-    // order: a picture's twelve thousand copies cost one allocation each, not one per part.
-    std::size_t partsBytes = 0;
+    // The copy, copies of its components in the original's order and their list share one
+    // block of the pool: a picture's twelve thousand copies cost one allocation each, not one
+    // per part.
+    std::size_t componentBytes = 0;
     for (const auto& component : original.components_) {
-        partsBytes += component->copyBytes();
+        componentBytes += component->copyBytes();
     }
-    SceneObject& copy = allocate(original.name_, partsBytes);
+    const std::size_t count = original.components_.size();
+    SceneObject& copy = allocate(original.name_, componentBytes + ComponentList::bytesFor(count));
     copy.tag_ = original.tag_;
     copy.active_ = original.active_;
     copy.localPosition_ = original.localPosition_;
@@ -114,15 +117,16 @@ SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) 
         copy.parent_ = parent;
         parent->children_.push_back(copy.self_);
     }
-    copy.components_.reserve(original.components_.size());
     char* place = reinterpret_cast<char*>(&copy) + kObjectBytes;
+    if (count != 0) {
+        copy.components_.placeIn(place + componentBytes, count);
+    }
     for (const auto& component : original.components_) {
         Component* made = component->copyInto(place);
         place += component->copyBytes();
         made->inObjectBlock_ = true;
-        made->object_ = copy.self_;
         made->owner_ = &copy;
-        copy.components_.emplace_back(made);
+        copy.components_.push_back(OwnedComponent(made));
         if (component->perFrame_) {
             listPerFrame(copy, copy.components_.size() - 1);
         }
@@ -389,6 +393,7 @@ void Engine::carryOutSceneLoad() {
             destroyNow(*object);
         }
     }
+    settleBlockPool();
     activeScene_ = index;
     try {
         buildList_[static_cast<std::size_t>(index)](*this);
@@ -638,6 +643,7 @@ void Engine::flushDestroyed() {
         for (const ObjectRef& parent : parents) {
             pruneChildren(parent);
         }
+        settleBlockPool();
     }
 }
 

@@ -16,19 +16,6 @@ void SceneObject::operator delete(SceneObject* object, std::destroying_delete_t)
     giveBlock(object, bytes);
 }
 
-bool SceneObject::activeInHierarchy() const {
-    if (!active_) {
-        return false;
-    }
-    const SceneObject* parent = parent_;
-    return parent == nullptr || parent->activeInHierarchy();
-}
-
-bool SceneObject::isTemplate() const {
-    const SceneObject* parent = parent_;
-    return template_ || (parent != nullptr && parent->isTemplate());
-}
-
 void SceneObject::setActive(bool active) {
     if (active_ == active) {
         return;
@@ -139,7 +126,6 @@ Vec3 SceneObject::lossyScale() const {
 }
 
 void SceneObject::attach(OwnedComponent component) {
-    component->object_ = self_;
     component->owner_ = this;
     components_.push_back(std::move(component));
     if (components_.back()->perFrame_) {

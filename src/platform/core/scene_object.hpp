@@ -12,14 +12,13 @@
 #include "platform/core/block_pool.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/component_cast.hpp"
+#include "platform/core/component_list.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/vec.hpp"
 
 namespace platform {
 
 class Engine;
-
-using ComponentList = std::vector<OwnedComponent, BlockAllocator<OwnedComponent>>;
 
 // An object of a scene: a name, a tag, an active flag, a place in the hierarchy, a position and
 // scale, and the components it carries. Made and destroyed only through the Engine.
@@ -42,11 +41,26 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Inline and without recursion: the engine asks it for every component it wakes.
+    bool activeInHierarchy() const {
+        for (const SceneObject* at = this; at != nullptr; at = at->parent_) {
+            if (!at->active_) {
+                return false;
+            }
+        }
+        return true;
+    }
     void setActive(bool active);
 
     // Template objects live outside every scene: they are never updated, drawn or found.
-    bool isTemplate() const;
+    bool isTemplate() const {
+        for (const SceneObject* at = this; at != nullptr; at = at->parent_) {
+            if (at->template_) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     // Hierarchy. Re-parenting keeps the world position and scale unless told otherwise.
     ObjectRef parent() const { return parent_ != nullptr ? parent_->self_ : ObjectRef(); }
