@@ -134,16 +134,4 @@ inline BlockPoolUse blockPoolUse() {
     return kBlocksPooled ? sharedBlockPool().use() : BlockPoolUse{};
 }
 
-// For standard containers that hold an object's parts.
-template <class T>
-struct BlockAllocator {
-    using value_type = T;
-    BlockAllocator() = default;
-    template <class U>
-    BlockAllocator(const BlockAllocator<U>&) {}
-    T* allocate(std::size_t count) { return static_cast<T*>(takeBlock(count * sizeof(T))); }
-    void deallocate(T* block, std::size_t count) noexcept { giveBlock(block, count * sizeof(T)); }
-    friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
-};
-
 }  // namespace platform

@@ -72,7 +72,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;    // onEnable ran and onDisable has not yet
     bool inObjectBlock_ = false;   // lives in its object's block, which is freed with the object
-    std::uint16_t copyBytes_ = 0;  // set by ComponentOf; kept here, in what was padding
+    std::uint16_t copyBytes_ = 0;  // set by ComponentOf; fits beside the flags
 };
 
 // How an object owns its components: one with a block of its own goes back to the pool, one
