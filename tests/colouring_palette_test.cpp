@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,10 +45,20 @@ struct PaletteCase {
     int entry;
 };
 
+// A palette of twelve blacks, far from mid grey, with the given entries put in.
+std::vector<Color> longPalette(std::vector<std::pair<std::size_t, Color>> entries) {
+    std::vector<Color> palette(12, bytes(0, 0, 0));
+    for (const auto& [at, colour] : entries) {
+        palette.at(at) = colour;
+    }
+    return palette;
+}
+
 std::vector<PaletteCase> paletteCases() {
     const Color clear{0.5f, 0.5f, 0.5f, 0};
     const LimitEntries limit = entriesAroundMatchLimit(clear);
     const Color base = bytes(100, 100, 100);
+    const Color mid = grey(128);
     return {
         {"grey 214 is a tile", {}, grey(214), true, -1},
         {"grey 215 is background", {}, grey(215), false, -1},
@@ -70,6 +81,10 @@ std::vector<PaletteCase> paletteCases() {
          {0.5f, 0.5f, 0.5f, 1},
          true,
          1},
+        {"the nearest of a long palette wins over earlier near ones",
+         longPalette({{2, grey(150)}, {10, grey(130)}}), mid, true, 10},
+        {"an exact entry wins over a later one just as exact",
+         longPalette({{1, grey(129)}, {9, mid}, {11, mid}}), mid, true, 9},
     };
 }
 

@@ -55,25 +55,31 @@ TEST(BlockPoolTest, SizesWithinOneGrainShareTheirFreedBlocks) {
 }
 
 TEST(BlockPoolTest, FreedBlocksComeBackLowestAddressFirst) {
-    BlockPool pool;
-    std::vector<void*> blocks;
-    for (int i = 0; i < 200; ++i) {
-        blocks.push_back(pool.take(48));
+    // Sorted in at the next take, or when the pool is settled after a scene is dropped.
+    for (const bool settled : {false, true}) {
+        BlockPool pool;
+        std::vector<void*> blocks;
+        for (int i = 0; i < 200; ++i) {
+            blocks.push_back(pool.take(48));
+        }
+        // Given back out of order, as a scene's objects are dropped parent list by parent list.
+        for (std::size_t i = 0; i < blocks.size(); i += 2) {
+            pool.give(blocks[i], 48);
+        }
+        for (std::size_t i = 1; i < blocks.size(); i += 2) {
+            pool.give(blocks[i], 48);
+        }
+        if (settled) {
+            pool.settle();
+        }
+        std::vector<void*> again;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            again.push_back(pool.take(48));
+        }
+        std::vector<void*> ascending = blocks;
+        std::sort(ascending.begin(), ascending.end(), std::less<>());
+        EXPECT_EQ(again, ascending) << (settled ? "settled" : "at the take");
     }
-    // Given back out of order, as a scene's objects are dropped parent list by parent list.
-    for (std::size_t i = 0; i < blocks.size(); i += 2) {
-        pool.give(blocks[i], 48);
-    }
-    for (std::size_t i = 1; i < blocks.size(); i += 2) {
-        pool.give(blocks[i], 48);
-    }
-    std::vector<void*> again;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        again.push_back(pool.take(48));
-    }
-    std::vector<void*> ascending = blocks;
-    std::sort(ascending.begin(), ascending.end(), std::less<>());
-    EXPECT_EQ(again, ascending);
 }
 
 }  // namespace

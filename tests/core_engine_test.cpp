@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/block_pool.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "support/engine_fixture.hpp"
@@ -230,6 +231,88 @@ TEST_F(EngineTest, TemplatesCopyDeeplyAndStayOutOfTheScene) {
     EXPECT_EQ(engine->findWithTag("7"), (std::vector<ObjectRef>{copy}));
     EXPECT_EQ(copy->component<Recorder>().label, "copy");
     EXPECT_EQ(journal, (std::vector<std::string>{"copy.awake", "copy.enable"}));
+}
+
+// Values of the kinds a copy must carry over: a string too long to sit inside its own object,
+// a list and a wide number, in a component bigger than the others.
+class Payload : public platform::ComponentOf<Payload> {
+public:
+    static constexpr bool kPerFrame = false;
+    std::string words;
+    std::vector<int> numbers;
+    double wide = 0;
+};
+
+std::string describeVec(Vec3 v) {
+    return std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
+}
+
+// One line per object, depth first: what it is, where it stands under its parent and its
+// components in order with their values.
+void describeTree(const platform::SceneObject& object, std::vector<std::string>& lines) {
+    std::string line =
+        object.name() + " tag " + object.tag() + (object.activeSelf() ? " on" : " off") + " at " +
+        describeVec(object.localPosition()) + " scale " + describeVec(object.localScale());
+    for (const auto& component : object.components()) {
+        line += " | " + component->typeName() + (component->enabled() ? "" : " disabled");
+        if (const auto* payload = dynamic_cast<const Payload*>(component.get())) {
+            line += " " + payload->words + " " + std::to_string(payload->numbers.size()) + " " +
+                    std::to_string(payload->wide);
+        }
+        if (const auto* recorder = dynamic_cast<const Recorder*>(component.get())) {
+            line += " " + recorder->label;
+        }
+    }
+    lines.push_back(line);
+    for (const ObjectRef& child : object.children()) {
+        describeTree(*child, lines);
+    }
+}
+
+std::vector<std::string> treeLines(const platform::SceneObject& root) {
+    std::vector<std::string> lines;
+    describeTree(root, lines);
+    return lines;
+}
+
+TEST_F(EngineTest, CopiesHoldTheSameObjectsComponentsOrderAndValues) {
+    const std::size_t poolBefore = platform::blockPoolUse().blockBytes;
+    ObjectRef prefab = engine->createTemplate("root");
+    prefab->setTag("3");
+    auto& payload = prefab->addComponent<Payload>();
+    payload.words = "a sentence long enough to need a block of its own";
+    payload.numbers = {1, 2, 3};
+    payload.wide = 2.5;
+    prefab->addComponent<Recorder>("root");
+    prefab->addComponent<Payload>().setEnabled(false);
+    ObjectRef inner = engine->createObject("inner", prefab);
+    inner->setLocalPosition({0, 1, 0});
+    inner->setLocalScale({2, 2, 1});
+    inner->addComponent<Recorder>("inner");
+    engine->createObject("leaf", inner)->addComponent<Payload>().words = "leaf";
+    ObjectRef hidden = engine->createObject("hidden", prefab);
+    hidden->setActive(false);
+    hidden->addComponent<Recorder>("hidden");
+
+    ObjectRef copy = engine->instantiate(prefab, {3, 4, 0});
+    copy->setLocalPosition({});
+    EXPECT_EQ(treeLines(*copy), treeLines(*prefab));
+    EXPECT_EQ(journal, (std::vector<std::string>{"root.awake", "root.enable", "inner.awake",
+                                                 "inner.enable"}));
+
+    // The copy's parts are its own, take a component added later and run their steps.
+    copy->component<Payload>().numbers.push_back(4);
+    EXPECT_EQ(payload.numbers.size(), 3u);
+    copy->child(0)->addComponent<Payload>().words = "added";
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"root.start", "inner.start", "root.update",
+                                                 "inner.update"}));
+
+    engine->destroy(copy);
+    engine->destroy(prefab);
+    frames(1);
+    EXPECT_EQ(platform::blockPoolUse().blockBytes, poolBefore) << "every block is given back";
 }
 
 TEST_F(EngineTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {

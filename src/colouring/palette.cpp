@@ -1,5 +1,6 @@
 #include "colouring/palette.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,13 +27,26 @@ float paletteDistance(platform::Color a, platform::Color b) {
 }
 
 int matchPaletteEntry(const std::vector<platform::Color>& palette, platform::Color c) {
+    // Every pixel of a picture is held against the palette: the distances of a run of entries
+    // are worked out first, in a loop the compiler turns into vector arithmetic, and searched
+    // after, with the same sums as paletteDistance and the first of equals winning. No distance
+    // is below 0, so once an entry is the pixel's very colour (most pixels of a flat-coloured
+    // picture) no later one can win.
+    constexpr std::size_t kRun = 8;
+    float distances[kRun];
     float best = kMatchLimit;
     int index = -1;
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        const float distance = paletteDistance(palette[i], c);
-        if (distance < best) {
-            best = distance;
-            index = static_cast<int>(i);
+    for (std::size_t start = 0; start < palette.size() && best > 0; start += kRun) {
+        const std::size_t count = std::min(kRun, palette.size() - start);
+        const platform::Color* entries = palette.data() + start;
+        for (std::size_t i = 0; i < count; ++i) {
+            distances[i] = paletteDistance(entries[i], c);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (distances[i] < best) {
+                best = distances[i];
+                index = static_cast<int>(start + i);
+            }
         }
     }
     return index;

@@ -19,10 +19,17 @@ void ReadImage::start() {
 platform::Routine ReadImage::Read() {
     co_await platform::WaitForSeconds{0};
     placePicture();
-    const platform::Texture& coloured = Manager::o->colouredTexture();
+    const Scan scan = currentScan();
+    scan_ = &scan;
+    // Forgotten however the scan ends, an exception included.
+    struct Forget {
+        const Scan*& scan;
+        ~Forget() { scan = nullptr; }
+    } forget{scan_};
+    const platform::Texture& coloured = scan.coloured;
     // At most one tile a pixel: the list is not copied again as it grows.
-    GameUi::o->tiles.reserve(static_cast<std::size_t>(coloured.width()) *
-                             static_cast<std::size_t>(coloured.height()));
+    scan.ui.tiles.reserve(static_cast<std::size_t>(coloured.width()) *
+                          static_cast<std::size_t>(coloured.height()));
     for (int x = 0; x < coloured.width(); ++x) {
         for (int y = 0; y < coloured.height(); ++y) {
             AddColor(x, y);
@@ -51,15 +58,24 @@ void ReadImage::placePicture() const {
     picture.component<platform::SpriteRenderer>().sprite = manager.grayScaleImage;
 }
 
-void ReadImage::AddColor(int x, int y) {
-    GameUi& ui = *GameUi::o;
+ReadImage::Scan ReadImage::currentScan() {
     const Manager& manager = *Manager::o;
-    const platform::Color c = manager.colouredTexture().getPixel(x, y);
-    const platform::Color p = manager.progressTexture().getPixel(x, y);
+    return {*GameUi::o, manager.colouredTexture(), manager.progressTexture(),
+            sceneObject().engine()};
+}
+
+void ReadImage::AddColor(int x, int y) {
+    addTile(x, y, scan_ != nullptr ? *scan_ : currentScan());
+}
+
+void ReadImage::addTile(int x, int y, const Scan& scan) {
+    GameUi& ui = scan.ui;
+    const platform::Color c = scan.coloured.getPixel(x, y);
+    const platform::Color p = scan.progress.getPixel(x, y);
     if (!isTilePixel(c)) {
         return;
     }
-    int index = paletteEntryOf(c);
+    int index = paletteEntryOf(ui, c);
     if (index >= 0) {
         ++ui.totalTilesOfEachColor.at(static_cast<std::size_t>(index));
     } else {
@@ -73,7 +89,7 @@ void ReadImage::AddColor(int x, int y) {
     const int n = index + 1;
     const std::string number = std::to_string(n);
 
-    platform::Engine& engine = sceneObject().engine();
+    platform::Engine& engine = scan.engine;
     const platform::ObjectRef label = engine.instantiate(text, pos_, ui.numberParent);
     const platform::ObjectRef tileObject = engine.instantiate(tile, pos_, ui.tilesParent);
     const platform::ObjectRef border = engine.instantiate(tile1, pos_, ui.linedTiles);
@@ -104,8 +120,7 @@ void ReadImage::AddColor(int x, int y) {
     ui.tiles.emplace_back(tileObject, &made);
 }
 
-int ReadImage::paletteEntryOf(platform::Color c) {
-    const GameUi& ui = *GameUi::o;
+int ReadImage::paletteEntryOf(const GameUi& ui, platform::Color c) {
     const int match = matchPaletteEntry(ui.colors, c);
     if (match >= 0 || ui.colors.size() < ui.colorButtons.size() || ui.colors.empty()) {
         return match;

@@ -6,6 +6,13 @@
 #include "platform/core/routine.hpp"
 #include "platform/core/vec.hpp"
 
+class GameUi;
+
+namespace platform {
+class Engine;
+class Texture;
+}  // namespace platform
+
 // Turns the chosen picture into the tile grid: one tile, number label and border tile for every
 // pixel that is not white, the palette in the order the scan meets its colours, the counters,
 // the colour buttons, and the tiles already coloured in the progress image.
@@ -25,12 +32,23 @@ public:
     void AddColor(int x, int y);
 
 private:
+    // What every pixel of one build reads, looked up once for the whole scan.
+    struct Scan {
+        GameUi& ui;
+        const platform::Texture& coloured;
+        const platform::Texture& progress;
+        platform::Engine& engine;
+    };
+    Scan currentScan();
+    void addTile(int x, int y, const Scan& scan);
+
     void start() override;
     void placePicture() const;
     void markCompletedColours() const;
     void showInstructionOnce() const;
     // The palette entry pixel colour c belongs to; -1 when it starts a new one.
-    int paletteEntryOf(platform::Color c);
+    int paletteEntryOf(const GameUi& ui, platform::Color c);
 
     bool overflowReported_ = false;
+    const Scan* scan_ = nullptr;  // while Read scans
 };

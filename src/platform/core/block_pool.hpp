@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace platform {
@@ -29,13 +31,44 @@ public:
     BlockPool& operator=(const BlockPool&) = delete;
     ~BlockPool();
 
-    void* take(std::size_t size);  // 1 to kLargest bytes
-    void give(void* block, std::size_t size);
+    // A size rounded up to whole grains: what a block of it takes.
+    static constexpr std::size_t rounded(std::size_t size) { return classOf(size) * kGrain; }
+
+    // 1 to kLargest bytes. Inline while a freed block is ready: a picture takes thousands.
+    void* take(std::size_t size) {
+        const std::size_t sizeClass = classOf(size);
+        std::vector<void*>& freed = free_[sizeClass];
+        std::size_t& sorted = sortedCount_[sizeClass];
+        if (freed.size() - sorted > kMergeAfter) {
+            merge(sizeClass);
+        }
+        if (freed.empty()) {
+            return cut(sizeClass);
+        }
+        use_.blockBytes += sizeClass * kGrain;
+        void* block = freed.back();
+        freed.pop_back();
+        sorted = std::min(sorted, freed.size());
+        return block;
+    }
+    // Sorts in what was given back since the last merge, wherever there is much of it: the
+    // engine calls it once a scene's worth is dropped, so the next picture's build takes its
+    // blocks without sorting them first.
+    void settle();
+    void give(void* block, std::size_t size) {
+        const std::size_t sizeClass = classOf(size);
+        use_.blockBytes -= sizeClass * kGrain;
+        free_[sizeClass].push_back(block);
+    }
     BlockPoolUse use() const { return use_; }
 
 private:
     static constexpr std::size_t kChunkBytes = 64 * 1024;
-    static std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
+    static constexpr std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
+    // Sorts the blocks given back since the last merge into the front part.
+    void merge(std::size_t sizeClass);
+    // A new block from the current chunk, or from a new one.
+    void* cut(std::size_t sizeClass);
 
     // Freed blocks of each size: a front part kept highest address first, so that its back is
     // the lowest, and the blocks given back since, merged into it once there are many of them
@@ -54,20 +87,51 @@ private:
 // each block costs tens of nanoseconds, from the pool a few. Larger blocks go to the heap.
 // Only the engine's one thread makes and destroys objects. Sanitizer builds take every block
 // from the heap, so a use after free is still caught.
-void* takeBlock(std::size_t size);
-void giveBlock(void* block, std::size_t size) noexcept;
-BlockPoolUse blockPoolUse();
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kBlocksPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kBlocksPooled = false;
+#else
+inline constexpr bool kBlocksPooled = true;
+#endif
+#else
+inline constexpr bool kBlocksPooled = true;
+#endif
 
-// For standard containers that hold an object's parts.
-template <class T>
-struct BlockAllocator {
-    using value_type = T;
-    BlockAllocator() = default;
-    template <class U>
-    BlockAllocator(const BlockAllocator<U>&) {}
-    T* allocate(std::size_t count) { return static_cast<T*>(takeBlock(count * sizeof(T))); }
-    void deallocate(T* block, std::size_t count) noexcept { giveBlock(block, count * sizeof(T)); }
-    friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
-};
+// Never destroyed, so objects dropped while the program exits still have somewhere to go.
+inline BlockPool& sharedBlockPool() {
+    static BlockPool* const instance = new BlockPool;
+    return *instance;
+}
+
+inline bool pooledBlock(std::size_t size) {
+    return kBlocksPooled && size != 0 && size <= BlockPool::kLargest;
+}
+
+inline void* takeBlock(std::size_t size) {
+    return pooledBlock(size) ? sharedBlockPool().take(size) : ::operator new(size);
+}
+
+inline void giveBlock(void* block, std::size_t size) noexcept {
+    if (block == nullptr) {
+        return;
+    }
+    if (pooledBlock(size)) {
+        sharedBlockPool().give(block, size);
+    } else {
+        ::operator delete(block);
+    }
+}
+
+inline void settleBlockPool() {
+    if (kBlocksPooled) {
+        sharedBlockPool().settle();
+    }
+}
+
+inline BlockPoolUse blockPoolUse() {
+    return kBlocksPooled ? sharedBlockPool().use() : BlockPoolUse{};
+}
 
 }  // namespace platform

@@ -15,6 +15,10 @@ SceneObject& Component::sceneObject() const {
     return *owner_;
 }
 
+ObjectRef Component::object() const {
+    return owner_ != nullptr ? owner_->ref() : ObjectRef();
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) {
         return;
@@ -31,6 +35,14 @@ bool Component::isActiveAndEnabled() const {
 
 void Component::startRoutine(Routine routine) {
     sceneObject().engine().startRoutine(*this, std::move(routine));
+}
+
+void ComponentDelete::operator()(Component* component) const noexcept {
+    if (component->inObjectBlock_) {
+        component->~Component();
+    } else {
+        delete component;
+    }
 }
 
 std::string Component::typeName() const {

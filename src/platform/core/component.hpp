@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/core/block_pool.hpp"
@@ -17,7 +20,8 @@ class SceneObject;
 class Component {
 public:
     Component() = default;
-    Component(const Component& other) : enabled_(other.enabled_), perFrame_(other.perFrame_) {}
+    Component(const Component& other)
+        : enabled_(other.enabled_), perFrame_(other.perFrame_), copyBytes_(other.copyBytes_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -26,7 +30,7 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept { giveBlock(block, size); }
 
     SceneObject& sceneObject() const;  // a component never outlives its object
-    ObjectRef object() const { return object_; }
+    ObjectRef object() const;          // none until the component is on an object
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -36,14 +40,17 @@ public:
     // component.
     void startRoutine(Routine routine);
 
-    // A deep copy for template instantiation.
-    virtual std::unique_ptr<Component> clone() const = 0;
+    // Template instantiation copies a component in place, into the block that holds the copied
+    // object and its components: the bytes that copy takes there, and the copy.
+    std::size_t copyBytes() const { return copyBytes_; }
+    virtual Component* copyInto(void* place) const = 0;
     // The class name, for log lines.
     std::string typeName() const;
 
 private:
     friend class Engine;
     friend class SceneObject;
+    friend struct ComponentDelete;
     template <class, class>
     friend class ComponentOf;
 
@@ -58,14 +65,22 @@ private:
     virtual void onPointerOver() {}  // the pointer is over this object's hit area this frame
     virtual void onGui() {}          // immediate-mode GUI pass
 
-    ObjectRef object_;
-    SceneObject* owner_ = nullptr;
+    SceneObject* owner_ = nullptr;  // its handle is the object's own, so none is kept here
     bool enabled_ = true;
     bool perFrame_ = true;  // takes part in the start and per-frame steps and the GUI pass
     bool awoken_ = false;
     bool started_ = false;
-    bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool enableCalled_ = false;    // onEnable ran and onDisable has not yet
+    bool inObjectBlock_ = false;   // lives in its object's block, which is freed with the object
+    std::uint16_t copyBytes_ = 0;  // set by ComponentOf; fits beside the flags
 };
+
+// How an object owns its components: one with a block of its own goes back to the pool, one
+// made in its object's block is only destroyed.
+struct ComponentDelete {
+    void operator()(Component* component) const noexcept;
+};
+using OwnedComponent = std::unique_ptr<Component, ComponentDelete>;
 
 // Gives a component class its copy and its type name. Use as `class Tile : public
 // platform::ComponentOf<Tile>`; a derived engine class passes its own base as Base.
@@ -75,7 +90,11 @@ private:
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
-    ComponentOf() { this->perFrame_ = perFrame(); }
+    ComponentOf() {
+        static_assert(BlockPool::rounded(sizeof(Derived)) <= UINT16_MAX);
+        this->perFrame_ = perFrame();
+        this->copyBytes_ = static_cast<std::uint16_t>(BlockPool::rounded(sizeof(Derived)));
+    }
     ComponentOf(const ComponentOf&) = default;
     static constexpr bool perFrame() {
         if constexpr (requires { Derived::kPerFrame; }) {
@@ -84,8 +103,9 @@ public:
             return true;
         }
     }
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    Component* copyInto(void* place) const override {
+        static_assert(alignof(Derived) <= BlockPool::kGrain);
+        return ::new (place) Derived(static_cast<const Derived&>(*this));
     }
 };
 

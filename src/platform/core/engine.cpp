@@ -1,6 +1,7 @@
 #include "platform/core/engine.hpp"
 
 #include <algorithm>
+#include <new>
 #include <sstream>
 
 #include "platform/core/errors.hpp"
@@ -15,6 +16,9 @@ namespace {
 // Ids are unique across every engine of the process, so a handle kept from an earlier engine
 // (a test's, say) never resolves to an object of a later one.
 std::uint64_t nextObjectId = 1;
+
+// Where an object's block ends and room for its components begins.
+constexpr std::size_t kObjectBytes = BlockPool::rounded(sizeof(SceneObject));
 
 }  // namespace
 
@@ -31,6 +35,7 @@ Engine::~Engine() {
         }
     }
     slots_.clear();
+    settleBlockPool();
     current_ = previous_;
 }
 
@@ -49,7 +54,7 @@ void logLine(const std::string& line) {
     Engine::current().log().write(line);
 }
 
-SceneObject& Engine::allocate(const std::string& name) {
+SceneObject& Engine::allocate(const std::string& name, std::size_t partsBytes) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -58,12 +63,23 @@ SceneObject& Engine::allocate(const std::string& name) {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
     }
+    const std::size_t bytes = kObjectBytes + partsBytes;
+    void* block = takeBlock(bytes);
+    SceneObject* object;
+    try {
+        object = ::new (block) SceneObject(*this, name);
+    } catch (...) {
+        giveBlock(block, bytes);
+        freeSlots_.push_back(index);
+        throw;
+    }
+    object->blockBytes_ = static_cast<std::uint32_t>(bytes);
     Slot& slot = slots_[index];
     slot.id = nextObjectId++;
-    slot.object.reset(new SceneObject(*this, name));
-    slot.object->self_ = ObjectRef(index, slot.id);
+    slot.object.reset(object);
+    object->self_ = ObjectRef(index, slot.id);
     noteChange();
-    return *slot.object;
+    return *object;
 }
 
 ObjectRef Engine::createObject(const std::string& name, ObjectRef parent) {
@@ -84,7 +100,15 @@ ObjectRef Engine::createTemplate(const std::string& name) {
 }
 
 SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) {
-    SceneObject& copy = allocate(original.name_);
+    // The copy, copies of its components in the original's order and their list share one
+    // block of the pool: a picture's twelve thousand copies cost one allocation each, not one
+    // per part.
+    std::size_t componentBytes = 0;
+    for (const auto& component : original.components_) {
+        componentBytes += component->copyBytes();
+    }
+    const std::size_t count = original.components_.size();
+    SceneObject& copy = allocate(original.name_, componentBytes + ComponentList::bytesFor(count));
     copy.tag_ = original.tag_;
     copy.active_ = original.active_;
     copy.localPosition_ = original.localPosition_;
@@ -93,12 +117,16 @@ SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) 
         copy.parent_ = parent;
         parent->children_.push_back(copy.self_);
     }
-    copy.components_.reserve(original.components_.size());
+    char* place = reinterpret_cast<char*>(&copy) + kObjectBytes;
+    if (count != 0) {
+        copy.components_.placeIn(place + componentBytes, count);
+    }
     for (const auto& component : original.components_) {
-        std::unique_ptr<Component> clone = component->clone();
-        clone->object_ = copy.self_;
-        clone->owner_ = &copy;
-        copy.components_.push_back(std::move(clone));
+        Component* made = component->copyInto(place);
+        place += component->copyBytes();
+        made->inObjectBlock_ = true;
+        made->owner_ = &copy;
+        copy.components_.push_back(OwnedComponent(made));
         if (component->perFrame_) {
             listPerFrame(copy, copy.components_.size() - 1);
         }
@@ -122,7 +150,10 @@ ObjectRef Engine::instantiate(ObjectRef original, Vec3 position, ObjectRef paren
     if (SceneObject* target = resolve(parent)) {
         copy.parent_ = target;
         target->children_.push_back(copy.self_);
-        copy.localPosition_ = divided(position - target->position(), target->lossyScale());
+        const Vec3 offset = position - target->position();
+        const Vec3 scale = target->lossyScale();
+        // Dividing by 1 changes nothing; parents of many copies are mostly unscaled.
+        copy.localPosition_ = scale == Vec3{1, 1, 1} ? offset : divided(offset, scale);
     } else {
         copy.localPosition_ = position;
     }
@@ -362,6 +393,7 @@ void Engine::carryOutSceneLoad() {
             destroyNow(*object);
         }
     }
+    settleBlockPool();
     activeScene_ = index;
     try {
         buildList_[static_cast<std::size_t>(index)](*this);
@@ -611,6 +643,7 @@ void Engine::flushDestroyed() {
         for (const ObjectRef& parent : parents) {
             pruneChildren(parent);
         }
+        settleBlockPool();
     }
 }
 

@@ -196,7 +196,8 @@ private:
         Call call;
     };
 
-    SceneObject& allocate(const std::string& name);
+    // A new object in a block of the pool with partsBytes more after it, for its components.
+    SceneObject& allocate(const std::string& name, std::size_t partsBytes = 0);
     SceneObject& copyTree(const SceneObject& original, SceneObject* parent);
     void awakenTree(SceneObject& object);
     void disableTree(SceneObject& object);

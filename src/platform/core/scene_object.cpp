@@ -10,17 +10,10 @@ namespace platform {
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    if (!active_) {
-        return false;
-    }
-    const SceneObject* parent = parent_;
-    return parent == nullptr || parent->activeInHierarchy();
-}
-
-bool SceneObject::isTemplate() const {
-    const SceneObject* parent = parent_;
-    return template_ || (parent != nullptr && parent->isTemplate());
+void SceneObject::operator delete(SceneObject* object, std::destroying_delete_t) noexcept {
+    const std::size_t bytes = object->blockBytes_;
+    object->~SceneObject();
+    giveBlock(object, bytes);
 }
 
 void SceneObject::setActive(bool active) {
@@ -132,8 +125,7 @@ Vec3 SceneObject::lossyScale() const {
     return parent == nullptr ? localScale_ : scaled(parent->lossyScale(), localScale_);
 }
 
-void SceneObject::attach(std::unique_ptr<Component> component) {
-    component->object_ = self_;
+void SceneObject::attach(OwnedComponent component) {
     component->owner_ = this;
     components_.push_back(std::move(component));
     if (components_.back()->perFrame_) {

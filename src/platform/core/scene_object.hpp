@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -11,15 +12,13 @@
 #include "platform/core/block_pool.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/component_cast.hpp"
+#include "platform/core/component_list.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/vec.hpp"
 
 namespace platform {
 
 class Engine;
-
-using ComponentList =
-    std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
 
 // An object of a scene: a name, a tag, an active flag, a place in the hierarchy, a position and
 // scale, and the components it carries. Made and destroyed only through the Engine.
@@ -29,9 +28,10 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
 
-    // From the block pool, as components are.
-    static void* operator new(std::size_t size) { return takeBlock(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { giveBlock(block, size); }
+    // Made only by the engine, in a block of the pool that may also hold its components
+    // (Engine::allocate); deleting the object gives the whole block back.
+    static void* operator new(std::size_t) = delete;
+    static void operator delete(SceneObject* object, std::destroying_delete_t) noexcept;
 
     ObjectRef ref() const { return self_; }
 
@@ -41,11 +41,26 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Inline and without recursion: the engine asks it for every component it wakes.
+    bool activeInHierarchy() const {
+        for (const SceneObject* at = this; at != nullptr; at = at->parent_) {
+            if (!at->active_) {
+                return false;
+            }
+        }
+        return true;
+    }
     void setActive(bool active);
 
     // Template objects live outside every scene: they are never updated, drawn or found.
-    bool isTemplate() const;
+    bool isTemplate() const {
+        for (const SceneObject* at = this; at != nullptr; at = at->parent_) {
+            if (at->template_) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     // Hierarchy. Re-parenting keeps the world position and scale unless told otherwise.
     ObjectRef parent() const { return parent_ != nullptr ? parent_->self_ : ObjectRef(); }
@@ -70,10 +85,9 @@ public:
 
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T& component = *owned;
-        attach(std::move(owned));
-        return component;
+        T* component = new T(std::forward<Args>(args)...);
+        attach(OwnedComponent(component));
+        return *component;
     }
     // The first component of type T (or derived from it), or none.
     template <class T>
@@ -104,7 +118,7 @@ public:
 private:
     friend class Engine;
     SceneObject(Engine& engine, const std::string& name) : engine_(&engine), name_(name) {}
-    void attach(std::unique_ptr<Component> component);
+    void attach(OwnedComponent component);
     [[noreturn]] static void throwMissingComponent(const char* type);
     // Moves the engine's change count and stamps this object and its parents with it.
     void noteChange(bool structural = true);
@@ -117,6 +131,7 @@ private:
     bool template_ = false;
     bool survivesLoads_ = false;
     bool destroyRequested_ = false;
+    std::uint32_t blockBytes_ = 0;  // of the block the object lives in
     // Children die with their parent, so a living object's parent pointer never dangles.
     SceneObject* parent_ = nullptr;
     std::vector<ObjectRef> children_;
