@@ -35,6 +35,18 @@ std::uint32_t* rowOf(SDL_Surface* surface, int row) {
     return Rows(surface)[row];
 }
 
+// SDL_IntersectRect's cut, made here: it runs for every fill and copy of a frame, thousands of
+// calls into the library otherwise. `cut` is whole only when it returns true.
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& cut) {
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) {
+        return false;
+    }
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    cut = {left, top, std::min(a.x + a.w, b.x + b.w) - left, std::min(a.y + a.h, b.y + b.h) - top};
+    return cut.w > 0 && cut.h > 0;
+}
+
 // The area's rows inside the target's band: where fills and unscaled copies may write.
 SDL_Rect bandOf(const SurfaceTarget& into) {
     const int top = std::max(into.area.y, into.firstRow);
@@ -245,7 +257,7 @@ void blendRuns(SDL_Surface* surface, const SurfaceImage& image, const SDL_Rect& 
 void copyUnscaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage& image,
                   SDL_Rect source, SDL_Rect target, const Tint& tint, bool blend) {
     SDL_Rect cut;
-    if (SDL_IntersectRect(&target, &area, &cut) != SDL_TRUE) {
+    if (!intersect(target, area, cut)) {
         return;
     }
     source.x += cut.x - target.x;
@@ -465,7 +477,7 @@ SDL_Rect placedFill(const SurfaceTarget& into, const SDL_FRect& rect) {
         static_cast<int>(rect.x) + into.corner.x, static_cast<int>(rect.y) + into.corner.y,
         std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
     SDL_Rect cut;
-    return SDL_IntersectRect(&placed, &into.area, &cut) == SDL_TRUE ? cut : SDL_Rect{0, 0, 0, 0};
+    return intersect(placed, into.area, cut) ? cut : SDL_Rect{0, 0, 0, 0};
 }
 
 void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color color, bool blend) {
