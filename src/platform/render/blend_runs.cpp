@@ -9,8 +9,8 @@ namespace platform {
 
 namespace {
 
-// The blend goes four pixels at a time, so a blended span is whole fours of pixels wherever
-// the row has room: the few clear or opaque pixels it takes in cost nothing extra.
+// The blend goes four pixels at a time, so a blended span is whole fours wherever the row has
+// room: the few clear or opaque pixels it takes in cost nothing extra.
 constexpr int kBlendStep = 4;
 
 bool partial(std::uint32_t pixel) {
@@ -48,9 +48,8 @@ BlendRuns::BlendRuns(const SurfaceImage& image) {
                 ++x;
                 continue;
             }
-            int end = std::min(x + kBlendStep, width);
             if (alpha == 255) {
-                end = x + 1;
+                int end = x + 1;
                 while (end < width && row[end] >> 24 == 255) {
                     ++end;
                 }
@@ -58,7 +57,8 @@ BlendRuns::BlendRuns(const SurfaceImage& image) {
                 x = end;
                 continue;
             }
-            // Fours go on while the next four holds a partial pixel.
+            // Fours go on while the next four holds a partly clear pixel.
+            int end = std::min(x + kBlendStep, width);
             while (end < width &&
                    std::any_of(row + end, row + std::min(end + kBlendStep, width), partial)) {
                 end = std::min(end + kBlendStep, width);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -9,11 +10,12 @@ namespace platform {
 struct SurfaceImage;
 
 // How a blended, untinted, unscaled copy of one image goes along each of its rows: stretches of
-// clear pixels are skipped, long stretches of opaque pixels copied as they are, and the rest
-// blended pixel by pixel (a blended stretch may hold a few clear or opaque pixels: the blend
-// leaves and writes those as the copy would). A baked label is mostly clear, with solid ink
-// inside its strokes and partial alpha only at their edges, so its copy walks these spans
-// instead of looking at every pixel. The spans of a row never overlap, so their order is free.
+// clear pixels are skipped, stretches of opaque pixels copied as they are, and partly clear
+// pixels blended in whole fours, as the blend takes them (a four may take in a few clear or
+// opaque pixels: the blend leaves and writes those as a skip or a copy would). A baked label is
+// mostly clear, with solid ink inside its strokes and partial alpha only at their edges, so its
+// copy walks these spans instead of looking at every pixel. The spans of a row never overlap,
+// so their order is free.
 class BlendRuns {
 public:
     struct Span {
