@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/blend_runs.hpp"
+#include "platform/render/sdl_ptr.hpp"
 #include "platform/render/surface_fill.hpp"
 
 namespace {
@@ -132,6 +134,72 @@ TEST_F(SurfaceFillTest, CopiesMatchSdlsSoftwareRendererPixelForPixel) {
                         << copy.what << (blend ? ", blended" : ", not blended") << ", tint "
                         << int{tint.r} << " " << int{tint.a} << (cut ? ", clipped" : "");
                 }
+            }
+        }
+    }
+}
+
+// A label's look: clear around and between its strokes, solid inside them and partly clear at
+// their edges, in stretches long enough for its runs to copy and skip some.
+constexpr int kLabelWidth = 23;
+constexpr int kLabelHeight = 9;
+constexpr const char* kLabelRows[kLabelHeight] = {
+    ".......................", "..+####+....+##+...+#+.", ".+######+..+####+.+###+",
+    "#######################", "+.+.+.+.+.+.+.+.+.+.+.+", "+++++++++++++++++++++++",
+    "###.....###+....+##+..#", ".+##+.+##+.+##+.+##+.+#", "..........+............",
+};
+
+std::uint32_t labelAlpha(char kind, int x, int y) {
+    if (kind == '.') {
+        return 0;
+    }
+    return kind == '#' ? 255 : 1 + static_cast<std::uint32_t>(x * 37 + y * 13) % 254;
+}
+
+std::vector<std::uint32_t> labelPixels() {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < kLabelHeight; ++y) {
+        for (int x = 0; x < kLabelWidth; ++x) {
+            pixels.push_back(labelAlpha(kLabelRows[y][x], x, y) << 24 |
+                             static_cast<std::uint32_t>(x * 11) << 16 |
+                             static_cast<std::uint32_t>(y * 29) << 8 | 200);
+        }
+    }
+    return pixels;
+}
+
+TEST_F(SurfaceFillTest, ALabelsRunsCutAtTheAreasSidesAndInBandsMatchSdl) {
+    const std::vector<std::uint32_t> pixels = labelPixels();
+    const platform::BlendRuns runs({pixels.data(), kLabelWidth, kLabelHeight});
+    const platform::SurfaceImage label{pixels.data(), kLabelWidth, kLabelHeight, &runs};
+    const platform::SdlPtr<SDL_Texture> drawn(
+        SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                          kLabelWidth, kLabelHeight));
+    SDL_UpdateTexture(drawn.get(), nullptr, pixels.data(), kLabelWidth * 4);
+    SDL_SetTextureBlendMode(drawn.get(), SDL_BLENDMODE_BLEND);
+    // The area runs from (7, 5) up to (83, 57).
+    const SDL_Rect clip{3, 2, 76, 52};
+    cutBoth({4, 3, 88, 58}, &clip);
+    const SDL_Rect whole{0, 0, kLabelWidth, kLabelHeight};
+    const SDL_Rect part{3, 1, 15, 7};
+    // Every column of the label, whole or in part, lands once on the area's left edge and once
+    // on its right; the rows are drawn in bands of 4, which cut the label at varying rows, as
+    // the area's top does.
+    for (int shift = 0; shift <= kLabelWidth; ++shift) {
+        for (const SDL_Rect& source : {whole, part}) {
+            for (const int x : {3 - shift, 79 + shift - source.w}) {
+                const SDL_FRect target{static_cast<float>(x), static_cast<float>(shift % 7 - 4),
+                                       static_cast<float>(source.w), static_cast<float>(source.h)};
+                SDL_RenderCopyF(sdlRenderer, drawn.get(), &source, &target);
+                SDL_RenderFlush(sdlRenderer);
+                platform::SurfaceTarget into = platform::surfaceTarget(directRenderer, direct);
+                for (int band = 0; band < kHeight; band += 4) {
+                    into.firstRow = band;
+                    into.endRow = band + 4;
+                    platform::copyImage(into, label, source, target, {255, 255, 255, 255}, true);
+                }
+                ASSERT_EQ(firstDifference(), "")
+                    << "at " << x << ", " << target.y << (source.w == kLabelWidth ? "" : ", part");
             }
         }
     }

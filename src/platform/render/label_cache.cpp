@@ -187,10 +187,11 @@ std::optional<LabelCache::Baked> LabelCache::find(const PlacedGlyph* glyphs, std
     if (withTexture && !entry.texture) {
         makeTexture(entry);
     }
-    return Baked{entry.texture.get(),
-                 {entry.pixels.data(), entry.width, entry.height},
-                 {static_cast<float>(left), static_cast<float>(top),
-                  static_cast<float>(entry.width), static_cast<float>(entry.height)}};
+    return Baked{
+        entry.texture.get(),
+        {entry.pixels.data(), entry.width, entry.height, entry.runs ? &*entry.runs : nullptr},
+        {static_cast<float>(left), static_cast<float>(top), static_cast<float>(entry.width),
+         static_cast<float>(entry.height)}};
 }
 
 void LabelCache::bake(Entry& entry, SDL_Color color) {
@@ -216,6 +217,10 @@ void LabelCache::bake(Entry& entry, SDL_Color color) {
                 into[x] = into[x] >> 24 == 0 ? pixel : over(pixel, into[x]);
             }
         }
+    }
+    const SurfaceImage image{pixels.data(), width, entry.height};
+    if (BlendRuns::pay(image)) {
+        entry.runs.emplace(image);
     }
 }
 

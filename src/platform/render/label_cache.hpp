@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/blend_runs.hpp"
 #include "platform/render/glyph_atlas.hpp"
 #include "platform/render/sdl_ptr.hpp"
 #include "platform/render/surface_fill.hpp"
@@ -25,7 +26,7 @@ namespace platform {
 // pixels SDL would cut its rectangle to, at the same place within the label, so the picture on
 // the screen stays the same. Labels the last frame did not draw are dropped when the next one
 // starts, so zooming keeps only the sizes in use. Drawn straight into the software renderer's
-// surface, a label needs only its pixels; the texture is made for SDL's own drawing.
+// surface, a label needs only its pixels and their runs; the texture is made for SDL's own drawing.
 class LabelCache {
 public:
     struct Baked {
@@ -63,6 +64,7 @@ private:
     };
     struct Entry {
         std::vector<Uint32> pixels;
+        std::optional<BlendRuns> runs;  // of the pixels, for the copy into the surface
         SdlPtr<SDL_Texture> texture;
         int width = 0;
         int height = 0;

@@ -15,9 +15,36 @@ namespace platform {
 
 namespace {
 
+// The surface's rows, read once for a copy: written pixels could be the surface's own fields
+// for all the compiler knows, so it would read them again for every row.
+class Rows {
+public:
+    explicit Rows(SDL_Surface* surface)
+        : pixels_(static_cast<std::uint8_t*>(surface->pixels)), pitch_(surface->pitch) {}
+    std::uint32_t* operator[](int row) const {
+        return reinterpret_cast<std::uint32_t*>(pixels_ +
+                                                static_cast<std::ptrdiff_t>(row) * pitch_);
+    }
+
+private:
+    std::uint8_t* pixels_;
+    std::ptrdiff_t pitch_;
+};
+
 std::uint32_t* rowOf(SDL_Surface* surface, int row) {
-    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                            static_cast<std::ptrdiff_t>(row) * surface->pitch);
+    return Rows(surface)[row];
+}
+
+// SDL_IntersectRect's cut, made here: it runs for every fill and copy of a frame, thousands of
+// calls into the library otherwise. `cut` is whole only when it returns true.
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& cut) {
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) {
+        return false;
+    }
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    cut = {left, top, std::min(a.x + a.w, b.x + b.w) - left, std::min(a.y + a.h, b.y + b.h) - top};
+    return cut.w > 0 && cut.h > 0;
 }
 
 // The area's rows inside the target's band: where fills and unscaled copies may write.
@@ -42,6 +69,18 @@ void fillRow(std::uint32_t* line, int width, const std::array<std::uint32_t, kCh
         std::memcpy(line + x, chunk.data(), sizeof chunk);
     }
     std::memcpy(line + width - kChunk, chunk.data(), sizeof chunk);
+}
+
+// A row copied as it is, in chunks like fillRow's: a label's opaque runs are a few pixels long.
+void copyRow(const std::uint32_t* from, std::uint32_t* into, int width) {
+    if (width < kChunk) {
+        std::copy_n(from, width, into);
+        return;
+    }
+    for (int x = 0; x + kChunk < width; x += kChunk) {
+        std::memcpy(into + x, from + x, kChunk * sizeof *from);
+    }
+    std::memcpy(into + width - kChunk, from + width - kChunk, kChunk * sizeof *from);
 }
 
 // Calls `fill(line, count)` for each row of a placed fill inside the target's band.
@@ -89,61 +128,65 @@ inline std::uint32_t blendPixelAlpha(std::uint32_t source, std::uint32_t below) 
     return mixAlpha(source, below);
 }
 
+// A row of blendPixelAlpha without a branch: a label's pixels switch between clear, ink and
+// edge too often to guess. Made once for a copy, it keeps its constants at hand for every row.
+class RowBlend {
+public:
+    void operator()(const std::uint32_t* from, std::uint32_t* into, int count) const {
+        int x = 0;
 #if defined(__SSE2__)
-// Four pixels of blendRow at once, each channel in a 16-bit lane: the products of 8-bit values
-// fit, so one multiply covers eight channels where the compiler would take two for 32 bits.
-// Returns how many pixels it blended; blendRow does the rest.
-int blendRowFours(const std::uint32_t* from, std::uint32_t* into, int count) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    const __m128i opaque = _mm_set1_epi32(255);
-    auto mix = [&](__m128i source, __m128i below) {
-        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
-        // The source's alpha counts as 255.
-        const __m128i top =
-            _mm_or_si128(_mm_andnot_si128(alphaLanes, source), _mm_and_si128(alphaLanes, full));
-        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(top, alpha), 8),
-                             _mm_srli_epi16(_mm_mullo_epi16(below, _mm_sub_epi16(full, alpha)), 8));
-    };
-    int x = 0;
-    for (; x + 4 <= count; x += 4) {
-        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        const __m128i alpha = _mm_srli_epi32(source, 24);
-        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
-        if (_mm_movemask_epi8(clear) == 0xFFFF) {
-            continue;
+        for (; x + 4 <= count; x += 4) {
+            blendFour(from + x, into + x);
         }
-        auto* at = reinterpret_cast<__m128i*>(into + x);
+#endif
+        for (; x < count; ++x) {
+            const std::uint32_t source = from[x];
+            const std::uint32_t below = into[x];
+            const std::uint32_t alpha = source >> 24;
+            const std::uint32_t mixed = mixAlpha(source, below);
+            into[x] = alpha == 0 ? below : alpha == 255 ? source : mixed;
+        }
+    }
+
+private:
+#if defined(__SSE2__)
+    // Four pixels at once, each channel in a 16-bit lane: the products of 8-bit values fit, so
+    // one multiply covers eight channels where the compiler would take two for 32 bits.
+    void blendFour(const std::uint32_t* from, std::uint32_t* into) const {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i alpha = _mm_srli_epi32(source, 24);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero_);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) {
+            return;
+        }
+        auto* at = reinterpret_cast<__m128i*>(into);
         const __m128i below = _mm_loadu_si128(at);
-        const __m128i mixed =
-            _mm_packus_epi16(mix(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(below, zero)),
-                             mix(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(below, zero)));
-        const __m128i whole = _mm_cmpeq_epi32(alpha, opaque);
+        const __m128i mixed = _mm_packus_epi16(
+            mix(_mm_unpacklo_epi8(source, zero_), _mm_unpacklo_epi8(below, zero_)),
+            mix(_mm_unpackhi_epi8(source, zero_), _mm_unpackhi_epi8(below, zero_)));
+        const __m128i whole = _mm_cmpeq_epi32(alpha, opaque_);
         const __m128i kept =
             _mm_or_si128(_mm_and_si128(clear, below), _mm_and_si128(whole, source));
         _mm_storeu_si128(at,
                          _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, whole), mixed), kept));
     }
-    return x;
-}
-#endif
-
-// A row of blendPixelAlpha without a branch: a label's pixels switch between clear, ink and
-// edge too often to guess.
-void blendRow(const std::uint32_t* from, std::uint32_t* into, int count) {
-    int x = 0;
-#if defined(__SSE2__)
-    x = blendRowFours(from, into, count);
-#endif
-    for (; x < count; ++x) {
-        const std::uint32_t source = from[x];
-        const std::uint32_t below = into[x];
-        const std::uint32_t alpha = source >> 24;
-        const std::uint32_t mixed = mixAlpha(source, below);
-        into[x] = alpha == 0 ? below : alpha == 255 ? source : mixed;
+    // Two pixels, one channel a lane.
+    __m128i mix(__m128i source, __m128i below) const {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+        // The source's alpha counts as 255.
+        const __m128i top =
+            _mm_or_si128(_mm_andnot_si128(alphaLanes_, source), _mm_and_si128(alphaLanes_, full_));
+        return _mm_add_epi16(
+            _mm_srli_epi16(_mm_mullo_epi16(top, alpha), 8),
+            _mm_srli_epi16(_mm_mullo_epi16(below, _mm_sub_epi16(full_, alpha)), 8));
     }
-}
+
+    const __m128i zero_ = _mm_setzero_si128();
+    const __m128i full_ = _mm_set1_epi16(255);
+    const __m128i alphaLanes_ = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i opaque_ = _mm_set1_epi32(255);
+#endif
+};
 
 struct Tint {
     SDL_Color color;
@@ -178,20 +221,62 @@ std::uint32_t copyPixel(std::uint32_t source, std::uint32_t below, const Tint& t
                 g + keep * channel(below, 8) / 255, b + keep * channel(below, 0) / 255);
 }
 
+// The blended copy of `cut`'s rows from the image's runs, the source's column `source.x`
+// landing at `cut.x`. When the area cuts the image's sides, each span is cut to the columns
+// from `source.x` on that show; a label wholly inside, the most of them, takes its spans whole.
+template <bool kCutSides>
+void blendRuns(SDL_Surface* surface, const SurfaceImage& image, const SDL_Rect& source,
+               const SDL_Rect& cut) {
+    const Rows rows(surface);
+    const RowBlend blend;
+    const BlendRuns& runs = *image.runs;
+    const int left = source.x;
+    const int right = source.x + cut.w;
+    for (int row = 0; row < cut.h; ++row) {
+        const std::uint32_t* from =
+            image.pixels + static_cast<std::ptrdiff_t>(source.y + row) * image.width;
+        std::uint32_t* into = rows[cut.y + row] + cut.x;
+        for (const BlendRuns::Span& span : runs.copied(source.y + row)) {
+            const int begin = kCutSides ? std::max(span.begin, left) : span.begin;
+            const int end = kCutSides ? std::min(span.end, right) : span.end;
+            if (begin < end) {
+                copyRow(from + begin, into + (begin - left), end - begin);
+            }
+        }
+        for (const BlendRuns::Span& span : runs.blended(source.y + row)) {
+            const int begin = kCutSides ? std::max(span.begin, left) : span.begin;
+            const int end = kCutSides ? std::min(span.end, right) : span.end;
+            if (begin < end) {
+                blend(from + begin, into + (begin - left), end - begin);
+            }
+        }
+    }
+}
+
 // An unscaled copy: the target cut to the drawable area, the source moved with it.
 void copyUnscaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage& image,
                   SDL_Rect source, SDL_Rect target, const Tint& tint, bool blend) {
     SDL_Rect cut;
-    if (SDL_IntersectRect(&target, &area, &cut) != SDL_TRUE) {
+    if (!intersect(target, area, cut)) {
         return;
     }
     source.x += cut.x - target.x;
     source.y += cut.y - target.y;
     const bool plain = !tint.modulatesColor && !tint.modulatesAlpha;
+    if (plain && blend && image.runs != nullptr) {
+        if (source.x == 0 && cut.w == image.width) {
+            blendRuns<false>(surface, image, source, cut);
+        } else {
+            blendRuns<true>(surface, image, source, cut);
+        }
+        return;
+    }
+    const Rows rows(surface);
+    const RowBlend blendRow;
     for (int row = 0; row < cut.h; ++row) {
         const std::uint32_t* from =
             image.pixels + static_cast<std::ptrdiff_t>(source.y + row) * image.width + source.x;
-        std::uint32_t* into = rowOf(surface, cut.y + row) + cut.x;
+        std::uint32_t* into = rows[cut.y + row] + cut.x;
         if (plain && !blend) {
             std::copy_n(from, cut.w, into);
         } else if (plain) {
@@ -392,7 +477,7 @@ SDL_Rect placedFill(const SurfaceTarget& into, const SDL_FRect& rect) {
         static_cast<int>(rect.x) + into.corner.x, static_cast<int>(rect.y) + into.corner.y,
         std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
     SDL_Rect cut;
-    return SDL_IntersectRect(&placed, &into.area, &cut) == SDL_TRUE ? cut : SDL_Rect{0, 0, 0, 0};
+    return intersect(placed, into.area, cut) ? cut : SDL_Rect{0, 0, 0, 0};
 }
 
 void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color color, bool blend) {

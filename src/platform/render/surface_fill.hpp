@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/render/blend_runs.hpp"
+
 namespace platform {
 
 // Drawing straight into the 32-bit ARGB surface a software renderer draws on. SDL sets up
@@ -42,11 +44,13 @@ void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int coun
 // Rectangles of one colour blended over what is there, as SDL_RenderFillRects blends them.
 void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count, SDL_Color color);
 
-// A picture kept in the surface's format (ARGB, straight alpha), top row first.
+// A picture kept in the surface's format (ARGB, straight alpha), top row first. One copied
+// blended and unscaled many times (a baked label) may carry its runs: that copy then walks them.
 struct SurfaceImage {
     const std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
+    const BlendRuns* runs = nullptr;
 };
 
 // Part of an image copied onto `target` as SDL_RenderCopyF copies a texture with nearest
