@@ -17,17 +17,18 @@ template <class T>
 T* componentAs(Component& component) {
     if constexpr (std::is_base_of_v<T, Component>) {
         return &component;  // every component is one
-    }
-    static std::vector<std::pair<const std::type_info*, bool>> known;
-    const std::type_info* type = &typeid(component);
-    for (const auto& [seen, matches] : known) {
-        if (seen == type) {
-            return matches ? static_cast<T*>(&component) : nullptr;
+    } else {
+        static std::vector<std::pair<const std::type_info*, bool>> known;
+        const std::type_info* type = &typeid(component);
+        for (const auto& [seen, matches] : known) {
+            if (seen == type) {
+                return matches ? static_cast<T*>(&component) : nullptr;
+            }
         }
+        T* cast = dynamic_cast<T*>(&component);
+        known.emplace_back(type, cast != nullptr);
+        return cast;
     }
-    T* cast = dynamic_cast<T*>(&component);
-    known.emplace_back(type, cast != nullptr);
-    return cast;
 }
 
 template <class T>

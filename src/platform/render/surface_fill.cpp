@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -236,20 +237,18 @@ void blendRuns(SDL_Surface* surface, const SurfaceImage& image, const SDL_Rect& 
         const std::uint32_t* from =
             image.pixels + static_cast<std::ptrdiff_t>(source.y + row) * image.width;
         std::uint32_t* into = rows[cut.y + row] + cut.x;
-        for (const BlendRuns::Span& span : runs.copied(source.y + row)) {
-            const int begin = kCutSides ? std::max(span.begin, left) : span.begin;
-            const int end = kCutSides ? std::min(span.end, right) : span.end;
-            if (begin < end) {
-                copyRow(from + begin, into + (begin - left), end - begin);
+        // Each span, cut to the columns that show, as `write(from, into, count)`.
+        auto walk = [&](std::span<const BlendRuns::Span> spans, auto write) {
+            for (const BlendRuns::Span& span : spans) {
+                const int begin = kCutSides ? std::max(span.begin, left) : span.begin;
+                const int end = kCutSides ? std::min(span.end, right) : span.end;
+                if (begin < end) {
+                    write(from + begin, into + (begin - left), end - begin);
+                }
             }
-        }
-        for (const BlendRuns::Span& span : runs.blended(source.y + row)) {
-            const int begin = kCutSides ? std::max(span.begin, left) : span.begin;
-            const int end = kCutSides ? std::min(span.end, right) : span.end;
-            if (begin < end) {
-                blend(from + begin, into + (begin - left), end - begin);
-            }
-        }
+        };
+        walk(runs.copied(source.y + row), copyRow);
+        walk(runs.blended(source.y + row), blend);
     }
 }
 
@@ -394,7 +393,7 @@ void copyScaled(const SurfaceTarget& into, const SurfaceImage& image, SDL_Rect s
                                target.y + target.h > surface->h;
     SDL_Rect cut = target;
     if (leavesSurface) {
-        if (SDL_IntersectRect(&target, &area, &cut) != SDL_TRUE) {
+        if (!intersect(target, area, cut)) {
             return;
         }
     } else if (!cutScaled(area, source, target)) {
