@@ -8,6 +8,7 @@
 #include "catalogue/create_ui.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/frame_renderer.hpp"
+#include "platform/ui/ui_pointer.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "scenes/menu_scene.hpp"
 
@@ -19,6 +20,7 @@ struct CatalogueMenuBench : BenchEngine {
     CatalogueMenuBench() : BenchEngine("tilepaint-catalogue-menu-bench") {
         engine.setScreenSize(1080, 1920);
         renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        platform::installUiPointer(engine);
         CreateUI::o = nullptr;  // a new run: its menu starts afresh
         CreateUI::a = 0;
         engine.setBuildList({setUpMenuScene, setUpColouringScene});

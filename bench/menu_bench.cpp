@@ -15,6 +15,7 @@
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_pointer.hpp"
 
 namespace {
 
@@ -87,6 +88,7 @@ struct MenuBench : BenchEngine {
     MenuBench() : BenchEngine("tilepaint-menu-bench") {
         engine.setScreenSize(1080, 1920);
         renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        platform::installUiPointer(engine);
         content = buildMenu(engine);
         engine.runFrame({}, 1.0 / 60);  // the first frame uploads the thumbnails
     }

@@ -5,6 +5,7 @@
 #include "bench_services.hpp"
 #include "catalogue/create_ui.hpp"
 #include "platform/render/frame_renderer.hpp"
+#include "platform/ui/ui_pointer.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/open_picture.hpp"
@@ -17,6 +18,7 @@ struct MenuOpensPicture : BenchEngine {
     explicit MenuOpensPicture(const char* name) : BenchEngine(name) {
         engine.setScreenSize(1080, 1920);
         renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        platform::installUiPointer(engine);
         services->settings().setInt(kInstructionSetting, 1);
         CreateUI::o = nullptr;  // a new run: its menu starts afresh
         CreateUI::a = 0;

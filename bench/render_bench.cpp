@@ -27,6 +27,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_pointer.hpp"
 
 namespace {
 
@@ -97,6 +98,7 @@ struct RenderBench : BenchEngine {
         : BenchEngine("tilepaint-render-bench") {
         engine.setScreenSize(width, height);
         renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        platform::installUiPointer(engine);
         buildPicture(engine);
         frame();  // the first frame uploads textures and glyphs
     }

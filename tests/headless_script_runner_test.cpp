@@ -1,17 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/backend/headless/script_command.hpp"
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/game_driver.hpp"
+#include "support/picture_tiles.hpp"
 
 namespace {
 
@@ -134,6 +144,137 @@ TEST_F(ScriptRunnerTest, BadInputStopsWithExitCodeTwo) {
         EXPECT_EQ(runToEnd(c.arguments, c.input, &errors), 2) << c.message;
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     }
+}
+
+// However the run ends at a point where a tile has been coloured but not yet saved, it pauses
+// first and the tile is in the save file: at the end of a script file, when standard input
+// closes, and on SIGTERM.
+TEST_F(ScriptRunnerTest, EveryEndOfARunSavesTheOpenPicture) {
+    const auto [x, y] = firstTileOf("Topcoloredimages/0");
+    const std::string colourOneTile =
+        "seconds 1\nclick Canvas/Instruction/Card/Ok\nframes 2\n"
+        "click Canvas/ColourBar/Buttons/Colour 1\nframes 2\n"
+        "tile " +
+        std::to_string(x) + " " + std::to_string(y) + "\nframes 2\n";
+    // How a run on standard input ends once it has written its dump; none: the script is a file.
+    const struct {
+        const char* name;
+        std::function<void(ChildProcess&)> end;
+    } ends[] = {
+        {"the script file ends", nullptr},
+        {"standard input closes", [](ChildProcess& game) { game.closeInput(); }},
+        {"SIGTERM", [](ChildProcess& game) { game.sendSignal(SIGTERM); }},
+    };
+    for (const auto& end : ends) {
+        const auto run = folder / end.name;
+        const auto data = run / "data";
+        std::filesystem::create_directories(run);
+        const auto dump = run / "coloured.json";
+        const std::string script = colourOneTile + "dump " + dump.string() + "\n";
+        std::vector<std::string> arguments{"--headless", "--data-dir", data.string(),
+                                           "--open",     "1/0",        "--script"};
+        if (!end.end) {
+            std::ofstream(run / "script.txt") << script;
+            arguments.push_back((run / "script.txt").string());
+            EXPECT_EQ(runToEnd(arguments, ""), 0) << end.name;
+        } else {
+            arguments.emplace_back("-");
+            ChildProcess game(arguments);
+            game.write(script);
+            EXPECT_TRUE(waitForFile(dump, 60)) << game.errors();
+            end.end(game);
+            EXPECT_EQ(game.wait(), 0) << end.name << ": " << game.errors();
+        }
+        const nlohmann::json state = readJson(dump);
+        const std::vector<SavedTile> coloured = colouredTiles(state);
+        ASSERT_EQ(coloured.size(), 1u) << end.name;
+        int checked = 0;
+        EXPECT_EQ(checkDataFolder(data, {{openSaveFileName(state), coloured}}, &checked),
+                  std::vector<std::string>{})
+            << end.name;
+        EXPECT_GT(checked, 0) << end.name;
+    }
+}
+
+// A script is a regular file, a pipe or standard input, read a line of at most 64 KiB at a
+// time; anything else is refused before a line is read, and a message quotes no more than 200
+// characters of a line or of a word in it.
+TEST_F(ScriptRunnerTest, ScriptInputIsBounded) {
+    const auto socketPath = folder / "script.sock";
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const auto fifo = folder / "script.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto endless = folder / "endless.txt";  // a megabyte without a line break
+    std::ofstream(endless) << std::string(1 << 20, 'f');
+
+    const std::size_t limit = 64 * 1024;
+    const std::string longWord(limit - 10, 'w');
+    const struct {
+        const char* name;
+        std::string script;  // --script's argument
+        std::string input;   // written to standard input (also read by a FIFO's writer)
+        int exitCode;
+        std::string message;  // empty: no script line is refused
+    } cases[] = {
+        {"a folder", folder.string(), "", 2, "it is a folder"},
+        {"a device", "/dev/zero", "", 2, "it is a device"},
+        {"a socket", socketPath.string(), "", 2, "it is a socket"},
+        {"a missing file", (folder / "none").string(), "", 2, "No such file or directory"},
+        {"a line of 64 KiB", "-", "frames 1\n#" + std::string(limit - 1, 'c') + "\nframes 1\n", 0,
+         ""},
+        {"a line one byte longer", "-",
+         "frames 1\n# fine\n#" + std::string(limit, 'c') + "\nframes 1\n", 2,
+         "script line 3: the line is longer than 64 KiB"},
+        {"an endless line of NULs", "-", std::string(4 << 20, '\0'), 2,
+         "script line 1: the line is longer than 64 KiB"},
+        {"an endless file", endless.string(), "", 2,
+         "script line 1: the line is longer than 64 KiB"},
+        {"a long unknown command", "-", "frames 1\n" + longWord + "\n", 2,
+         "script line 2: unknown command 'www"},
+        {"a FIFO", fifo.string(), "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"--headless", "--data-dir", (folder / "data").string(),
+                                           "--script", c.script};
+        ChildProcess game(arguments);
+        game.write(c.input);
+        if (c.script == fifo.string()) {
+            // The program opens the FIFO for reading once it has started; a writer waits for it.
+            int writer = -1;
+            for (int tries = 0; writer < 0 && tries < 6000 && game.running(); ++tries) {
+                writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_GE(writer, 0) << game.errors();
+            const std::string script = "frames 2\n";
+            EXPECT_EQ(::write(writer, script.data(), script.size()),
+                      static_cast<ssize_t>(script.size()));
+            ::close(writer);
+        }
+        EXPECT_EQ(game.wait(), c.exitCode) << c.name << ": " << game.errors();
+        const std::string errors = game.errors();
+        if (c.message.empty()) {
+            EXPECT_EQ(errors.find("script line"), std::string::npos) << c.name << ": " << errors;
+            continue;
+        }
+        EXPECT_NE(errors.find(c.message), std::string::npos) << c.name << ": " << errors;
+        // The quotes hold at most 200 characters each (a NUL is written as 4).
+        EXPECT_LT(errors.size(), 2000u) << c.name << ": " << errors.substr(0, 2000);
+    }
+    ::close(listening);
+    // The quoted line and word are cut with a mark, the first characters kept.
+    std::string errors;
+    ASSERT_EQ(runToEnd({"--headless", "--data-dir", (folder / "data").string(), "--script", "-"},
+                       longWord + "\n", &errors),
+              2);
+    EXPECT_NE(errors.find("unknown command '" + std::string(200, 'w') + "...'"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("(the line: \"" + std::string(200, 'w') + "...\")"), std::string::npos)
+        << errors;
 }
 
 }  // namespace

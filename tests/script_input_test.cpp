@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/backend/frame_loop.hpp"
+#include "platform/backend/headless/script_lines.hpp"
 #include "platform/backend/headless/script_runner.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
@@ -15,6 +19,7 @@
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_pointer.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/ui_elements.hpp"
 #include "support/world_presses.hpp"
@@ -24,14 +29,12 @@ using platform::Vec2;
 
 namespace {
 
-// A script runner on the reference screen over a world of one big hit area (a unit is a
-// pixel), with a canvas holding two buttons and a scroll view.
+// Scripts run on the reference screen over a world of one big hit area (a unit is a pixel),
+// with a canvas holding two buttons and a scroll view.
 class ScriptInputTest : public EngineFixture {
 protected:
-    ScriptInputTest()
-        : renderer(platform::FrameRenderer::offscreen(*engine, TILEPAINT_ASSETS)),
-          runner(
-              *engine, *renderer, [](nlohmann::json&) {}, kFrame) {
+    ScriptInputTest() : renderer(platform::FrameRenderer::offscreen(*engine, TILEPAINT_ASSETS)) {
+        platform::installUiPointer(*engine);
         auto camera = engine->createObject("Main Camera");
         camera->setTag("MainCamera");
         camera->setPosition({270, 480, -10});
@@ -60,14 +63,22 @@ protected:
     ObjectRef element(const char* name, ObjectRef parent, Vec2 centre, Vec2 size) {
         return imageElement(*engine, name, parent, centre, size);
     }
+    // A whole run of a script read from a pipe, as the program reads one, to its end: one frame
+    // more than the script runs, which brings the pause.
     void run(const std::string& script) {
-        std::istringstream in(script);
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ASSERT_EQ(::write(ends[1], script.data(), script.size()),
+                  static_cast<ssize_t>(script.size()));
+        ::close(ends[1]);
+        platform::ScriptLines lines(ends[0], true);
         std::ostringstream errors;
-        ASSERT_EQ(runner.run(in, errors), 0) << errors.str();
+        platform::ScriptRunner runner(
+            *engine, *renderer, lines, [](nlohmann::json&) {}, kFrame, errors);
+        ASSERT_EQ(platform::FrameLoop(*engine, runner).run(), 0) << errors.str();
     }
 
     std::unique_ptr<platform::FrameRenderer> renderer;
-    platform::ScriptRunner runner;
     WorldPresses* world = nullptr;
     ObjectRef canvas;
     ObjectRef content;
@@ -78,7 +89,7 @@ TEST_F(ScriptInputTest, EveryTapTakesTwoFramesOfItsOwn) {
     const long long start = engine->frameCount();
     run("click Canvas/A\nclick Canvas/B\nclick Canvas/A\nframes 6\n");
     EXPECT_EQ(clicks, (std::vector<std::string>{"A", "B", "A"}));
-    EXPECT_EQ(engine->frameCount(), start + 6);
+    EXPECT_EQ(engine->frameCount(), start + 6 + 1);
 
     run("tile 100 100\ntile 500 200\nframes 4\n");
     EXPECT_EQ(world->presses, 2);

@@ -33,6 +33,7 @@ constexpr int kButtons = 300;
 class UiScalingTest : public EngineFixture {
 protected:
     UiScalingTest() : renderer(platform::FrameRenderer::offscreen(*engine, TILEPAINT_ASSETS)) {
+        platform::installUiPointer(*engine);
         canvas = engine->createObject("Canvas");
         canvas->addComponent<platform::Canvas>();
         auto view = element("View", canvas, {0, 0}, {270, 480}, {540, 600});

@@ -1,30 +1,26 @@
 #include <SDL.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/assets_folder.hpp"
+#include "app/backend_choice.hpp"
 #include "app/game_setup.hpp"
 #include "app/options.hpp"
-#include "platform/backend/headless/script_runner.hpp"
-#include "platform/backend/sdl/desktop_loop.hpp"
+#include "platform/backend/backend.hpp"
+#include "platform/backend/frame_loop.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/image/resources.hpp"
-#include "platform/render/frame_renderer.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/termination.hpp"
+#include "platform/ui/ui_pointer.hpp"
 #include "preferences/preferences.hpp"
-#include "scenes/vibration_panel.hpp"
 
 namespace {
 
@@ -51,28 +47,6 @@ void applyPreferenceOptions(const platform::Engine& engine, const Options& optio
     store.set(chosen);
 }
 
-int runHeadless(const Options& options, platform::Engine& engine) {
-    auto renderer = platform::FrameRenderer::offscreen(engine, options.assetsFolder);
-    platform::ScriptRunner runner(engine, *renderer, addGameState, options.frameSeconds);
-    if (*options.script == "-") {
-        return runner.run(std::cin, std::cerr);
-    }
-    // A pipe is a script too, read as it comes; a folder opens but reads as nothing.
-    std::error_code error;
-    if (std::filesystem::is_directory(*options.script, error)) {
-        std::cerr << "tilepaint: cannot read the script " << *options.script
-                  << ": it is a folder\n";
-        return 2;
-    }
-    std::ifstream script(*options.script);
-    if (!script) {
-        std::cerr << "tilepaint: cannot read the script " << *options.script << ": "
-                  << std::strerror(errno) << "\n";
-        return 2;
-    }
-    return runner.run(script, std::cerr);
-}
-
 int run(const Options& options) {
     if (!std::filesystem::is_directory(options.assetsFolder / "Resources")) {
         std::cerr << "tilepaint: no assets folder at " << options.assetsFolder
@@ -87,19 +61,10 @@ int run(const Options& options) {
     platform::Engine engine(*services, resources);
     engine.setScreenSize(options.screenWidth, options.screenHeight);
     applyPreferenceOptions(engine, options);
+    platform::installUiPointer(engine);
     setUpGame(engine, {options.openPicture, options.vibrationTest});
-    if (options.headless) {
-        return runHeadless(options, engine);
-    }
-    platform::DesktopOptions desktop;
-    desktop.assetsFolder = options.assetsFolder;
-    desktop.mouseAsTouch = options.mouseAsTouch;
-    desktop.width = options.screenWidth;
-    desktop.height = options.screenHeight;
-    desktop.windowClass = TILEPAINT_DESKTOP_ID;
-    desktop.icon = options.assetsFolder / "ui" / "app-icon.png";
-    desktop.onDeveloperKey = [&engine] { toggleVibrationTest(engine); };
-    return platform::runDesktop(engine, *services, desktop);
+    const std::unique_ptr<platform::Backend> backend = openBackend(options, engine, *services);
+    return platform::FrameLoop(engine, *backend).run();
 }
 
 }  // namespace
@@ -124,6 +89,9 @@ int main(int argc, char** argv) {
     try {
         return run(options);
     } catch (const GameSetupError& error) {
+        std::cerr << "tilepaint: " << error.what() << "\n";
+        return 2;
+    } catch (const platform::BackendError& error) {
         std::cerr << "tilepaint: " << error.what() << "\n";
         return 2;
     } catch (const platform::MissingResourceError& error) {

@@ -4,6 +4,7 @@
 
 #include "catalogue/create_ui.hpp"
 #include "platform/render/frame_renderer.hpp"
+#include "platform/ui/ui_pointer.hpp"
 #include "scenes/menu_scene.hpp"
 #include "store/settings_keys.hpp"
 #include "support/engine_fixture.hpp"
@@ -22,6 +23,7 @@ platform::PixelBuffer drawnGameFrame(int width, int height, bool startAtThisSize
         platform::Engine engine(*services, resources);
         engine.setScreenSize(startAtThisSize ? width : width + 20, height);
         auto renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        platform::installUiPointer(engine);
         engine.setScreenSize(width, height);
         engine.setBuildList(std::move(scenes));
         engine.loadScene(kMenuSceneIndex);

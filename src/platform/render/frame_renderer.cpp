@@ -21,8 +21,6 @@
 #include "platform/render/ui_drawer.hpp"
 #include "platform/render/world_drawer.hpp"
 #include "platform/services/log.hpp"
-#include "platform/ui/ui_pointer.hpp"
-#include "platform/ui/ui_system.hpp"
 
 namespace platform {
 
@@ -93,7 +91,6 @@ struct FrameRenderer::State {
     WorldDrawer world;
     UiDrawer ui;
     GuiRenderer gui;
-    UiPointerRouter pointer;
     SdlPtr<SDL_Texture> target;
     int width = 0;
     int height = 0;
@@ -219,11 +216,6 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, SDL_Window*
         auto alive = weak.lock();
         return alive && alive->gui.takesPointer(running);
     });
-    engine.addPointerLayer(0, [weak](Engine& running) {
-        auto alive = weak.lock();
-        return alive && alive->pointer.handle(running);
-    });
-    engine.setWheelScrollTest(scrollViewAt);
     engine.addDrawPass(100, [weak](Engine&) {
         if (auto alive = weak.lock()) {
             alive->guardedPass("world", alive->worldReported, [&] { alive->drawWorld(); });

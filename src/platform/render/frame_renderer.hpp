@@ -16,8 +16,8 @@ class Engine;
 
 // Draws every frame of an engine with SDL_Renderer: the world through the main camera, then the
 // UI canvases, then the immediate-mode GUI (engine draw passes 100, 200 and 300). It also
-// registers the pointer layers of the GUI (order -10) and the UI (order 0), which take the
-// pointer before the world's hit areas.
+// registers the GUI's pointer layer (order -10), which takes the pointer before the UI's (see
+// installUiPointer) and the world's hit areas.
 //
 // The frame is drawn at the engine's screen size (it follows setScreenSize), so it can be read
 // back at any time until the next frame starts drawing: at the end of the frame, after the draw

@@ -68,6 +68,18 @@ void UiPointerRouter::install(Engine& engine) {
     engine.setWheelScrollTest(scrollViewAt);
 }
 
+void installUiPointer(Engine& engine) {
+    struct Installed {
+        UiPointerRouter router;
+        bool done = false;
+    };
+    Installed& installed = engine.layerState<Installed>();
+    if (!installed.done) {
+        installed.router.install(engine);
+        installed.done = true;
+    }
+}
+
 bool UiPointerRouter::DragWatch::follow(Engine& engine, Vec2 pointer, float threshold,
                                         bool canDrag) {
     if (!dragging && canDrag &&

@@ -10,7 +10,7 @@ class Engine;
 class ScrollView;
 class DragEvents;
 
-// The UI's pointer layer (the frame renderer registers it with the engine): presses, clicks, drags
+// The UI's pointer layer (installUiPointer registers it with the engine): presses, clicks, drags
 // and the wheel over UI elements. A press lands on the topmost element that takes the pointer (an
 // enabled UiImage with takesPointer, inside the views of its scroll views); while that press is
 // held, and whenever the pointer is over such an element, the UI has the pointer and the world's
@@ -20,9 +20,9 @@ public:
     // Screen pixels a press must move before it becomes a drag, on the 540 x 960 reference.
     static constexpr float kDragThreshold = 10;
 
-    // Registers the layer with an engine that draws nothing (tests, tools), and the wheel's
-    // scroll views (see Engine::setWheelScrollTest); the router must outlive the engine's
-    // frames. A FrameRenderer registers its own.
+    // Registers this router as the layer, and the wheel's scroll views (see
+    // Engine::setWheelScrollTest); the router must outlive the engine's frames. The program
+    // uses installUiPointer, whose router lives with the engine.
     void install(Engine& engine);
     // One frame of pointer handling; true when the UI has the pointer.
     bool handle(Engine& engine);
@@ -52,6 +52,11 @@ private:
     bool holding_ = false;
     DragWatch passing_;  // a drag over a passesPresses element
 };
+
+// Gives the engine the UI's pointer layer (order 0, after the GUI's at -10) and the wheel's
+// scroll views, with a router that lives as long as the engine. Whatever sets up an engine whose
+// UI takes the pointer calls it once, whichever backend runs; a second call changes nothing.
+void installUiPointer(Engine& engine);
 
 // The topmost passesPresses drag element under a screen point, or none.
 Ref<DragEvents> passingDragAt(const Engine& engine, Vec2 screen);

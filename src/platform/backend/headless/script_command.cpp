@@ -9,6 +9,11 @@ namespace platform {
 
 namespace {
 
+// A word of the script, quoted and cut for a message.
+std::string quoted(const std::string& word) {
+    return "'" + cutForMessage(word) + "'";
+}
+
 class Words {
 public:
     // Split by hand: a string stream per line costs more than the rest of a script's run.
@@ -24,13 +29,13 @@ public:
     bool empty() const { return words_.empty(); }
     const std::string& word(std::size_t i) const {
         if (i >= words_.size()) {
-            throw ScriptError(number_, "'" + words_[0] + "' needs more arguments");
+            throw ScriptError(number_, quoted(words_[0]) + " needs more arguments");
         }
         return words_[i];
     }
     void expectCount(std::size_t count) const {
         if (words_.size() != count) {
-            throw ScriptError(number_, "'" + words_[0] + "' takes " + std::to_string(count - 1) +
+            throw ScriptError(number_, quoted(words_[0]) + " takes " + std::to_string(count - 1) +
                                            " argument(s), got " +
                                            std::to_string(words_.size() - 1));
         }
@@ -49,11 +54,11 @@ public:
         T value{};
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size()) {
-            throw ScriptError(number_, "'" + text + "' is not a number");
+            throw ScriptError(number_, quoted(text) + " is not a number");
         }
         if constexpr (std::is_floating_point_v<T>) {
             if (!std::isfinite(value)) {
-                throw ScriptError(number_, "'" + text + "' is not a finite number");
+                throw ScriptError(number_, quoted(text) + " is not a finite number");
             }
         }
         return value;
@@ -82,6 +87,22 @@ std::string escapeControlBytes(std::string_view text) {
         }
     }
     return escaped;
+}
+
+std::string cutForMessage(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (++characters > kQuotedCharacters) {
+            return std::string(text.substr(0, at)) + "...";
+        }
+        // A lead byte says how many continuation bytes follow; only those that do are taken.
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::size_t last = std::min(text.size(), at + length);
+        for (++at; at < last && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; ++at) {
+        }
+    }
+    return std::string(text);
 }
 
 ScriptError::ScriptError(int line, const std::string& message)
@@ -124,7 +145,7 @@ ScriptCommand parseScriptLine(const std::string& line, int lineNumber) {
             w.expectCount(3);
             return script::TouchUp{w.number<int>(2)};
         }
-        throw ScriptError(lineNumber, "touch takes down, move or up, not '" + kind + "'");
+        throw ScriptError(lineNumber, "touch takes down, move or up, not " + quoted(kind));
     }
     if (name == "pointer") {
         w.expectCount(3);
@@ -167,7 +188,7 @@ ScriptCommand parseScriptLine(const std::string& line, int lineNumber) {
         }
         return script::Screenshot{file};
     }
-    throw ScriptError(lineNumber, "unknown command '" + name + "'");
+    throw ScriptError(lineNumber, "unknown command " + quoted(name));
 }
 
 }  // namespace platform

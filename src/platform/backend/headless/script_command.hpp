@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -75,6 +76,14 @@ public:
 
 // The text with every control byte written as \xNN, so it prints whole on one line.
 std::string escapeControlBytes(std::string_view text);
+
+// The most characters of a script's text that a message quotes.
+inline constexpr std::size_t kQuotedCharacters = 200;
+
+// The text cut after kQuotedCharacters characters, with "..." after it when it was longer, so a
+// message about a long line stays short. A UTF-8 sequence is one character and is kept whole, as
+// is any other byte.
+std::string cutForMessage(std::string_view text);
 
 // Parses one line; `#` starts a comment. Throws ScriptError for anything malformed.
 ScriptCommand parseScriptLine(const std::string& line, int lineNumber);

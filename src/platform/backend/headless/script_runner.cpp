@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <istream>
 #include <ostream>
 #include <span>
 
+#include "platform/backend/headless/script_lines.hpp"
 #include "platform/backend/headless/snapshot.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
@@ -35,15 +35,55 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Engine& engine, FrameRenderer& renderer, GameState gameState,
-                           double frameSeconds)
+ScriptRunner::ScriptRunner(Engine& engine, FrameRenderer& renderer, ScriptLines& script,
+                           GameState gameState, double frameSeconds, std::ostream& errors)
     : engine_(engine),
       renderer_(renderer),
+      script_(script),
       gameState_(std::move(gameState)),
-      frameSeconds_(frameSeconds) {}
+      frameSeconds_(frameSeconds),
+      errors_(errors) {}
 
-bool ScriptRunner::quitting() const {
-    return engine_.services().system().quitRequested() || terminationSignal() != 0;
+std::optional<BackendFrame> ScriptRunner::nextFrame() {
+    std::string line;
+    for (;;) {
+        // Once a termination signal has come no more lines are read: the frame that follows
+        // brings the pause, and the queued input is dropped.
+        if (terminationSignal() != 0) {
+            return BackendFrame{{}, frameSeconds_, true};
+        }
+        if (frameDue()) {
+            return takeFrame();
+        }
+        runsUntil_.reset();
+        try {
+            if (!script_.next(line)) {
+                return BackendFrame{{}, frameSeconds_, true};  // as a signal at this point
+            }
+            execute(parseScriptLine(line, script_.lineNumber()), script_.lineNumber());
+        } catch (const ScriptError& error) {
+            errors_ << error.what() << " (the line: \"" << escapeControlBytes(cutForMessage(line))
+                    << "\")" << std::endl;
+            exitCode_ = 2;
+            return std::nullopt;
+        }
+    }
+}
+
+bool ScriptRunner::frameDue() const {
+    return framesDue_ > 0 || (runsUntil_ && engine_.time() < *runsUntil_);
+}
+
+BackendFrame ScriptRunner::takeFrame() {
+    if (framesDue_ > 0) {
+        --framesDue_;
+    }
+    BackendFrame frame{{}, frameSeconds_};
+    if (!queued_.empty()) {
+        frame.events = std::move(queued_.front());
+        queued_.pop_front();
+    }
+    return frame;
 }
 
 InputEvents& ScriptRunner::eventsIn(std::size_t ahead) {
@@ -51,17 +91,6 @@ InputEvents& ScriptRunner::eventsIn(std::size_t ahead) {
         queued_.emplace_back();
     }
     return queued_[ahead];
-}
-
-void ScriptRunner::runFrames(long long count) {
-    for (long long i = 0; i < count && !quitting(); ++i) {
-        InputEvents events;
-        if (!queued_.empty()) {
-            events = std::move(queued_.front());
-            queued_.pop_front();
-        }
-        engine_.runFrame(events, frameSeconds_);
-    }
 }
 
 void ScriptRunner::tapAt(Vec2 screen) {
@@ -73,14 +102,6 @@ void ScriptRunner::tapAt(Vec2 screen) {
     }
     eventsIn(first).touches.push_back({InputEvents::TouchKind::Down, kTapFinger, screen});
     eventsIn(first + 1).touches.push_back({InputEvents::TouchKind::Up, kTapFinger, screen});
-}
-
-void ScriptRunner::stopOnSignal(int signal) {
-    engine_.log().write("stopping on signal " + std::to_string(signal) +
-                        ": pausing the app for one more frame");
-    InputEvents events;
-    events.pauses.push_back(true);
-    engine_.runFrame(events, frameSeconds_);
 }
 
 void ScriptRunner::pressKey(script::PressedKey key) {
@@ -115,13 +136,8 @@ void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
     std::visit(
         Overloaded{
             [](const script::Nothing&) {},
-            [&](const script::Frames& c) { runFrames(c.count); },
-            [&](const script::Seconds& c) {
-                const double until = engine_.time() + c.seconds - 1e-9;
-                while (engine_.time() < until && !quitting()) {
-                    runFrames(1);
-                }
-            },
+            [&](const script::Frames& c) { framesDue_ = c.count; },
+            [&](const script::Seconds& c) { runsUntil_ = engine_.time() + c.seconds - 1e-9; },
             [&](const script::TouchDown& c) {
                 eventsIn(0).touches.push_back({InputEvents::TouchKind::Down, c.id, c.position});
             },
@@ -148,7 +164,7 @@ void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
                 const ObjectRef button = engine_.findByPath(c.path);
                 const auto rect = button ? screenRectOf(engine_, button) : std::nullopt;
                 if (!rect) {
-                    throw ScriptError(lineNumber, "no button at '" + c.path + "'");
+                    throw ScriptError(lineNumber, "no button at '" + cutForMessage(c.path) + "'");
                 }
                 tapAt({rect->x + rect->width / 2, rect->y + rect->height / 2});
             },
@@ -181,25 +197,6 @@ void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
             },
         },
         command);
-}
-
-int ScriptRunner::run(std::istream& script, std::ostream& errors) {
-    std::string line;
-    int lineNumber = 0;
-    while (!quitting() && std::getline(script, line)) {
-        ++lineNumber;
-        try {
-            execute(parseScriptLine(line, lineNumber), lineNumber);
-        } catch (const ScriptError& error) {
-            errors << error.what() << " (the line: \"" << escapeControlBytes(line) << "\")"
-                   << std::endl;
-            return 2;
-        }
-    }
-    if (const int signal = terminationSignal(); signal != 0) {
-        stopOnSignal(signal);
-    }
-    return 0;
 }
 
 }  // namespace platform

@@ -3,10 +3,12 @@
 #include <deque>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/backend/backend.hpp"
 #include "platform/backend/headless/script_command.hpp"
 #include "platform/core/input.hpp"
 
@@ -14,40 +16,50 @@ namespace platform {
 
 class Engine;
 class FrameRenderer;
+class ScriptLines;
 
-// Runs the engine without a window, frame by frame, as an automation script says.
-class ScriptRunner {
+// The headless backend: the engine runs without a window, frame by frame, as an automation
+// script says, drawing offscreen with a fixed frame length.
+class ScriptRunner final : public Backend {
 public:
     // Adds the game's own keys to a snapshot.
     using GameState = std::function<void(nlohmann::json&)>;
 
-    ScriptRunner(Engine& engine, FrameRenderer& renderer, GameState gameState, double frameSeconds);
+    // A bad line's message goes to `errors`.
+    ScriptRunner(Engine& engine, FrameRenderer& renderer, ScriptLines& script, GameState gameState,
+                 double frameSeconds, std::ostream& errors);
 
-    // Reads commands one line at a time and carries each out as soon as it is read, so a
-    // driver on a pipe can wait for a dump before it writes the next line. Returns the exit
-    // code: 0 at the end of the script (or when the game quits, or after SIGTERM or SIGINT:
-    // see termination.hpp), 2 after a bad line, whose message goes to `errors`.
-    int run(std::istream& script, std::ostream& errors);
-
-    void execute(const ScriptCommand& command, int lineNumber);
+    // Carries out the script's lines as they are read, up to the next that runs a frame (so a
+    // driver on a pipe can wait for a dump before it writes the next line), and gives that
+    // frame's input. The end of the script is the last frame, which brings the pause as a
+    // termination signal does; a bad line ends the run at once with exit code 2.
+    std::optional<BackendFrame> nextFrame() override;
+    // The frame stays in the offscreen surface, where screenshots read it.
+    void present() override {}
+    // 0, or 2 after a bad line.
+    int exitCode() const override { return exitCode_; }
 
 private:
-    void runFrames(long long count);
+    bool frameDue() const;
+    BackendFrame takeFrame();
+    void execute(const ScriptCommand& command, int lineNumber);
     // The input of the frame `ahead` frames from now (0 = the next one).
     InputEvents& eventsIn(std::size_t ahead);
     // A tap of its own: down in the first frame after every tap already queued, up in the next.
     void tapAt(Vec2 screen);
-    // The end asked for by a signal: the pause notification and one more frame.
-    void stopOnSignal(int signal);
     void pressKey(script::PressedKey key);
     void writeFile(const std::string& path, const std::string& bytes, int lineNumber) const;
-    bool quitting() const;
 
     Engine& engine_;
     FrameRenderer& renderer_;
+    ScriptLines& script_;
     GameState gameState_;
     double frameSeconds_;
+    std::ostream& errors_;
     std::deque<InputEvents> queued_;
+    long long framesDue_ = 0;          // still to run for a `frames` line
+    std::optional<double> runsUntil_;  // the game time a `seconds` line runs to
+    int exitCode_ = 0;
 };
 
 }  // namespace platform

@@ -186,10 +186,10 @@ std::map<std::string, std::string> desktopEnvironment(const std::string& display
     return environment;
 }
 
-class DesktopLoopTest : public ::testing::Test {
+class DesktopWindowTest : public ::testing::Test {
 protected:
-    DesktopLoopTest() : folder(makeTempFolder("tilepaint-desktop")) {}
-    ~DesktopLoopTest() override { std::filesystem::remove_all(folder); }
+    DesktopWindowTest() : folder(makeTempFolder("tilepaint-desktop")) {}
+    ~DesktopWindowTest() override { std::filesystem::remove_all(folder); }
     std::vector<std::string> game(const std::vector<std::string>& more = {}) const {
         std::vector<std::string> command{TILEPAINT_EXE, "--data-dir", (folder / "data").string()};
         command.insert(command.end(), more.begin(), more.end());
@@ -200,7 +200,7 @@ protected:
 
 // The real program in a virtual X display: the menu's animals category is tapped with xdotool,
 // and the screen, read from Xvfb's framebuffer, shows its button filled in.
-TEST_F(DesktopLoopTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
+TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
     if (!installed("Xvfb") || !installed("xdotool") || !installed("xprop")) {
         GTEST_SKIP() << "skipped: Xvfb, xdotool or xprop is not installed "
                         "(apt-get install xvfb xdotool x11-utils)";
@@ -299,7 +299,7 @@ TEST_F(DesktopLoopTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
     server.wait(10);
 }
 
-TEST_F(DesktopLoopTest, WithoutADisplayTheProgramSuggestsHeadless) {
+TEST_F(DesktopWindowTest, WithoutADisplayTheProgramSuggestsHeadless) {
     Program tilepaint(game(), {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
                       folder / "tilepaint.err");
     ASSERT_TRUE(tilepaint.started());
@@ -307,7 +307,7 @@ TEST_F(DesktopLoopTest, WithoutADisplayTheProgramSuggestsHeadless) {
     EXPECT_NE(tilepaint.errors().find("--headless"), std::string::npos) << tilepaint.errors();
 }
 
-TEST_F(DesktopLoopTest, AMissingFontIsNamedBeforeAnyWindowOpens) {
+TEST_F(DesktopWindowTest, AMissingFontIsNamedBeforeAnyWindowOpens) {
     const auto assets = folder / "assets";
     std::filesystem::create_directories(assets / "Resources");
     std::filesystem::copy(TILEPAINT_ASSETS "/ui", assets / "ui");

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform {
 
+class Backend;
 class Engine;
 class Services;
 
@@ -20,18 +22,19 @@ struct DesktopOptions {
     // entry of that name to show the entry's icon. SDL_VIDEO_X11_WMCLASS and
     // SDL_VIDEO_WAYLAND_WMCLASS set by the player win.
     std::string windowClass = "tilepaint";
-    std::filesystem::path icon;        // PNG shown as the window's icon; none when empty
-    float longestFrameSeconds = 0.1f;  // a longer frame (a stall) counts as this long
+    std::filesystem::path icon;            // PNG shown as the window's icon; none when empty
+    float longestFrameSeconds = 0.1f;      // a longer frame (a stall) counts as this long
     std::function<void()> onDeveloperKey;  // F12 pressed (not repeats); nothing when empty
 };
 
-// Runs the engine in a resizable, high-DPI aware SDL2 window at 60 frames a second (vsync)
-// with the real clock, until the window is closed (the components get the pause notification
-// first, so nothing is lost) or the game asks to quit. The window is made smaller, keeping its
-// shape, when the display has less room.
+// The desktop backend: a resizable, high-DPI aware SDL2 window at 60 frames a second (vsync) with
+// the real clock. Closing the window is the run's last frame (the components get the pause
+// notification first, so nothing is lost). The window is made smaller, keeping its shape, when
+// the display has less room.
 //
-// Returns 0, or 2 with a message on standard error when there is no display to open a window
-// on. Throws MissingResourceError naming a missing font or UI image before any window opens.
-int runDesktop(Engine& engine, Services& services, const DesktopOptions& options);
+// Throws MissingResourceError naming a missing font or UI image before any window opens, and
+// BackendError, suggesting a headless run, when there is no display to open a window on.
+std::unique_ptr<Backend> openDesktopWindow(Engine& engine, Services& services,
+                                           const DesktopOptions& options);
 
 }  // namespace platform

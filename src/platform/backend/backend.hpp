@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+
+#include "platform/core/input.hpp"
+
+namespace platform {
+
+// What a backend hands the engine for one frame.
+struct BackendFrame {
+    InputEvents events;  // touches, pointer, keys, pause notifications, in the order they came
+    double seconds = 0;  // the frame's length
+    // The run ends after this frame (the window closed, the script ended): the frame brings the
+    // pause notification first, so pause handlers save.
+    bool last = false;
+};
+
+// One way to run the game: a desktop window (sdl/) or a scripted offscreen run (headless/).
+// app/ opens one at start-up and the engine runs through it alone (see FrameLoop), so nothing
+// else knows which one it is. A backend is asked for one frame at a time and never runs a loop
+// of its own, so one whose host calls it once a frame (a browser's animation frame) fits as
+// well as one driven until the end.
+class Backend {
+public:
+    Backend() = default;
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+    virtual ~Backend() = default;
+
+    // The next frame's input and length, or none when the run ends now, without another frame
+    // (a bad script line: the backend has said why). A backend that waits for input stops
+    // waiting once a termination signal has come (see termination.hpp).
+    virtual std::optional<BackendFrame> nextFrame() = 0;
+    // Shows the frame just drawn, and keeps to the frame rate where the display does not.
+    virtual void present() = 0;
+    // What the program exits with once the run has ended.
+    virtual int exitCode() const = 0;
+};
+
+// A backend that cannot start (no display for a window, a script that cannot be read). The
+// message is for the player.
+class BackendError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace platform
