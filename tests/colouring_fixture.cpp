@@ -10,6 +10,7 @@
 #include "scenes/colouring_scene.hpp"
 #include "store/settings_keys.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/test_services.hpp"
 
 using platform::InputEvents;
 using TouchKind = platform::InputEvents::TouchKind;
@@ -68,7 +69,7 @@ ColouringFixture::ColouringFixture(bool editor)
       assetsFolder(makeTempFolder("tilepaint-colouring-assets")),
       resources(assetsFolder) {
     std::filesystem::create_directories(assetsFolder / "Resources");
-    services = platform::Services::forTests(dataFolder, editor);
+    services = servicesForTests(dataFolder, editor);
     engine = std::make_unique<platform::Engine>(*services, resources);
     uiPointer.install(*engine);
     engine->setBuildList({[](platform::Engine&) {}, setUpColouringScene});

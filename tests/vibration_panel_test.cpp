@@ -13,12 +13,12 @@
 #include "platform/gui/gui.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/services/android_vibration.hpp"
-#include "platform/services/recording_android_bridge.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/vibration.hpp"
 #include "scenes/vibration_panel.hpp"
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/recording_android_bridge.hpp"
 #include "widgets/vibration_test.hpp"
 
 using platform::VibrationCall;
