@@ -102,15 +102,10 @@ void ColouringFixture::openPicture(std::shared_ptr<platform::Texture> coloured,
     if (!progress) {
         progress = blankProgress(coloured->width(), coloured->height());
     }
-    auto sprite = [](std::shared_ptr<platform::Texture> texture) {
-        const platform::Rect whole{0, 0, static_cast<float>(texture->width()),
-                                   static_cast<float>(texture->height())};
-        return platform::Sprite::create(std::move(texture), whole, {0.5f, 0.5f}, 100);
-    };
     platform::ObjectRef record = engine->createObject("Manager");
     auto& manager = record->addComponent<Manager>();
-    manager.coloredImage = sprite(std::move(coloured));
-    manager.grayScaleImage = sprite(std::move(progress));
+    manager.coloredImage = platform::Sprite::wholeOf(std::move(coloured));
+    manager.grayScaleImage = platform::Sprite::wholeOf(std::move(progress));
     engine->keepThroughLoads(record);
     Manager::o = platform::Ref<Manager>(record, &manager);
     engine->loadScene(kColouringSceneIndex);
