@@ -29,8 +29,9 @@ public:
     static std::unique_ptr<Services> forHeadless(const std::filesystem::path& dataFolder,
                                                  bool editor);
     // The common services (log, files, settings, system) with the launcher, vibrator and
-    // Android bridge the caller makes, and no desktop share: how the tests and benchmarks put
-    // theirs together from their doubles (tests/support/test_services).
+    // Android bridge the caller makes, and no desktop share: for a run whose parts are neither
+    // the desktop's nor the headless ones (the tests' recording doubles, tests/support; a
+    // phone's bridge and AndroidVibration).
     static std::unique_ptr<Services> assemble(
         const std::filesystem::path& dataFolder, bool echoLog, bool editor,
         std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&),
