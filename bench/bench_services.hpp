@@ -1,20 +1,20 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/core/engine.hpp"
 #include "platform/image/resources.hpp"
 #include "platform/services/services.hpp"
+#include "support/temp_folder.hpp"
+#include "support/test_services.hpp"
 
-// The test services over a data folder of the benchmark's own, removed afterwards.
+// The test services over a data folder of the benchmark's own, new for every run (two runs at
+// once never share one) and removed afterwards.
 struct BenchServices {
     explicit BenchServices(const std::string& name)
-        : folder(std::filesystem::temp_directory_path() / name),
-          services(platform::Services::forTests(folder)) {}
-    ~BenchServices() { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
+        : folder(name), services(servicesForTests(folder.path())) {}
+    TempFolder folder;
     std::unique_ptr<platform::Services> services;
     platform::Resources resources{TILEPAINT_ASSETS};
 };

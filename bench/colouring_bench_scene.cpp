@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kButtons = 30;
 
-platform::SpritePtr wholeSprite(std::shared_ptr<platform::Texture> texture) {
-    const platform::Rect whole{0, 0, static_cast<float>(texture->width()),
-                               static_cast<float>(texture->height())};
-    return platform::Sprite::create(std::move(texture), whole, {0.5f, 0.5f}, 100);
-}
-
 BenchPicture everyPixelATile() {
     auto coloured = std::make_shared<platform::Texture>(kBenchSide, kBenchSide);
     auto progress = std::make_shared<platform::Texture>(kBenchSide, kBenchSide,
@@ -28,7 +22,7 @@ BenchPicture everyPixelATile() {
             progress->setPixel(x, y, {0.94f, 0.94f, 0.94f, 1});
         }
     }
-    return {wholeSprite(coloured), progress};
+    return {platform::Sprite::wholeOf(coloured), progress};
 }
 
 // The game's colouring scene with its colour bar grown to 30 buttons.
@@ -60,7 +54,7 @@ std::unique_ptr<platform::Engine> readyToBuild(BenchWorld& world) {
     auto& manager = record->addComponent<Manager>();
     manager.coloredImage = world.picture.coloured;
     auto progress = std::make_shared<platform::Texture>(*world.picture.progress);
-    manager.grayScaleImage = wholeSprite(std::move(progress));
+    manager.grayScaleImage = platform::Sprite::wholeOf(std::move(progress));
     engine->keepThroughLoads(record);
     Manager::o = platform::Ref<Manager>(record, &manager);
     engine->loadScene(kColouringSceneIndex);

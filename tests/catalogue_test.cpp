@@ -16,6 +16,7 @@
 #include "store/category.hpp"
 #include "store/picture_files.hpp"
 #include "store/store_pages.hpp"
+#include "support/recording_launcher.hpp"
 
 namespace {
 

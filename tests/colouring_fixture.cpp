@@ -10,6 +10,7 @@
 #include "scenes/colouring_scene.hpp"
 #include "store/settings_keys.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/test_services.hpp"
 
 using platform::InputEvents;
 using TouchKind = platform::InputEvents::TouchKind;
@@ -68,7 +69,7 @@ ColouringFixture::ColouringFixture(bool editor)
       assetsFolder(makeTempFolder("tilepaint-colouring-assets")),
       resources(assetsFolder) {
     std::filesystem::create_directories(assetsFolder / "Resources");
-    services = platform::Services::forTests(dataFolder, editor);
+    services = servicesForTests(dataFolder, editor);
     engine = std::make_unique<platform::Engine>(*services, resources);
     uiPointer.install(*engine);
     engine->setBuildList({[](platform::Engine&) {}, setUpColouringScene});
@@ -101,15 +102,10 @@ void ColouringFixture::openPicture(std::shared_ptr<platform::Texture> coloured,
     if (!progress) {
         progress = blankProgress(coloured->width(), coloured->height());
     }
-    auto sprite = [](std::shared_ptr<platform::Texture> texture) {
-        const platform::Rect whole{0, 0, static_cast<float>(texture->width()),
-                                   static_cast<float>(texture->height())};
-        return platform::Sprite::create(std::move(texture), whole, {0.5f, 0.5f}, 100);
-    };
     platform::ObjectRef record = engine->createObject("Manager");
     auto& manager = record->addComponent<Manager>();
-    manager.coloredImage = sprite(std::move(coloured));
-    manager.grayScaleImage = sprite(std::move(progress));
+    manager.coloredImage = platform::Sprite::wholeOf(std::move(coloured));
+    manager.grayScaleImage = platform::Sprite::wholeOf(std::move(progress));
     engine->keepThroughLoads(record);
     Manager::o = platform::Ref<Manager>(record, &manager);
     engine->loadScene(kColouringSceneIndex);

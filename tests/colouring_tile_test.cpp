@@ -7,6 +7,7 @@
 #include "colouring_fixture.hpp"
 #include "platform/ui/layout_rect.hpp"
 #include "store/settings_keys.hpp"
+#include "support/recording_launcher.hpp"
 
 using platform::Color;
 

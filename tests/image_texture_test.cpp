@@ -152,3 +152,16 @@ TEST(SpriteTest, RefusesRectanglesOutsideItsTexture) {
     EXPECT_EQ(sprite->rect(), (platform::Rect{1, 0, 3, 2}));
     EXPECT_EQ(sprite->pixelsPerUnit(), 100);
 }
+
+TEST(SpriteTest, WholeOfCoversItsWholeTextureAroundItsCentre) {
+    auto texture = std::make_shared<Texture>(5, 3);
+    const auto sprite = platform::Sprite::wholeOf(texture, 5);
+    EXPECT_EQ(sprite->texture(), texture);
+    EXPECT_EQ(sprite->rect(), (platform::Rect{0, 0, 5, 3}));
+    EXPECT_EQ(sprite->pivot().x, 0.5f);
+    EXPECT_EQ(sprite->pivot().y, 0.5f);
+    EXPECT_EQ(sprite->pixelsPerUnit(), 5);
+    EXPECT_EQ(platform::Sprite::wholeOf(texture)->pixelsPerUnit(), 100);
+    EXPECT_THROW(platform::Sprite::wholeOf(nullptr), std::invalid_argument);
+    EXPECT_THROW(platform::Sprite::wholeOf(texture, 0), std::invalid_argument);
+}

@@ -17,6 +17,7 @@
 #include "scenes/menu_scene.hpp"
 #include "support/drawn_game_frame.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/test_services.hpp"
 
 namespace {
 
@@ -83,7 +84,7 @@ namespace {
 // corners far from the text: the same pixels lie under the text either way.
 platform::PixelBuffer textOverPanel(bool rounded) {
     const auto folder = makeTempFolder("tilepaint-text-over");
-    auto services = platform::Services::forTests(folder);
+    auto services = servicesForTests(folder);
     platform::Resources resources{TILEPAINT_ASSETS};
     platform::PixelBuffer frame;
     {

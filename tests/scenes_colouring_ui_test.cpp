@@ -6,6 +6,7 @@
 #include "platform/ui/ui_system.hpp"
 #include "scenes/colouring_ui.hpp"
 #include "store/settings_keys.hpp"
+#include "support/recording_launcher.hpp"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include "platform/services/android_bridge.hpp"
 #include "platform/services/desktop_android_bridge.hpp"
 #include "platform/services/process_launcher.hpp"
-#include "platform/services/recording_android_bridge.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/recording_android_bridge.hpp"
+#include "support/recording_launcher.hpp"
 
 using platform::AndroidBridge;
 using platform::AndroidCall;

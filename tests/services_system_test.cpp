@@ -8,11 +8,13 @@
 
 #include "platform/services/log.hpp"
 #include "platform/services/process_launcher.hpp"
-#include "platform/services/recording_android_bridge.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/system.hpp"
 #include "platform/services/vibration.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/recording_android_bridge.hpp"
+#include "support/recording_launcher.hpp"
+#include "support/test_services.hpp"
 
 using platform::LocalDateTime;
 using platform::RecordingLauncher;
@@ -108,7 +110,7 @@ TEST_F(SystemTest, FormatsTheLocalDateAndTimeWithAPattern) {
 TEST(ServicesTest, ForTestsUseAQuietLogAndRecordingFakes) {
     const auto folder = makeTempFolder("tilepaint-services");
     {
-        auto services = platform::Services::forTests(folder);
+        auto services = servicesForTests(folder);
         services->system().openUrl("https://example.com");
         auto& launcher = dynamic_cast<RecordingLauncher&>(services->system().launcher());
         EXPECT_EQ(launcher.launches.size(), 1u);

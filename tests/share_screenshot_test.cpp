@@ -9,11 +9,11 @@
 #include "colouring_fixture.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/render/frame_renderer.hpp"
-#include "platform/services/recording_android_bridge.hpp"
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "share/share_screenshot.hpp"
+#include "support/recording_android_bridge.hpp"
 
 using platform::AndroidCall;
 using platform::JavaObject;

@@ -17,7 +17,7 @@ using ProgressBar::ProgressRadialBehaviour;
 using ProgressBar::Utils::ProgressValue;
 using ProgressBar::Utils::RoundHalfToEven;
 
-TEST(ProgressRounding, HalvesGoToTheEvenNeighbour) {
+TEST(ProgressRoundingTest, HalvesGoToTheEvenNeighbour) {
     const struct {
         float value;
         float rounded;
@@ -28,7 +28,7 @@ TEST(ProgressRounding, HalvesGoToTheEvenNeighbour) {
     }
 }
 
-TEST(ProgressValueRecord, DerivedValues) {
+TEST(ProgressValueRecordTest, DerivedValues) {
     ProgressValue value(37.9f, 50);
     EXPECT_EQ(value.AsInt(), 37);
     EXPECT_FLOAT_EQ(value.Normalized(), 0.758f);

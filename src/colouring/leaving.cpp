@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kMenuSceneIndex = 0;
 
-platform::SpritePtr wholeSprite(const std::shared_ptr<platform::Texture>& texture) {
-    const platform::Rect whole{0, 0, static_cast<float>(texture->width()),
-                               static_cast<float>(texture->height())};
-    return platform::Sprite::create(texture, whole, {0.5f, 0.5f}, 100);
-}
-
 }  // namespace
 
 void GameUi::Back() {
@@ -50,5 +44,5 @@ void GameUi::saveAndRefresh() {
         ->child(entry)
         ->child(0)
         ->component<platform::UiImage>()
-        .sprite = wholeSprite(screenTexture);
+        .sprite = platform::Sprite::wholeOf(screenTexture);
 }

@@ -67,7 +67,7 @@ platform::SpritePtr drawTile(platform::Color colour, bool current) {
     auto texture = std::make_shared<platform::Texture>(kWidth, kHeight);
     texture->setPixels(kWidth, kHeight, std::move(pixels));
     texture->apply();
-    return platform::Sprite::create(texture, {0, 0, kWidth, kHeight}, {0.5f, 0.5f}, 100);
+    return platform::Sprite::wholeOf(texture);
 }
 
 }  // namespace

@@ -8,8 +8,7 @@ namespace {
 
 platform::SpritePtr squareSprite(int side, const std::shared_ptr<platform::Texture>& texture) {
     texture->apply();
-    const auto extent = static_cast<float>(side);
-    return platform::Sprite::create(texture, {0, 0, extent, extent}, {0.5f, 0.5f}, extent);
+    return platform::Sprite::wholeOf(texture, static_cast<float>(side));
 }
 
 platform::SpritePtr makeDiscSprite() {

@@ -52,14 +52,11 @@ void PictureReplay::Replay() {
         return;
     }
     frame_ = std::make_shared<platform::Texture>(*std::move(start));
-    const platform::Rect whole{0, 0, static_cast<float>(frame_->width()),
-                               static_cast<float>(frame_->height())};
     const GameUi& ui = *GameUi::o;
     const platform::Vec3 at = ui.image->position();
     stage->setPosition({at.x, at.y, kStageDepth});
     stage->setLocalScale(ui.image->localScale());
-    stage->component<platform::SpriteRenderer>().sprite =
-        platform::Sprite::create(frame_, whole, {0.5f, 0.5f}, 100);
+    stage->component<platform::SpriteRenderer>().sprite = platform::Sprite::wholeOf(frame_);
     stage->setActive(true);
     if (const platform::Ref<platform::Camera> camera = platform::Camera::main()) {
         if (const platform::Ref<WayBack> wayBack = camera->sceneObject().getComponent<WayBack>()) {

@@ -82,10 +82,7 @@ void ShareScreenShot::finishCapture() {
     ui.screenShotPanel->setActive(true);
     ui.screenShot->component<platform::LayoutRect>().size = {
         static_cast<float>(texture->width()) / 2, static_cast<float>(texture->height()) / 2};
-    ui.screenShot->component<platform::UiImage>().sprite = platform::Sprite::create(
-        texture,
-        {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
-        {0.5f, 0.5f});
+    ui.screenShot->component<platform::UiImage>().sprite = platform::Sprite::wholeOf(texture);
 
     const std::vector<std::uint8_t> png = texture->encodeToPng(platform::PngEffort::Fast);
     platform::Services& services = sceneObject().engine().services();

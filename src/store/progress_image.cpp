@@ -11,9 +11,7 @@
 namespace {
 
 ProgressImage wholeSpriteOf(std::shared_ptr<platform::Texture> texture) {
-    const platform::Rect whole{0, 0, static_cast<float>(texture->width()),
-                               static_cast<float>(texture->height())};
-    platform::SpritePtr sprite = platform::Sprite::create(texture, whole, {0.5f, 0.5f}, 100);
+    platform::SpritePtr sprite = platform::Sprite::wholeOf(texture);
     return {std::move(texture), std::move(sprite)};
 }
 

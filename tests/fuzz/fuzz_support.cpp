@@ -4,24 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
-#include <system_error>
-#include <vector>
-
-FuzzFolder::FuzzFolder(const std::string& name) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("tilepaint-fuzz-" + name + "-XXXXXX")).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-        throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
-    }
-    path_ = buffer.data();
-}
-
-FuzzFolder::~FuzzFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 void placeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -5,19 +5,13 @@
 #include <span>
 #include <string>
 
+#include "support/temp_folder.hpp"
+
 // A fresh folder under the system's temporary folder, removed with its contents when the
 // target ends normally. Each fuzzing process makes its own, so parallel runs never share files.
-class FuzzFolder {
+class FuzzFolder : public TempFolder {
 public:
-    explicit FuzzFolder(const std::string& name);
-    ~FuzzFolder();
-    FuzzFolder(const FuzzFolder&) = delete;
-    FuzzFolder& operator=(const FuzzFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    explicit FuzzFolder(const std::string& name) : TempFolder("tilepaint-fuzz-" + name) {}
 };
 
 // Puts the bytes in place as they would be found on disk: a plain write, not the game's atomic

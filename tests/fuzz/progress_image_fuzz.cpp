@@ -16,6 +16,7 @@
 #include "store/category.hpp"
 #include "store/picture_files.hpp"
 #include "store/progress_image.hpp"
+#include "support/test_services.hpp"
 
 namespace {
 
@@ -74,8 +75,7 @@ bool isPictureSized(std::span<const std::uint8_t> png) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const PictureFolders folders;
     const std::span bytes(data, size);
-    const std::unique_ptr<platform::Services> services =
-        platform::Services::forTests(folders.dataFolder());
+    const std::unique_ptr<platform::Services> services = servicesForTests(folders.dataFolder());
     placeFile(saveFilePath(services->files(), PictureFolders::category(), kFile), bytes);
 
     const ProgressImage progress = loadProgress(*services, folders.resources(),

@@ -8,12 +8,13 @@
 #include "scenes/menu_scene.hpp"
 #include "store/settings_keys.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/test_services.hpp"
 
 platform::PixelBuffer drawnGameFrame(int width, int height, bool startAtThisSize,
                                      std::vector<platform::SceneSetup> scenes,
                                      const std::function<void(platform::Engine&)>& play) {
     const auto folder = makeTempFolder("tilepaint-drawn-frame");
-    auto services = platform::Services::forTests(folder);
+    auto services = servicesForTests(folder);
     platform::Resources resources{TILEPAINT_ASSETS};
     services->settings().setInt(kInstructionSetting, 1);
     CreateUI::o = nullptr;

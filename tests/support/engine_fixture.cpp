@@ -1,21 +1,9 @@
 #include "support/engine_fixture.hpp"
 
-#include <unistd.h>
-
-#include <atomic>
-
-std::filesystem::path makeTempFolder(const std::string& prefix) {
-    static std::atomic<int> counter{0};
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+#include "support/test_services.hpp"
 
 EngineFixture::EngineFixture() : dataFolder(makeTempFolder("tilepaint-test")) {
-    services = platform::Services::forTests(dataFolder);
+    services = servicesForTests(dataFolder);
     engine = std::make_unique<platform::Engine>(*services, resources);
 }
 

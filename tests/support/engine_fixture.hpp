@@ -9,6 +9,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/image/resources.hpp"
 #include "platform/services/services.hpp"
+#include "support/temp_folder.hpp"
 
 // A fresh engine with its own temporary data folder for every test.
 class EngineFixture : public ::testing::Test {
@@ -27,6 +28,3 @@ protected:
     std::unique_ptr<platform::Engine> engine;
     static constexpr double kFrame = 1.0 / 60;
 };
-
-// A unique empty folder under the system's temporary folder, removed by the caller.
-std::filesystem::path makeTempFolder(const std::string& prefix);

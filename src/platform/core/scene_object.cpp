@@ -66,24 +66,6 @@ ObjectRef SceneObject::child(std::size_t index) const {
     return children_[index];
 }
 
-ObjectRef SceneObject::findChild(const std::string& name) const {
-    for (const ObjectRef& child : children_) {
-        if (SceneObject* object = child.get()) {
-            if (object->name_ == name) {
-                return child;
-            }
-        }
-    }
-    for (const ObjectRef& child : children_) {
-        if (SceneObject* object = child.get()) {
-            if (ObjectRef found = object->findChild(name)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 Vec3 SceneObject::position() const {
     const SceneObject* parent = parent_;
     if (parent == nullptr) {

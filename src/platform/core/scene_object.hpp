@@ -36,7 +36,6 @@ public:
     ObjectRef ref() const { return self_; }
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
 
@@ -68,8 +67,6 @@ public:
     std::size_t childCount() const { return children_.size(); }
     ObjectRef child(std::size_t index) const;  // throws IndexOutOfRangeError
     const std::vector<ObjectRef>& children() const { return children_; }
-    // The first descendant with this name, searching children in order (depth first).
-    ObjectRef findChild(const std::string& name) const;
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 position);

@@ -73,9 +73,6 @@ Skin defaultSkin() {
     return made;
 }
 
-GuiFrame* GuiFrame::active() {
-    return activeFrame;
-}
 void GuiFrame::setActive(GuiFrame* frame) {
     activeFrame = frame;
 }

@@ -42,8 +42,7 @@ public:
     // The labels, buttons and sliders of the last draw pass, each once, in drawing order.
     const std::vector<DrawnElement>& drawnElements() const { return drawnElements_; }
 
-    // The running frame, or null outside the GUI passes.
-    static GuiFrame* active();
+    // Makes `frame` the one the facade's functions go to (null outside the GUI passes).
     static void setActive(GuiFrame* frame);
 
     void label(const Rect& rect, std::string_view text);

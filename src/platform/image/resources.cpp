@@ -47,9 +47,7 @@ SpritePtr Resources::loadSprite(const std::string& path) const {
         throw PngError("built-in image \"" + path + "\" (" + file.string() +
                        ") does not decode: " + decodeError.what());
     }
-    const Rect whole{0, 0, static_cast<float>(texture->width()),
-                     static_cast<float>(texture->height())};
-    return Sprite::create(std::move(texture), whole, {0.5f, 0.5f}, 100);
+    return Sprite::wholeOf(std::move(texture));
 }
 
 }  // namespace platform

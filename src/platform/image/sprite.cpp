@@ -29,6 +29,13 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, Rect re
     return std::shared_ptr<Sprite>(new Sprite(std::move(texture), rect, pivot, pixelsPerUnit));
 }
 
+std::shared_ptr<Sprite> Sprite::wholeOf(std::shared_ptr<Texture> texture, float pixelsPerUnit) {
+    const Rect whole = texture ? Rect{0, 0, static_cast<float>(texture->width()),
+                                      static_cast<float>(texture->height())}
+                               : Rect{};
+    return create(std::move(texture), whole, {0.5f, 0.5f}, pixelsPerUnit);
+}
+
 Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot, float pixelsPerUnit)
     : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit) {}
 

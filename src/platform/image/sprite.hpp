@@ -16,6 +16,9 @@ public:
     // the texture, or pixelsPerUnit not above 0.
     static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot,
                                           float pixelsPerUnit = 100);
+    // The whole texture, pivot at its centre (throws as create does).
+    static std::shared_ptr<Sprite> wholeOf(std::shared_ptr<Texture> texture,
+                                           float pixelsPerUnit = 100);
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     Rect rect() const { return rect_; }

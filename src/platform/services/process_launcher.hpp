@@ -34,12 +34,4 @@ private:
     Log& log_;
 };
 
-// Starts nothing; keeps every argument vector it was given, in order.
-class RecordingLauncher : public ProcessLauncher {
-public:
-    void launch(const std::vector<std::string>& argv) override { launches.push_back(argv); }
-
-    std::vector<std::vector<std::string>> launches;
-};
-
 }  // namespace platform

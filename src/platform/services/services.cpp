@@ -1,8 +1,9 @@
 #include "platform/services/services.hpp"
 
+#include <utility>
+
 #include "platform/services/desktop_android_bridge.hpp"
 #include "platform/services/process_launcher.hpp"
-#include "platform/services/recording_android_bridge.hpp"
 
 namespace platform {
 
@@ -50,16 +51,14 @@ std::unique_ptr<Services> Services::forHeadless(const std::filesystem::path& dat
     return services;
 }
 
-std::unique_ptr<Services> Services::forTests(const std::filesystem::path& dataFolder,
-                                             bool editor) {
-    auto services = withCommonServices(
-        dataFolder, false,
-        [](Log&) -> std::unique_ptr<ProcessLauncher> {
-            return std::make_unique<RecordingLauncher>();
-        },
-        editor);
-    services->vibration_ = std::make_unique<RecordingVibration>();
-    services->android_ = std::make_unique<RecordingAndroidBridge>();
+std::unique_ptr<Services> Services::assemble(const std::filesystem::path& dataFolder, bool echoLog,
+                                             bool editor,
+                                             std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&),
+                                             std::unique_ptr<Vibration> vibration,
+                                             std::unique_ptr<AndroidBridge> android) {
+    auto services = withCommonServices(dataFolder, echoLog, makeLauncher, editor);
+    services->vibration_ = std::move(vibration);
+    services->android_ = std::move(android);
     return services;
 }
 

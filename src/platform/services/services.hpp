@@ -28,11 +28,14 @@ public:
     // every request.
     static std::unique_ptr<Services> forHeadless(const std::filesystem::path& dataFolder,
                                                  bool editor);
-    // For tests: data in dataFolder, log kept quiet, the editor flag as given, and recording
-    // fakes for launching programs (System::launcher() is a RecordingLauncher), vibration (a
-    // RecordingVibration) and the Android bridge (a RecordingAndroidBridge).
-    static std::unique_ptr<Services> forTests(const std::filesystem::path& dataFolder,
-                                              bool editor = false);
+    // The common services (log, files, settings, system) with the launcher, vibrator and
+    // Android bridge the caller makes, and no desktop share: for a run whose parts are neither
+    // the desktop's nor the headless ones (the tests' recording doubles, tests/support; a
+    // phone's bridge and AndroidVibration).
+    static std::unique_ptr<Services> assemble(
+        const std::filesystem::path& dataFolder, bool echoLog, bool editor,
+        std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&),
+        std::unique_ptr<Vibration> vibration, std::unique_ptr<AndroidBridge> android);
 
     Log& log() { return *log_; }
     Files& files() { return *files_; }
@@ -40,7 +43,7 @@ public:
     System& system() { return *system_; }
     Vibration& vibration() { return *vibration_; }
     AndroidBridge& android() { return *android_; }
-    // The desktop's way of sharing a picture; null where shares go to Android (the tests).
+    // The desktop's way of sharing a picture; null where shares go to Android (assembled).
     DesktopShare* desktopShare() { return desktopShare_.get(); }
 
 private:

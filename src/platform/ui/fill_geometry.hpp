@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/core/rect.hpp"
 #include "platform/core/vec.hpp"
-#include "platform/image/sprite.hpp"
 
 namespace platform {
 

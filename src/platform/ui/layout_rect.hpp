@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "platform/core/component.hpp"
+#include "platform/core/rect.hpp"
 #include "platform/core/vec.hpp"
-#include "platform/image/sprite.hpp"
 
 namespace platform {
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/core/handle.hpp"
-#include "platform/image/sprite.hpp"
+#include "platform/core/rect.hpp"
+#include "platform/core/vec.hpp"
 
 namespace platform {
 

@@ -4,7 +4,8 @@
 #include <optional>
 
 #include "platform/core/handle.hpp"
-#include "platform/image/sprite.hpp"
+#include "platform/core/rect.hpp"
+#include "platform/core/vec.hpp"
 
 namespace platform {
 

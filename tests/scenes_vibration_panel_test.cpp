@@ -13,18 +13,18 @@
 #include "platform/gui/gui.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/services/android_vibration.hpp"
-#include "platform/services/recording_android_bridge.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/vibration.hpp"
 #include "scenes/vibration_panel.hpp"
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/recording_android_bridge.hpp"
 #include "widgets/vibration_test.hpp"
 
 using platform::VibrationCall;
 using Kind = platform::VibrationCall::Kind;
 
-TEST(VibrationPatterns, LoopCountRepeatsThePartFromTheRepeatIndex) {
+TEST(VibrationPatternsTest, LoopCountRepeatsThePartFromTheRepeatIndex) {
     const std::vector<long long> pattern{200, 100, 300, 200, 200};
     const struct {
         int repeat;
@@ -43,7 +43,7 @@ TEST(VibrationPatterns, LoopCountRepeatsThePartFromTheRepeatIndex) {
     }
 }
 
-TEST(VibrationServices, OffAndroidNothingVibratesAndHeadlessKeepsAndLogsEachRequest) {
+TEST(VibrationServicesTest, OffAndroidNothingVibratesAndHeadlessKeepsAndLogsEachRequest) {
     const auto folder = makeTempFolder("tilepaint-vibration");
     auto headless = platform::Services::forHeadless(folder, false);
     platform::Vibration& vibration = headless->vibration();
@@ -170,7 +170,7 @@ TEST_F(VibrationPanelTest, ToggleHidesAndShowsThePanel) {
     EXPECT_EQ(renderer->guiElements().size(), 8u);
 }
 
-TEST(VibrationPanelScript, ATouchOnAGuiButtonVibratesAndTheSnapshotShowsIt) {
+TEST(VibrationPanelScriptTest, ATouchOnAGuiButtonVibratesAndTheSnapshotShowsIt) {
     const auto folder = makeTempFolder("tilepaint-vibration-script");
     const auto first = folder / "first.json";
     const auto second = folder / "second.json";
@@ -203,7 +203,7 @@ TEST(VibrationPanelScript, ATouchOnAGuiButtonVibratesAndTheSnapshotShowsIt) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(AndroidVibrator, RequestsGoToTheActivitysVibratorWithLoopsSpelledOut) {
+TEST(AndroidVibratorTest, RequestsGoToTheActivitysVibratorWithLoopsSpelledOut) {
     platform::RecordingAndroidBridge bridge;
     platform::AndroidVibration vibration(bridge);
     const std::vector<long long> pattern{200, 100, 300};

@@ -1,4 +1,4 @@
-#include "platform/services/recording_android_bridge.hpp"
+#include "support/recording_android_bridge.hpp"
 
 namespace platform {
 
