@@ -22,10 +22,10 @@ public:
     static constexpr int kPinchFingers[2] = {1001, 1002};
     // Distance of the fingers from the pointer when they go down, in pixels.
     static constexpr float kPinchRadius = 100;
-    // The fingers' nearest and farthest distance from the pointer. The farthest lets one pinch
-    // from the start spread 300 pixels a finger, beyond the colouring scene's whole zoom (its
-    // size follows the spread one unit a pixel, over 195 units); the nearest keeps the fingers
-    // apart, so spreading them again after a long zoom out still zooms back in.
+    // The fingers' nearest and farthest distance from the pointer. The farthest lets each finger
+    // of one pinch move 300 pixels out from the start, more than the colouring scene's whole
+    // zoom takes (its size moves one unit for each pixel a finger moves, over 195 units); the
+    // nearest keeps the fingers apart, so spreading them after a long zoom out still zooms in.
     static constexpr float kNearestPinchRadius = 1;
     static constexpr float kFarthestPinchRadius = 400;
     // Frames without a request before the fingers lift.
@@ -37,7 +37,7 @@ public:
 
     // Turns this frame's requests into pinch touches: the wheel (unless wheelScrolls, when the
     // pointer is over a scroll view) and `zoom`, both cleared once used. `pointer` is where the
-    // fingers go down. A request that is not a number, or below nothing, moves nothing; an
+    // fingers go down. A request that is not a number, or below zero, moves nothing; an
     // endless one moves the fingers to their end.
     void route(InputEvents& events, Vec2 pointer, bool wheelScrolls);
 
