@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "platform/render/glyph_atlas.hpp"
@@ -117,6 +118,45 @@ TEST_F(LabelCacheTest, AnOwnerAskingForWhatItGotLastFrameGetsItWithoutALayout) {
     EXPECT_EQ(cache->size(), 0u);
     EXPECT_NE(ask("13", moved, black), nullptr);
     EXPECT_FALSE(laidOut.empty());
+}
+
+TEST_F(LabelCacheTest, ALabelAtAnAbsurdScaleIsNeitherKeptNorDrawn) {
+    const SDL_Color black{0, 0, 0, 255};
+    int owner = 0;
+    std::vector<platform::PlacedGlyph> laidOut;
+    cache->startFrame();
+    struct Case {
+        float pixelSize;
+        bool drawnGlyphByGlyph;  // too big to keep, not too big to draw
+    };
+    for (const Case c : {Case{2000, true}, Case{platform::LabelCache::kLargestPixelSize, true},
+                         Case{4.8e6f, false}, Case{1e30f, false},
+                         Case{std::numeric_limits<float>::infinity(), false},
+                         Case{std::numeric_limits<float>::quiet_NaN(), false}}) {
+        SCOPED_TRACE(c.pixelSize);
+        platform::TextRequest request;
+        request.face = platform::FontFace::Numbers;
+        request.pixelSize = c.pixelSize;
+        request.box = {-2.4e6f, 8e5f, 0, 0};
+        EXPECT_FALSE(cache->getFor(&owner, "12", request, black, true, *layouter, laidOut));
+        EXPECT_EQ(laidOut.empty(), !c.drawnGlyphByGlyph);
+    }
+    EXPECT_EQ(cache->size(), 0u);
+
+    // Glyphs placed past what whole pixels hold, or so far apart that the label's area is past
+    // an int, are not kept either.
+    std::vector<platform::PlacedGlyph> twelve = glyphsOf("12");
+    ASSERT_EQ(twelve.size(), 2u);
+    for (const SDL_FRect far : {SDL_FRect{3e9f, 0, 10, 10}, SDL_FRect{0, 0, 1e10f, 1e10f},
+                                SDL_FRect{std::numeric_limits<float>::quiet_NaN(), 0, 10, 10},
+                                SDL_FRect{1.6e7f, 1.6e7f, 10, 10}}) {
+        SCOPED_TRACE(far.x);
+        std::vector<platform::PlacedGlyph> apart = twelve;
+        apart[0].target = {-1.6e7f, -1.6e7f, 10, 10};
+        apart[1].target = far;
+        EXPECT_FALSE(cache->get(apart.data(), apart.size(), black));
+    }
+    EXPECT_EQ(cache->size(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,30 @@ TEST_F(PinchZoomTest, APerspectiveCameraZoomsItsFieldOfViewWithinItsLimits) {
     EXPECT_FLOAT_EQ(camera().fieldOfView, 179.9f);
     pinch(20, 500);
     EXPECT_FLOAT_EQ(camera().fieldOfView, 0.1f);
+}
+
+TEST_F(PinchZoomTest, FingersWhoseDistancePassesAFloatZoomNothingAndTheSizeStaysANumber) {
+    open();
+    const float start = camera().orthographicSize;
+    // Two fingers at the far ends of the float range: their distance is past what it holds.
+    InputEvents down;
+    down.touches.push_back({TouchKind::Down, 1, {-3e38f, 480}});
+    down.touches.push_back({TouchKind::Down, 2, {3e38f, 480}});
+    frame(down);
+    for (const float x : {3.4e38f, 1e38f, 3.4e38f}) {
+        InputEvents move;
+        move.touches.push_back({TouchKind::Move, 2, {x, 480}});
+        frame(move);
+        EXPECT_FLOAT_EQ(camera().orthographicSize, start) << x;
+    }
+    InputEvents up;
+    up.touches.push_back({TouchKind::Up, 1, {}});
+    up.touches.push_back({TouchKind::Up, 2, {}});
+    frame(up);
+    zoom().zoomTo(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(camera().orthographicSize, start) << "no number is no size";
+    pinch(200, 180);
+    EXPECT_FLOAT_EQ(camera().orthographicSize, start + 10) << "the next pinch zooms as ever";
 }
 
 }  // namespace

@@ -55,6 +55,19 @@ std::string pinch(float from, float to) {
            "touch up 1\ntouch up 2\nframes 2\n";
 }
 
+// `count` lines of `line` (a wheel notch or a zoom key), 500 to a frame: with fewer than the
+// pinch's rest frames between them, they all drive one pinch.
+std::string repeated(const std::string& line, int count) {
+    std::string script;
+    for (int i = 1; i <= count; ++i) {
+        script += line;
+        if (i % 500 == 0) {
+            script += "frames 1\n";
+        }
+    }
+    return script + "frames 2\n";
+}
+
 std::optional<ProgressImage> saveFileOf(const std::filesystem::path& data, int width, int height) {
     std::ifstream in(data / "0.png", std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
@@ -134,6 +147,34 @@ TEST(ViewScriptTest, ZoomOutSavesZoomInColourAndResetWritesTheStartImage) {
                 << "pixel " << x << ", " << y;
         }
     }
+    std::filesystem::remove_all(folder);
+}
+
+// The real program under the sanitizers: one pinch driven by 10,000 wheel notches or zoom keys
+// in and then as many out stops at the zoom's limits, each time, with every size on the way
+// finite, and the run ends cleanly.
+TEST(ViewScriptTest, TenThousandNotchesOrKeysEachWayStopTheZoomAtItsLimits) {
+    const std::filesystem::path folder = makeTempFolder("tilepaint-view-far-zoom");
+    ChildProcess game(
+        {"--headless", "--data-dir", (folder / "data").string(), "--open", "1/0", "--script", "-"});
+    game.write("seconds 1\nclick Canvas/Instruction/Card/Ok\nframes 2\n");
+    struct Case {
+        const char* line;
+        float size;
+    };
+    for (const Case c : {Case{"wheel 270 480 1\n", 5}, Case{"wheel 270 480 -1\n", 200},
+                         Case{"key plus\n", 5}, Case{"key minus\n", 200}}) {
+        SCOPED_TRACE(c.line);
+        const nlohmann::json far = dumpAfter(game, folder / "far.json", repeated(c.line, 10000));
+        ASSERT_TRUE(far.is_object()) << game.errors();
+        ASSERT_EQ(far["scene"], 1) << "the picture is open";
+        EXPECT_FLOAT_EQ(far["camera"]["size"].get<float>(), c.size);
+        EXPECT_EQ(far["colouring"]["showNumber"], c.size < 70);
+        EXPECT_TRUE(far["colouring"]["fadeAlpha"].is_number_float()) << "a finite fade";
+        std::filesystem::remove(folder / "far.json");
+    }
+    game.closeInput();
+    EXPECT_EQ(game.wait(), 0) << game.errors();
     std::filesystem::remove_all(folder);
 }
 

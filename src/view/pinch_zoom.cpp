@@ -43,20 +43,31 @@ void PinchZoom::pinchZoomFun() {
         const float prevDistance = gap(touchZeroPrev, touchOnePrev);
         const float distance = gap(touchZero.position, touchOne.position);
         const float change = prevDistance - distance;
-        if (cam->orthographic) {
-            zoomTo(cam->orthographicSize + change * orthoZoomSpeed);
-        } else {
-            cam->fieldOfView += change * perspectiveZoomSpeed;
-            // The camera on this component's own object bounds the view; in the scene that is
-            // the zoomed camera itself.
-            const float own = sceneObject().component<platform::Camera>().fieldOfView;
-            cam->fieldOfView = std::clamp(own, kMinFieldOfView, kMaxFieldOfView);
+        // Fingers so far apart that their distance runs out of numbers zoom nothing: the sizes
+        // stay numbers.
+        if (std::isfinite(change)) {
+            zoomBy(change);
         }
     }
     updateFade();
 }
 
+void PinchZoom::zoomBy(float change) {
+    if (cam->orthographic) {
+        zoomTo(cam->orthographicSize + change * orthoZoomSpeed);
+        return;
+    }
+    cam->fieldOfView += change * perspectiveZoomSpeed;
+    // The camera on this component's own object bounds the view; in the scene that is the
+    // zoomed camera itself.
+    const float own = sceneObject().component<platform::Camera>().fieldOfView;
+    cam->fieldOfView = std::clamp(own, kMinFieldOfView, kMaxFieldOfView);
+}
+
 void PinchZoom::zoomTo(float size) {
+    if (std::isnan(size)) {
+        return;
+    }
     cam->orthographicSize = std::clamp(size, kMinSize, kMaxSize);
     if (!showNumber && cam->orthographicSize < kDetailSize) {
         showTiles();

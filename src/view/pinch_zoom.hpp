@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/core/camera.hpp"
+#include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
-#include "platform/core/color.hpp"
 
 // Two-finger zoom of the colouring scene's camera. Far out the tile view (tiles, border tiles,
 // number labels) gives way to the whole-picture view, a single sprite of the progress image,
@@ -19,11 +19,12 @@ public:
     float perspectiveZoomSpeed = 0.5f;  // field-of-view degrees per pixel of finger distance
     float orthoZoomSpeed = 0.5f;        // orthographic size per pixel of finger distance
 
-    // One frame: the pinch, when exactly two fingers are down, then the fade.
+    // One frame: the pinch, when exactly two fingers are down (unless their distance is past
+    // what a float holds), then the fade.
     void pinchZoomFun();
     // Sets the orthographic size, clamped to the zoom's limits, and changes the view when it
-    // crosses the detail size. The pinch and the way back to the whole picture both zoom
-    // through here.
+    // crosses the detail size; a size that is not a number leaves the camera as it is. The pinch
+    // and the way back to the whole picture both zoom through here.
     void zoomTo(float size);
 
     bool showsNumbers() const { return showNumber; }
@@ -32,6 +33,8 @@ public:
 private:
     void start() override;
     void update() override;
+    // The pinch's change of the fingers' distance, in pixels (closer is positive), applied.
+    void zoomBy(float change);
     void showTiles();
     void showWholePicture();
     void updateFade();

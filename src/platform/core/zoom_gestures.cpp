@@ -1,5 +1,6 @@
 #include "platform/core/zoom_gestures.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -11,7 +12,10 @@ void ZoomGestures::route(InputEvents& events, Vec2 pointer, bool wheelScrolls) {
         factor *= std::pow(kZoomPerWheelStep, events.wheel);
         events.wheel = 0;
     }
-    if (factor != 1) {
+    if (pinching_ && events.pointerMoved) {
+        pointer_ = events.pointer;
+    }
+    if (factor != 1 && factor >= 0) {
         pinch(factor, pointer, events);
     }
     follow(events);
@@ -22,6 +26,7 @@ void ZoomGestures::pinch(float factor, Vec2 pointer, InputEvents& into) {
         pinching_ = true;
         justStarted_ = true;
         centre_ = pointer;
+        pointer_ = pointer;
         distance_ = kPinchRadius;
         pendingZoom_ = 1;
         for (int side = 0; side < 2; ++side) {
@@ -31,8 +36,10 @@ void ZoomGestures::pinch(float factor, Vec2 pointer, InputEvents& into) {
                                     {centre_.x + offset, centre_.y}});
         }
     }
-    // Applied from the next frame on, so the fingers are down for a frame before they move.
-    pendingZoom_ *= factor;
+    // Applied from the next frame on, so the fingers are down for a frame before they move; cut
+    // to what takes the fingers to their ends, so it stays finite however many requests come.
+    pendingZoom_ = std::clamp(pendingZoom_ * factor, kNearestPinchRadius / distance_,
+                              kFarthestPinchRadius / distance_);
     restFrames_ = 0;
 }
 
@@ -45,7 +52,7 @@ void ZoomGestures::follow(InputEvents& into) {
         return;
     }
     if (pendingZoom_ != 1) {
-        distance_ *= pendingZoom_;
+        distance_ = std::clamp(distance_ * pendingZoom_, kNearestPinchRadius, kFarthestPinchRadius);
         pendingZoom_ = 1;
         for (int side = 0; side < 2; ++side) {
             const float offset = side == 0 ? -distance_ : distance_;
@@ -58,6 +65,10 @@ void ZoomGestures::follow(InputEvents& into) {
     if (++restFrames_ >= kPinchRestFrames) {
         for (const int finger : kPinchFingers) {
             into.touches.push_back({InputEvents::TouchKind::Up, finger, {}});
+        }
+        if (!into.pointerMoved) {
+            into.pointerMoved = true;
+            into.pointer = pointer_;
         }
         pinching_ = false;
     }

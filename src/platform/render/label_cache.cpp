@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -16,6 +17,13 @@ SDL_Rect drawnPixels(const SDL_FRect& target) {
     const float bottom = target.y + target.h;
     return {static_cast<int>(target.x), static_cast<int>(target.y),
             static_cast<int>(right - target.x), static_cast<int>(bottom - target.y)};
+}
+
+// Whether every edge of the glyph lies within kFarthestPixel of the corner (none is NaN).
+bool withinReach(const SDL_FRect& target) {
+    constexpr float reach = LabelCache::kFarthestPixel;
+    return std::fabs(target.x) <= reach && std::fabs(target.y) <= reach &&
+           std::fabs(target.x + target.w) <= reach && std::fabs(target.y + target.h) <= reach;
 }
 
 void append(std::string& key, const void* bytes, std::size_t size) {
@@ -122,7 +130,9 @@ std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, std::stri
         }
     }
     glyphs.clear();
-    layouter.layOut(text, request, glyphs);
+    if (request.pixelSize <= kLargestPixelSize) {
+        layouter.layOut(text, request, glyphs);
+    }
     Entry* entry = nullptr;
     const std::optional<Baked> baked =
         find(glyphs.data(), glyphs.size(), color, withTexture, entry);
@@ -153,6 +163,9 @@ std::optional<LabelCache::Baked> LabelCache::find(const PlacedGlyph* glyphs, std
     int right = INT_MIN;
     int bottom = INT_MIN;
     for (std::size_t i = 0; i < count; ++i) {
+        if (!withinReach(glyphs[i].target)) {
+            return std::nullopt;
+        }
         const SDL_Rect target = drawnPixels(glyphs[i].target);
         if (target.w <= 0 || target.h <= 0) {
             continue;
@@ -163,7 +176,7 @@ std::optional<LabelCache::Baked> LabelCache::find(const PlacedGlyph* glyphs, std
         right = std::max(right, target.x + target.w);
         bottom = std::max(bottom, target.y + target.h);
     }
-    if (cuts_.empty() || (right - left) * (bottom - top) > kLargestArea) {
+    if (cuts_.empty() || static_cast<std::int64_t>(right - left) * (bottom - top) > kLargestArea) {
         return std::nullopt;
     }
     key_.clear();

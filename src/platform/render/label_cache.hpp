@@ -38,6 +38,12 @@ public:
     // Bigger labels are drawn glyph by glyph: few of them fit on the screen anyway. A UI
     // paragraph on a large phone screen still fits.
     static constexpr int kLargestArea = 1024 * 512;
+    // A label in lines taller than this, the largest screen's height, is not drawn at all: no
+    // screen shows more than a part of one glyph of it, and its pixels soon run past an int.
+    static constexpr float kLargestPixelSize = 16384;
+    // A glyph reaching further from the screen's corner than this is not kept either, so the
+    // label's whole pixels and their sums stay within an int.
+    static constexpr float kFarthestPixel = 1 << 24;
 
     LabelCache(SDL_Renderer* renderer, const GlyphAtlas& atlas)
         : renderer_(renderer), atlas_(atlas) {}
@@ -49,7 +55,7 @@ public:
     // The label `owner` shows: `text` laid out for `request`, in this colour. When the owner asks
     // for what it got in the last frame (most frames of a picture move nothing), that comes back
     // without laying the text out or looking its glyphs up. When it is too big to keep, none,
-    // and `glyphs` holds the text laid out.
+    // and `glyphs` holds the text laid out; past kLargestPixelSize they are none too.
     std::optional<Baked> getFor(const void* owner, std::string_view text,
                                 const TextRequest& request, SDL_Color color, bool withTexture,
                                 TextLayouter& layouter, std::vector<PlacedGlyph>& glyphs);

@@ -409,6 +409,9 @@ void copyScaled(const SurfaceTarget& into, const SurfaceImage& image, SDL_Rect s
     const bool plainBlend = leavesSurface && blend && !tint.modulatesColor && !tint.modulatesAlpha;
     const std::int64_t stepX = (static_cast<std::int64_t>(source.w) << 16) / target.w;
     const std::int64_t stepY = (static_cast<std::int64_t>(source.h) << 16) / target.h;
+    if (stepX == 0 || stepY == 0) {
+        return;  // a source pixel over more than 65536 target pixels: no screen shows that copy
+    }
     const int firstColumn = cut.x - target.x;
     const int endColumn = firstColumn + cut.w;
     // The first target column whose sample falls at or right of source column `column`.
@@ -526,6 +529,13 @@ void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count
 
 void copyImage(const SurfaceTarget& into, const SurfaceImage& image, const SDL_Rect& source,
                const SDL_FRect& target, SDL_Color tint, bool blend) {
+    // A copy reaching past this from the corner is no picture a screen shows, and its whole
+    // pixels would overflow: it is left out (as one that is not a number).
+    constexpr float kFarthestPixel = 1 << 24;
+    if (!(std::fabs(target.x) <= kFarthestPixel && std::fabs(target.y) <= kFarthestPixel &&
+          std::fabs(target.w) <= kFarthestPixel && std::fabs(target.h) <= kFarthestPixel)) {
+        return;
+    }
     const SDL_Rect placed{static_cast<int>(target.x) + into.corner.x,
                           static_cast<int>(target.y) + into.corner.y, static_cast<int>(target.w),
                           static_cast<int>(target.h)};
