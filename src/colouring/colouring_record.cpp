@@ -1,10 +1,13 @@
 #include "colouring/colouring_record.hpp"
 
+#include <exception>
 #include <string>
 
+#include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
 #include "colouring/palette.hpp"
 #include "colouring/progress_save.hpp"
+#include "colouring/tile.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/image/resources.hpp"
@@ -17,18 +20,20 @@ void ColouringRecord::start() {
     o = platform::Ref<ColouringRecord>(object(), this);
     order_.clear();
     whole_ = true;
-    const Category* category = openPictureCategory();
-    if (category != nullptr && Manager::o) {
-        load(sceneObject().engine(), *category, fileNumber(*category, Manager::o->levelNo));
-    }
 }
 
-void ColouringRecord::load(platform::Engine& engine, const Category& category, int f) {
+void ColouringRecord::open(platform::Engine& engine, const GameUi& ui) {
+    const Category* category = openPictureCategory();
+    if (category == nullptr || !Manager::o) {
+        return;
+    }
+    const int f = fileNumber(*category, Manager::o->levelNo);
     platform::Services& services = engine.services();
     platform::Files& files = services.files();
-    const std::filesystem::path path = colouringOrderPath(files, category, f);
+    const std::vector<TileAt> coloured = colouredByPlayer(engine, *category, f, ui);
+    const std::filesystem::path path = colouringOrderPath(files, *category, f);
     if (!files.exists(path)) {
-        whole_ = showsStartImage(engine, category, f);
+        whole_ = coloured.empty();
         return;
     }
     const platform::Texture& picture = Manager::o->colouredTexture();
@@ -36,7 +41,15 @@ void ColouringRecord::load(platform::Engine& engine, const Category& category, i
     try {
         if (auto read =
                 decodeColouringOrder(files.readAllBytes(path), picture.width(), picture.height())) {
-            order_ = *std::move(read);
+            MendedOrder mended =
+                mendColouringOrder(*read, coloured, picture.width(), picture.height());
+            order_ = std::move(mended.order);
+            if (mended.changed()) {
+                services.log().write(
+                    "colouring order " + path.string() + " did not match its picture (" +
+                    std::to_string(mended.dropped) + " tiles dropped, " +
+                    std::to_string(mended.added) + " added); mended from the picture");
+            }
             return;
         }
         problem = "is not a colouring order of this picture";
@@ -48,27 +61,33 @@ void ColouringRecord::load(platform::Engine& engine, const Category& category, i
                          "; no replay until the picture is started again");
 }
 
-bool ColouringRecord::showsStartImage(platform::Engine& engine, const Category& category,
-                                      int f) const {
-    platform::SpritePtr grey;
+std::vector<TileAt> ColouringRecord::colouredByPlayer(platform::Engine& engine,
+                                                      const Category& category, int f,
+                                                      const GameUi& ui) {
+    // Tiles the start image already shows in their colour were never the player's to colour.
+    std::shared_ptr<platform::Texture> start;
     try {
-        grey = engine.resources().loadSprite(greyImagePath(category, f));
-    } catch (const platform::MissingResourceError&) {
-        return false;
+        start = engine.resources().loadSprite(greyImagePath(category, f))->texture();
+    } catch (const std::exception&) {
+        start = nullptr;
     }
-    const platform::Texture& start = *grey->texture();
     const platform::Texture& progress = Manager::o->progressTexture();
-    if (start.width() != progress.width() || start.height() != progress.height()) {
-        return false;
+    if (start && (start->width() != progress.width() || start->height() != progress.height())) {
+        start = nullptr;
     }
-    for (int y = 0; y < start.height(); ++y) {
-        for (int x = 0; x < start.width(); ++x) {
-            if (!matchesWithinTolerance(progress.getPixel(x, y), start.getPixel(x, y))) {
-                return false;
-            }
+    std::vector<TileAt> coloured;
+    for (const platform::Ref<Tile>& ref : ui.tiles) {
+        const Tile& tile = *ref;
+        if (!tile.isColored ||
+            (start && matchesWithinTolerance(
+                          start->getPixel(tile.x, tile.y),
+                          ui.colors.at(static_cast<std::size_t>(tile.colorNumber - 1))))) {
+            continue;
         }
+        coloured.push_back(
+            {static_cast<std::uint16_t>(tile.x), static_cast<std::uint16_t>(tile.y)});
     }
-    return true;
+    return coloured;
 }
 
 void ColouringRecord::clear() {

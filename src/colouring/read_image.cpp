@@ -3,6 +3,7 @@
 #include <string>
 
 #include "colouring/colour_button.hpp"
+#include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
 #include "colouring/palette.hpp"
@@ -39,6 +40,9 @@ platform::Routine ReadImage::Read() {
         pos_.x += 1;
     }
     markCompletedColours();
+    if (ColouringRecord::o) {
+        ColouringRecord::o->open(scan.engine, scan.ui);
+    }
     GameUi::o->loading->setActive(false);
     showInstructionOnce();
 }

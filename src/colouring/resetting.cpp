@@ -37,8 +37,7 @@ void GameUi::replaceProgressWithStartImage() {
     if (ColouringRecord::o) {
         ColouringRecord::o->clear();
     }
-    std::optional<ProgressImage> start =
-        saveOpenPicture(engine, *category, *grey->texture(), DecodeFrom::SaveFile);
+    std::optional<ProgressImage> start = saveStartImage(engine, *category, *grey->texture());
     if (!start) {
         return;
     }
