@@ -8,6 +8,7 @@
 #include "platform/image/sprite.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "scenes/colouring_scene.hpp"
+#include "store/open_picture.hpp"
 #include "store/settings_keys.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -108,10 +109,14 @@ void ColouringFixture::openPicture(std::shared_ptr<platform::Texture> coloured,
     };
     platform::ObjectRef record = engine->createObject("Manager");
     auto& manager = record->addComponent<Manager>();
-    manager.coloredImage = sprite(std::move(coloured));
-    manager.grayScaleImage = sprite(std::move(progress));
     engine->keepThroughLoads(record);
     Manager::o = platform::Ref<Manager>(record, &manager);
+    // As PlayLevel hands picture 0 of the kept menu's category over.
+    OpenPicture& open = openPictureOf(*engine);
+    open.category = CreateUI::o ? categoryForLaunch(CreateUI::o->flags()) : nullptr;
+    open.levelNo = 0;
+    open.coloredImage = sprite(std::move(coloured));
+    open.grayScaleImage = sprite(std::move(progress));
     engine->loadScene(kColouringSceneIndex);
     frames(2);
 }
@@ -197,5 +202,5 @@ platform::RecordingVibration& ColouringFixture::vibration() {
 }
 
 platform::Texture& ColouringFixture::progressTexture() {
-    return Manager::o->progressTexture();
+    return openPictureOf(*engine).progressTexture();
 }

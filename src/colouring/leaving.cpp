@@ -4,15 +4,14 @@
 #include <string>
 
 #include "catalogue/create_ui.hpp"
+#include "catalogue/scene_indices.hpp"
 #include "colouring/game_ui.hpp"
-#include "colouring/manager.hpp"
 #include "colouring/progress_save.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "store/open_picture.hpp"
 
 namespace {
-
-constexpr int kMenuSceneIndex = 0;
 
 platform::SpritePtr wholeSprite(const std::shared_ptr<platform::Texture>& texture) {
     const platform::Rect whole{0, 0, static_cast<float>(texture->width()),
@@ -32,23 +31,25 @@ void GameUi::onApplicationPause(bool /*paused*/) {
 }
 
 void GameUi::saveAndRefresh() {
-    const Category* category = openPictureCategory();
-    if (category == nullptr) {
+    platform::Engine& engine = sceneObject().engine();
+    const OpenPicture& open = openPictureOf(engine);
+    if (open.category == nullptr) {
         return;
     }
-    CreateUI& menu = *CreateUI::o;
-    const Manager& manager = *Manager::o;
-    std::optional<ProgressImage> decoded = saveOpenPicture(
-        sceneObject().engine(), *category, manager.progressTexture(), DecodeFrom::WrittenBytes);
+    std::optional<ProgressImage> decoded =
+        saveOpenPicture(engine, open.progressTexture(), DecodeFrom::WrittenBytes);
     if (!decoded) {
         return;
     }
     screenTexture = decoded->texture;
-    const auto entry = static_cast<std::size_t>(manager.levelNo);
-    menu.grayOf(category->number).at(entry) = decoded->sprite;
-    menu.contentOf(category->number)
-        ->child(entry)
-        ->child(0)
-        ->component<platform::UiImage>()
-        .sprite = wholeSprite(screenTexture);
+    if (!CreateUI::o) {
+        return;
+    }
+    // The catalogue shows the new progress as soon as the menu is back, without reading the file.
+    CreateUI& menu = *CreateUI::o;
+    const int category = open.category->number;
+    const auto entry = static_cast<std::size_t>(open.levelNo);
+    menu.grayOf(category).at(entry) = decoded->sprite;
+    menu.contentOf(category)->child(entry)->child(0)->component<platform::UiImage>().sprite =
+        wholeSprite(screenTexture);
 }
