@@ -52,9 +52,10 @@ std::unique_ptr<platform::Engine> readyToBuild(BenchWorld& world) {
     engine->setBuildList({[](platform::Engine&) {}, benchScene});
     platform::ObjectRef record = engine->createObject("Manager");
     auto& manager = record->addComponent<Manager>();
-    manager.coloredImage = world.picture.coloured;
+    OpenPicture& open = openPictureOf(*engine);
+    open.coloredImage = world.picture.coloured;
     auto progress = std::make_shared<platform::Texture>(*world.picture.progress);
-    manager.grayScaleImage = platform::Sprite::wholeOf(std::move(progress));
+    open.grayScaleImage = platform::Sprite::wholeOf(std::move(progress));
     engine->keepThroughLoads(record);
     Manager::o = platform::Ref<Manager>(record, &manager);
     engine->loadScene(kColouringSceneIndex);

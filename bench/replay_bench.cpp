@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
 #include "colouring/tile.hpp"
 #include "colouring_bench_scene.hpp"
 #include "platform/core/camera.hpp"
 #include "share/replay_gif.hpp"
+#include "store/open_picture.hpp"
 #include "view/way_back.hpp"
 
 namespace {
@@ -35,14 +35,14 @@ platform::Vec2 screenOf(const Tile& tile) {
 
 // Every tile uncoloured again, the order emptied and colour 1 selected, so the colouring can go
 // round once more.
-void uncolourAll(GameUi& ui) {
+void uncolourAll(GameUi& ui, OpenPicture& open) {
     for (const platform::Ref<Tile>& tile : ui.tiles) {
         tile->isColored = false;
     }
     std::fill(ui.tilesFilledOfEachColor.begin(), ui.tilesFilledOfEachColor.end(), 0);
     ui.numOfColorsCompletelyFilled = 0;
-    if (ColouringRecord::o) {
-        ColouringRecord::o->clear();
+    if (open.orderWhole()) {
+        open.startOrder();
     }
     // Auto-advance moved on when the colour's last tile was coloured.
     ui.Select(1);
@@ -57,7 +57,7 @@ void BM_SwipeColouringFrame(benchmark::State& state) {
         return;
     }
     if (state.range(0) == 0) {
-        ColouringRecord::o = nullptr;
+        openPictureOf(*engine).loseOrder();
     }
     // The whole picture in view, so every tile is under the screen.
     platform::Camera::main()->sceneObject().component<WayBack>().ShowWholePicture();
@@ -84,7 +84,7 @@ void BM_SwipeColouringFrame(benchmark::State& state) {
         if (next == ofColourOne.size()) {
             state.PauseTiming();
             coloured += colouredNow();
-            uncolourAll(ui);
+            uncolourAll(ui, openPictureOf(*engine));
             next = 0;
             state.ResumeTiming();
         }

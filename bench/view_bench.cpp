@@ -94,7 +94,7 @@ BENCHMARK(BM_ZoomOutSwitch)->Unit(benchmark::kMillisecond);
 void BM_SaveFileWrite(benchmark::State& state) {
     BuiltScene scene;
     platform::Files& files = scene.world.services->files();
-    const std::vector<std::uint8_t> png = Manager::o->progressTexture().encodeToPng();
+    const std::vector<std::uint8_t> png = Manager::o->picture().progressTexture().encodeToPng();
     const auto path = saveFilePath(files, categoryNumbered(1), 0);
     const auto durability =
         state.range(0) == 1 ? platform::Durability::Flushed : platform::Durability::Unflushed;

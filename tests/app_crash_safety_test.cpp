@@ -13,8 +13,9 @@
 #include "support/game_driver.hpp"
 
 // The real program killed with SIGKILL at random moments while a player opens pictures,
-// colours, pauses and leaves them; after every kill the data folder must hold whole files and
-// every tile the player had coloured before the picture's last completed save.
+// colours, pauses, resets and leaves them; after every kill the data folder must hold whole
+// files, every tile the player had coloured before the picture's last completed save, and
+// colouring orders that list every tile their pictures show.
 //
 // TILEPAINT_CRASH_KILLS sets how many kills (a handful by default), TILEPAINT_CRASH_SEED the
 // random seed; scripts/crash-soak runs the long form on the release build.
@@ -32,10 +33,14 @@ struct Figures {
     int faults = 0;
     int picturesOpened = 0;
     int savesConfirmed = 0;
+    int resets = 0;
 };
 
+// The moves of the endless round, in order.
+enum Move { Open, Colour, Pause, ColourMore, Reset, ColourAfterReset, Back, kMovesPerRound };
+
 // One run of the game up to its kill. The kill comes during move `killMove` of the endless
-// round (open, colour, pause, colour, back), `delay` after the move's first command is sent.
+// round, `delay` after the move's first command is sent.
 class CrashingRun {
 public:
     CrashingRun(GameDriver& game, SavedProgress& saved, Figures& figures, std::mt19937& random)
@@ -49,19 +54,20 @@ public:
                 deadline_ = GameDriver::Clock::now() + delay;
             }
             nlohmann::json state;
-            switch (move % 5) {
-                case 0:
+            switch (move % kMovesPerRound) {
+                case Open:
                     state =
                         game_.openPicture(std::uniform_int_distribution(1, 4)(random_),
                                           std::uniform_int_distribution(0, 11)(random_), deadline_);
                     figures_.picturesOpened += state.is_null() ? 0 : 1;
                     break;
-                case 1:
-                case 3:
+                case Colour:
+                case ColourMore:
+                case ColourAfterReset:
                     state = game_.colourTiles(picture, std::uniform_int_distribution(1, 6)(random_),
                                               deadline_);
                     break;
-                case 2:
+                case Pause:
                     state = game_.pauseAndResume(deadline_);
                     if (!state.is_null() && !state["colouring"].is_object()) {
                         const nlohmann::json& log = state["log"];
@@ -76,6 +82,15 @@ public:
                     if (!state.is_null()) {
                         saved_[openSaveFileName(state)] = colouredTiles(state);
                         ++figures_.savesConfirmed;
+                    }
+                    break;
+                case Reset:
+                    // Cut anywhere, a reset may or may not have cleared the save file.
+                    saved_.erase(openSaveFileName(picture));
+                    state = game_.reset(deadline_);
+                    if (!state.is_null()) {
+                        saved_[openSaveFileName(state)] = colouredTiles(state);
+                        ++figures_.resets;
                     }
                     break;
                 default:
@@ -123,7 +138,8 @@ TEST(CrashSafetyTest, EveryKillLeavesWholeFilesAndEverySavedTile) {
         const double spread = std::uniform_real_distribution(0.0, 1.0)(random);
         const auto delay = std::chrono::microseconds(static_cast<long>(spread * spread * 150000));
         // The first kill comes after a whole round, so there are saves to check.
-        const int killMove = std::uniform_int_distribution(kill == 0 ? 5 : 0, 9)(random);
+        const int killMove = std::uniform_int_distribution(kill == 0 ? kMovesPerRound : 0,
+                                                           2 * kMovesPerRound - 1)(random);
         CrashingRun run(game, saved, figures, random);
         const bool played = run.play(killMove, delay);
         game.process().sendSignal(SIGKILL);
@@ -154,9 +170,9 @@ TEST(CrashSafetyTest, EveryKillLeavesWholeFilesAndEverySavedTile) {
     std::cout << "crash safety: seed " << seed << ", " << figures.kills << " kills, "
               << figures.filesChecked << " files checked, " << figures.faults << " faults, "
               << figures.picturesOpened << " pictures opened, " << figures.savesConfirmed
-              << " saves confirmed, " << saved.size() << " pictures with " << tiles
-              << " saved tiles checked after the last kill, " << leftOver
-              << " temporary files left by cut writes, " << seconds << " s\n";
+              << " saves and " << figures.resets << " resets confirmed, " << saved.size()
+              << " pictures with " << tiles << " saved tiles checked after the last kill, "
+              << leftOver << " temporary files left by cut writes, " << seconds << " s\n";
     EXPECT_GT(figures.savesConfirmed, 0) << "no kill came after a save, so no tile was checked";
     if (figures.faults == 0) {
         std::filesystem::remove_all(folder);

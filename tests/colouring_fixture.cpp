@@ -8,6 +8,7 @@
 #include "platform/image/sprite.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "scenes/colouring_scene.hpp"
+#include "store/open_picture.hpp"
 #include "store/settings_keys.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/test_services.hpp"
@@ -104,10 +105,14 @@ void ColouringFixture::openPicture(std::shared_ptr<platform::Texture> coloured,
     }
     platform::ObjectRef record = engine->createObject("Manager");
     auto& manager = record->addComponent<Manager>();
-    manager.coloredImage = platform::Sprite::wholeOf(std::move(coloured));
-    manager.grayScaleImage = platform::Sprite::wholeOf(std::move(progress));
     engine->keepThroughLoads(record);
     Manager::o = platform::Ref<Manager>(record, &manager);
+    // As PlayLevel hands picture 0 of the kept menu's category over.
+    OpenPicture& open = openPictureOf(*engine);
+    open.category = CreateUI::o ? categoryForLaunch(CreateUI::o->flags()) : nullptr;
+    open.levelNo = 0;
+    open.coloredImage = platform::Sprite::wholeOf(std::move(coloured));
+    open.grayScaleImage = platform::Sprite::wholeOf(std::move(progress));
     engine->loadScene(kColouringSceneIndex);
     frames(2);
 }
@@ -193,5 +198,5 @@ platform::RecordingVibration& ColouringFixture::vibration() {
 }
 
 platform::Texture& ColouringFixture::progressTexture() {
-    return Manager::o->progressTexture();
+    return openPictureOf(*engine).progressTexture();
 }

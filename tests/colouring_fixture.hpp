@@ -54,8 +54,8 @@ protected:
     void frames(int count);
     void frame(const platform::InputEvents& events);
 
-    // Hands the picture over as the menu would, loads the colouring scene and runs until the
-    // grid is built.
+    // Hands the picture over as the menu would (picture 0 of the kept menu's category, or of
+    // none without one), loads the colouring scene and runs until the grid is built.
     void openPicture(std::shared_ptr<platform::Texture> coloured,
                      std::shared_ptr<platform::Texture> progress = nullptr);
     // The kept menu controller as the colouring scene finds it after a launch: the flag of

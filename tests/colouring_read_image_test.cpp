@@ -165,7 +165,7 @@ TEST_F(ReadImageTest, PictureObjectCoversTheTileGridForEverySize) {
         openPicture(blankProgress(c.width, c.height));
         const platform::SceneObject& picture = *ui().image;
         const auto& sprite = *picture.component<platform::SpriteRenderer>().sprite;
-        EXPECT_EQ(&sprite, Manager::o->grayScaleImage.get());
+        EXPECT_EQ(&sprite, Manager::o->picture().grayScaleImage.get());
         const platform::Vec3 centre{(static_cast<float>(c.width) - 1) / 2,
                                     (static_cast<float>(c.height) - 1) / 2, 0};
         EXPECT_EQ(picture.position(), centre);
@@ -249,8 +249,9 @@ TEST_F(ReadImageTest, LoadingOverlayStaysUntilTheBuildFrame) {
     auto& manager = record->addComponent<Manager>();
     const auto picture = drawPicture({"a"}, {{'a', kRed}});
     const auto progress = blankProgress(1, 1);
-    manager.coloredImage = platform::Sprite::create(picture, {0, 0, 1, 1}, {0.5f, 0.5f});
-    manager.grayScaleImage = platform::Sprite::create(progress, {0, 0, 1, 1}, {0.5f, 0.5f});
+    OpenPicture& open = openPictureOf(*engine);
+    open.coloredImage = platform::Sprite::create(picture, {0, 0, 1, 1}, {0.5f, 0.5f});
+    open.grayScaleImage = platform::Sprite::create(progress, {0, 0, 1, 1}, {0.5f, 0.5f});
     frames(1);
     EXPECT_EQ(Manager::o.get(), &manager) << "the first record of a run becomes Manager.o";
     engine->loadScene(1);

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "colouring/colouring_record.hpp"
-#include "colouring/manager.hpp"
 #include "colouring/palette.hpp"
 #include "colouring/progress_save.hpp"
 #include "colouring_fixture.hpp"
@@ -14,6 +12,7 @@
 #include "share/picture_replay.hpp"
 #include "store/category.hpp"
 #include "store/colouring_order.hpp"
+#include "store/open_picture.hpp"
 #include "store/picture_files.hpp"
 #include "store/progress_image.hpp"
 #include "support/gif_frames.hpp"
@@ -56,7 +55,7 @@ protected:
             tap(x, y);
         }
     }
-    void save() { saveOpenPicture(*engine, category, progressTexture(), DecodeFrom::WrittenBytes); }
+    void save() { saveOpenPicture(*engine, progressTexture(), DecodeFrom::WrittenBytes); }
     std::filesystem::path orderFile() const {
         return colouringOrderPath(services->files(), category, 300);
     }
@@ -87,7 +86,7 @@ TEST_F(ColouringRecordTest, ASaveKeepsTheOrderAndTheReopenedPictureCanBeReplayed
     EXPECT_EQ(orderOnDisk(), kColoured);
 
     openFromSaveFile();
-    EXPECT_EQ(ColouringRecord::o->order(), kColoured);
+    EXPECT_EQ(openPictureOf(*engine).order(), kColoured);
     frames(1);
     EXPECT_TRUE(replay().available());
     // The controls take the progress bar's place once it has filled (a second for all of it).

@@ -12,6 +12,7 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "preferences/preferences.hpp"
 #include "store/category.hpp"
+#include "store/open_picture.hpp"
 #include "store/picture_files.hpp"
 #include "store/progress_image.hpp"
 
@@ -128,7 +129,8 @@ TEST_F(ResetTest, TheSaveFileHoldsTheStartImageBeforeTheTilesAreJudged) {
     ASSERT_TRUE(saved);
     EXPECT_TRUE(holdsStartImage(*saved->texture));
     EXPECT_TRUE(holdsStartImage(progressTexture()));
-    EXPECT_EQ(ui().image->component<platform::SpriteRenderer>().sprite, Manager::o->grayScaleImage);
+    EXPECT_EQ(ui().image->component<platform::SpriteRenderer>().sprite,
+              Manager::o->picture().grayScaleImage);
     EXPECT_TRUE(tileAt(0, 0).isColored) << "the tiles wait for a later frame";
     frames(2);
     EXPECT_FALSE(tileAt(0, 0).isColored);
@@ -168,7 +170,7 @@ TEST_F(ResetTest, AResetWhoseFileCannotBeWrittenStillResetsTheScreenAndSaysSo) {
 }
 
 TEST_F(ResetTest, WithoutACategoryNothingIsWrittenAndTheTilesAreRecounted) {
-    CreateUI::o->two = false;
+    openPictureOf(*engine).category = nullptr;
     progressTexture().setPixel(0, 0, kGrey);
     ui().Reset();
     frames(2);

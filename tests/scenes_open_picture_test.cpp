@@ -83,10 +83,11 @@ protected:
 TEST_F(OpenPictureTest, StartsFromTheGreyImageWhenThereIsNoSaveFile) {
     open();
     EXPECT_EQ(engine->activeSceneIndex(), 1);
-    const Manager& manager = *Manager::o;
-    EXPECT_EQ(manager.levelNo, 3);
-    EXPECT_EQ(manager.colouredTexture().getPixel(2, 0), kBlue);
-    const platform::Texture& progress = manager.progressTexture();
+    const OpenPicture& picture = Manager::o->picture();
+    EXPECT_EQ(picture.levelNo, 3);
+    EXPECT_EQ(picture.category, &categoryNumbered(2));
+    EXPECT_EQ(picture.colouredTexture().getPixel(2, 0), kBlue);
+    const platform::Texture& progress = picture.progressTexture();
     EXPECT_EQ(progress.format(), platform::TextureFormat::RGB24);
     EXPECT_TRUE(progress.mipmaps());
     EXPECT_EQ(progress.width(), 3);
@@ -112,7 +113,7 @@ TEST_F(OpenPictureTest, ABrokenSaveFileIsLeftAloneAndTheGreyImageUsed) {
     const std::vector<std::uint8_t> broken{'n', 'o', 'p', 'e'};
     services->files().writeAllBytes(saveFile(), broken);
     open();
-    EXPECT_EQ(Manager::o->progressTexture().getPixel(2, 0), kPale);
+    EXPECT_EQ(Manager::o->picture().progressTexture().getPixel(2, 0), kPale);
     EXPECT_EQ(ui().tiles.size(), 2u);
     EXPECT_FALSE(tileAt(2, 0).isColored);
     EXPECT_EQ(services->files().readAllBytes(saveFile()), broken);

@@ -40,11 +40,6 @@ TEST(ColouringOrderTest, BytesThatAreNoOrderOfThePictureReadAsNone) {
         {"count too high", [](auto& b) { b[9] = 5; }},
         {"tile right of the picture", [](auto& b) { b[13] = 3; }},
         {"tile above the picture", [](auto& b) { b[15] = 2; }},
-        {"one tile twice",
-         [](auto& b) {
-             b[17] = 2;
-             b[19] = 0;
-         }},
         {"another picture's width", [](auto&) {}, 4, 2},
         {"another picture's height", [](auto&) {}, 3, 3},
     };
@@ -52,6 +47,56 @@ TEST(ColouringOrderTest, BytesThatAreNoOrderOfThePictureReadAsNone) {
         std::vector<std::uint8_t> bytes = encodeColouringOrder(kOrder, 3, 2);
         c.spoil(bytes);
         EXPECT_FALSE(decodeColouringOrder(bytes, c.width, c.height)) << c.name;
+    }
+}
+
+TEST(ColouringOrderTest, ATileListedTwiceReadsAsWrittenForTheMendToDrop) {
+    std::vector<std::uint8_t> bytes = encodeColouringOrder(kOrder, 3, 2);
+    bytes[17] = 2;  // the second tile becomes the first again
+    bytes[19] = 0;
+    EXPECT_EQ(decodeColouringOrder(bytes, 3, 2),
+              (std::vector<TileAt>{{2, 0}, {2, 0}, {1, 1}, {0, 0}}));
+}
+
+TEST(ColouringOrderTest, TheMendKeepsTheListedColouredTilesInOrderAndTakesTheRestFromThePicture) {
+    const std::vector<TileAt> coloured{{0, 0}, {1, 1}, {2, 0}};  // as the picture shows them
+    const struct {
+        const char* name;
+        std::vector<TileAt> order;
+        std::vector<TileAt> picture;
+        std::vector<TileAt> mended;
+        std::size_t dropped;
+        std::size_t added;
+    } cases[] = {
+        {"in line", {{2, 0}, {0, 0}, {1, 1}}, coloured, {{2, 0}, {0, 0}, {1, 1}}, 0, 0},
+        {"a tile the picture does not show",
+         {{2, 0}, {0, 1}, {0, 0}, {1, 1}},
+         coloured,
+         {{2, 0}, {0, 0}, {1, 1}},
+         1,
+         0},
+        {"a tile twice",
+         {{2, 0}, {0, 0}, {2, 0}, {1, 1}},
+         coloured,
+         {{2, 0}, {0, 0}, {1, 1}},
+         1,
+         0},
+        {"coloured tiles missing, taken in the picture's order",
+         {{1, 1}},
+         coloured,
+         {{1, 1}, {0, 0}, {2, 0}},
+         0,
+         2},
+        {"all three faults", {{0, 1}, {1, 1}, {1, 1}}, coloured, {{1, 1}, {0, 0}, {2, 0}}, 2, 2},
+        {"a picture back at its start image", {{2, 0}, {0, 0}, {1, 1}}, {}, {}, 3, 0},
+        {"no order yet", {}, coloured, coloured, 0, 3},
+    };
+    for (const auto& c : cases) {
+        const MendedOrder mended = mendColouringOrder(c.order, c.picture, 3, 2);
+        EXPECT_EQ(mended.order, c.mended) << c.name;
+        EXPECT_EQ(mended.dropped, c.dropped) << c.name;
+        EXPECT_EQ(mended.added, c.added) << c.name;
+        EXPECT_EQ(mended.changed(), c.dropped + c.added != 0) << c.name;
     }
 }
 

@@ -99,7 +99,7 @@ TEST_F(PinchZoomTest, ZoomingOutPastTheDetailSizeSavesAndShowsTheWholePicture) {
     EXPECT_TRUE(matchesWithinTolerance(saved->texture->getPixel(0, 0), kRed));
     // The whole-picture sprite is a decoded copy; the tiles go on painting the live image.
     const platform::SpritePtr& shown = ui().image->component<platform::SpriteRenderer>().sprite;
-    EXPECT_NE(shown, Manager::o->grayScaleImage);
+    EXPECT_NE(shown, Manager::o->picture().grayScaleImage);
     EXPECT_TRUE(matchesWithinTolerance(shown->texture()->getPixel(0, 0), kRed));
 
     pinch(200, 210);

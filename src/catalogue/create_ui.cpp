@@ -3,21 +3,15 @@
 #include <map>
 #include <string>
 
-#include "colouring/manager.hpp"
+#include "catalogue/scene_indices.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "store/open_picture.hpp"
 #include "store/settings_keys.hpp"
 #include "store/store_pages.hpp"
-
-namespace {
-
-constexpr int kMenuSceneIndex = 0;
-constexpr int kColouringSceneIndex = 1;
-
-}  // namespace
 
 platform::Ref<CreateUI> CreateUI::o;
 int CreateUI::a = 0;
@@ -103,15 +97,17 @@ void CreateUI::four_cata() {
 }
 
 void CreateUI::PlayLevel(int n) {
-    Manager& manager = *Manager::o;
-    manager.levelNo = n;
-    if (const Category* category = categoryForLaunch(flags())) {
+    platform::Engine& engine = sceneObject().engine();
+    OpenPicture& picture = openPictureOf(engine);
+    picture.levelNo = n;
+    picture.category = categoryForLaunch(flags());
+    if (picture.category != nullptr) {
         const auto entry = static_cast<std::size_t>(n);
-        manager.coloredImage = coloredOf(category->number).at(entry);
-        manager.grayScaleImage = grayOf(category->number).at(entry);
+        picture.coloredImage = coloredOf(picture.category->number).at(entry);
+        picture.grayScaleImage = grayOf(picture.category->number).at(entry);
     }
     loading_screen->setActive(true);
-    sceneObject().engine().loadScene(kColouringSceneIndex);
+    engine.loadScene(kColouringSceneIndex);
 }
 
 void CreateUI::RateUs() {

@@ -4,17 +4,12 @@
 #include <string>
 
 #include "catalogue/create_ui.hpp"
+#include "catalogue/scene_indices.hpp"
 #include "colouring/game_ui.hpp"
-#include "colouring/manager.hpp"
 #include "colouring/progress_save.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/ui_image.hpp"
-
-namespace {
-
-constexpr int kMenuSceneIndex = 0;
-
-}  // namespace
+#include "store/open_picture.hpp"
 
 void GameUi::Back() {
     saveAndRefresh();
@@ -26,23 +21,25 @@ void GameUi::onApplicationPause(bool /*paused*/) {
 }
 
 void GameUi::saveAndRefresh() {
-    const Category* category = openPictureCategory();
-    if (category == nullptr) {
+    platform::Engine& engine = sceneObject().engine();
+    const OpenPicture& open = openPictureOf(engine);
+    if (open.category == nullptr) {
         return;
     }
-    CreateUI& menu = *CreateUI::o;
-    const Manager& manager = *Manager::o;
-    std::optional<ProgressImage> decoded = saveOpenPicture(
-        sceneObject().engine(), *category, manager.progressTexture(), DecodeFrom::WrittenBytes);
+    std::optional<ProgressImage> decoded =
+        saveOpenPicture(engine, open.progressTexture(), DecodeFrom::WrittenBytes);
     if (!decoded) {
         return;
     }
     screenTexture = decoded->texture;
-    const auto entry = static_cast<std::size_t>(manager.levelNo);
-    menu.grayOf(category->number).at(entry) = decoded->sprite;
-    menu.contentOf(category->number)
-        ->child(entry)
-        ->child(0)
-        ->component<platform::UiImage>()
-        .sprite = platform::Sprite::wholeOf(screenTexture);
+    if (!CreateUI::o) {
+        return;
+    }
+    // The catalogue shows the new progress as soon as the menu is back, without reading the file.
+    CreateUI& menu = *CreateUI::o;
+    const int category = open.category->number;
+    const auto entry = static_cast<std::size_t>(open.levelNo);
+    menu.grayOf(category).at(entry) = decoded->sprite;
+    menu.contentOf(category)->child(entry)->child(0)->component<platform::UiImage>().sprite =
+        platform::Sprite::wholeOf(screenTexture);
 }

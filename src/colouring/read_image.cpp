@@ -3,12 +3,13 @@
 #include <string>
 
 #include "colouring/colour_button.hpp"
+#include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
-#include "colouring/manager.hpp"
 #include "colouring/palette.hpp"
 #include "colouring/tile.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/services.hpp"
+#include "store/open_picture.hpp"
 #include "store/settings_keys.hpp"
 
 void ReadImage::start() {
@@ -18,8 +19,8 @@ void ReadImage::start() {
 
 platform::Routine ReadImage::Read() {
     co_await platform::WaitForSeconds{0};
-    placePicture();
     const Scan scan = currentScan();
+    placePicture(scan.ui);
     scan_ = &scan;
     // Forgotten however the scan ends, an exception included.
     struct Forget {
@@ -38,30 +39,31 @@ platform::Routine ReadImage::Read() {
         pos_.y = 0;
         pos_.x += 1;
     }
-    markCompletedColours();
-    GameUi::o->loading->setActive(false);
-    showInstructionOnce();
+    markCompletedColours(scan.ui);
+    readColouringOrder(scan.engine, scan.ui);
+    scan.ui.loading->setActive(false);
+    showInstructionOnce(scan.ui);
 }
 
-void ReadImage::placePicture() const {
-    const Manager& manager = *Manager::o;
-    const platform::Texture& progress = manager.progressTexture();
+void ReadImage::placePicture(const GameUi& ui) const {
+    const OpenPicture& open = openPictureOf(sceneObject().engine());
+    const platform::Texture& progress = open.progressTexture();
     const auto width = static_cast<float>(progress.width());
     const auto height = static_cast<float>(progress.height());
     // Centred on the tile grid and spanning it exactly: tile (x, y) covers x ± 0.5, y ± 0.5.
-    const platform::Sprite& sprite = *manager.grayScaleImage;
+    const platform::Sprite& sprite = *open.grayScaleImage;
     const float unitsWide = sprite.rect().width / sprite.pixelsPerUnit();
     const float unitsHigh = sprite.rect().height / sprite.pixelsPerUnit();
-    platform::SceneObject& picture = *GameUi::o->image;
+    platform::SceneObject& picture = *ui.image;
     picture.setPosition({(width - 1) / 2, (height - 1) / 2, 0});
     picture.setLocalScale({width / unitsWide, height / unitsHigh, 1});
-    picture.component<platform::SpriteRenderer>().sprite = manager.grayScaleImage;
+    picture.component<platform::SpriteRenderer>().sprite = open.grayScaleImage;
 }
 
 ReadImage::Scan ReadImage::currentScan() {
-    const Manager& manager = *Manager::o;
-    return {*GameUi::o, manager.colouredTexture(), manager.progressTexture(),
-            sceneObject().engine()};
+    platform::Engine& engine = sceneObject().engine();
+    const OpenPicture& open = openPictureOf(engine);
+    return {*GameUi::o, open.colouredTexture(), open.progressTexture(), engine};
 }
 
 void ReadImage::AddColor(int x, int y) {
@@ -143,8 +145,7 @@ int ReadImage::paletteEntryOf(const GameUi& ui, platform::Color c) {
     return nearest;
 }
 
-void ReadImage::markCompletedColours() const {
-    GameUi& ui = *GameUi::o;
+void ReadImage::markCompletedColours(GameUi& ui) const {
     for (std::size_t i = 0; i < ui.colors.size(); ++i) {
         if (ui.totalTilesOfEachColor.at(i) == ui.tilesFilledOfEachColor.at(i)) {
             ui.colorButtons.at(i)->child(1)->setActive(true);
@@ -153,10 +154,10 @@ void ReadImage::markCompletedColours() const {
     }
 }
 
-void ReadImage::showInstructionOnce() const {
+void ReadImage::showInstructionOnce(const GameUi& ui) const {
     platform::StoredSettings& settings = sceneObject().engine().services().settings();
     if (settings.getInt(kInstructionSetting, 0) != 1) {
-        GameUi::o->instruction->setActive(true);
+        ui.instruction->setActive(true);
         settings.setInt(kInstructionSetting, 1);
     }
 }

@@ -43,9 +43,9 @@ private:
     void addTile(int x, int y, const Scan& scan);
 
     void start() override;
-    void placePicture() const;
-    void markCompletedColours() const;
-    void showInstructionOnce() const;
+    void placePicture(const GameUi& ui) const;
+    void markCompletedColours(GameUi& ui) const;
+    void showInstructionOnce(const GameUi& ui) const;
     // The palette entry pixel colour c belongs to; -1 when it starts a new one.
     int paletteEntryOf(const GameUi& ui, platform::Color c);
 

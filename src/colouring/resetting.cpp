@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
-#include "colouring/manager.hpp"
 #include "colouring/palette.hpp"
 #include "colouring/progress_save.hpp"
 #include "colouring/tile.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/image/resources.hpp"
 #include "platform/services/services.hpp"
+#include "store/open_picture.hpp"
 #include "store/picture_files.hpp"
 
 void GameUi::Reset() {
@@ -19,39 +18,37 @@ void GameUi::Reset() {
 }
 
 platform::Routine GameUi::ResetRoutine() {
-    sceneObject().engine().log().write(std::to_string(Manager::o->levelNo));
+    const platform::Engine& engine = sceneObject().engine();
+    engine.log().write(std::to_string(openPictureOf(engine).levelNo));
     replaceProgressWithStartImage();
     co_await platform::WaitForSeconds{0};
     recountAfterReset();
 }
 
 void GameUi::replaceProgressWithStartImage() {
-    const Category* category = openPictureCategory();
-    if (category == nullptr) {
+    platform::Engine& engine = sceneObject().engine();
+    OpenPicture& open = openPictureOf(engine);
+    if (open.category == nullptr) {
         return;
     }
-    platform::Engine& engine = sceneObject().engine();
-    Manager& manager = *Manager::o;
-    const platform::SpritePtr grey = engine.resources().loadSprite(
-        greyImagePath(*category, fileNumber(*category, manager.levelNo)));
-    if (ColouringRecord::o) {
-        ColouringRecord::o->clear();
-    }
-    std::optional<ProgressImage> start =
-        saveOpenPicture(engine, *category, *grey->texture(), DecodeFrom::SaveFile);
+    const platform::SpritePtr grey =
+        engine.resources().loadSprite(greyImagePath(*open.category, open.fileNumber()));
+    // The picture is back at its start image, so a new, whole order begins.
+    open.startOrder();
+    std::optional<ProgressImage> start = saveStartImage(engine, *grey->texture());
     if (!start) {
         return;
     }
-    manager.grayScaleImage = start->sprite;
+    open.grayScaleImage = start->sprite;
     image->component<platform::SpriteRenderer>().sprite = start->sprite;
 }
 
 void GameUi::recountAfterReset() {
     numOfColorsCompletelyFilled = 0;
     std::fill(tilesFilledOfEachColor.begin(), tilesFilledOfEachColor.end(), 0);
-    const Manager& manager = *Manager::o;
-    const platform::Texture& coloured = manager.colouredTexture();
-    const platform::Texture& progress = manager.progressTexture();
+    const OpenPicture& open = openPictureOf(sceneObject().engine());
+    const platform::Texture& coloured = open.colouredTexture();
+    const platform::Texture& progress = open.progressTexture();
     for (const platform::Ref<Tile>& ref : tiles) {
         Tile& tile = *ref;
         if (!tile.isColored) {

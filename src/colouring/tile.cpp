@@ -1,11 +1,10 @@
 #include "colouring/tile.hpp"
 
-#include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
-#include "colouring/manager.hpp"
 #include "colouring/open_colours.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/services.hpp"
+#include "store/open_picture.hpp"
 #include "store/settings_keys.hpp"
 
 void Tile::Coloring() {
@@ -22,9 +21,8 @@ void Tile::Coloring() {
     text->text.clear();
     Bodr->setActive(false);
     isColored = true;
-    if (ColouringRecord::o) {
-        ColouringRecord::o->record(x, y);
-    }
+    OpenPicture& open = openPictureOf(sceneObject().engine());
+    open.record(x, y);
 
     const int filled = ++ui.tilesFilledOfEachColor.at(entry);
     const bool completed = filled == ui.totalTilesOfEachColor.at(entry);
@@ -38,7 +36,7 @@ void Tile::Coloring() {
         }
     }
     // Only the pixel data: the whole-picture view and the save file pick it up later.
-    Manager::o->progressTexture().setPixel(x, y, colour);
+    open.progressTexture().setPixel(x, y, colour);
     if (completed) {
         advanceAfterCompleting(ui, colorNumber);
     }

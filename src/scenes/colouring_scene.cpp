@@ -1,7 +1,6 @@
 #include "scenes/colouring_scene.hpp"
 
 #include "colouring/colour_button.hpp"
-#include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
 #include "colouring/manager.hpp"
 #include "colouring/read_image.hpp"
@@ -14,6 +13,7 @@
 #include "scenes/colouring_ui.hpp"
 #include "scenes/night_look.hpp"
 #include "scenes/scene_sprites.hpp"
+#include "store/open_picture.hpp"
 #include "view/camera_control.hpp"
 #include "view/hint.hpp"
 #include "view/pinch_zoom.hpp"
@@ -34,10 +34,11 @@ constexpr float kNumberSize = 0.55f;
 // near as keeps the numbers readable (see startFraming).
 void placeCamera(platform::SceneObject& cameraObject, platform::Camera& camera,
                  const platform::Engine& engine) {
-    if (!Manager::o || !Manager::o->coloredImage) {
+    const OpenPicture& open = openPictureOf(engine);
+    if (!open.coloredImage) {
         return;
     }
-    const platform::Texture& picture = Manager::o->colouredTexture();
+    const platform::Texture& picture = open.colouredTexture();
     const Framing start = startFraming(
         {picture.width(), picture.height(), engine.screenWidth(), engine.screenHeight(),
          pictureBandFor(engine.screenWidth(), engine.screenHeight()), -kCameraDistance});
@@ -136,7 +137,6 @@ void setUpColouringScene(platform::Engine& engine) {
     readImage.tile1 = makeBorderTemplate(engine);
     readImage.text = makeNumberTemplate(engine);
 
-    controller->addComponent<ColouringRecord>();
     auto& ui = controller->addComponent<GameUi>();
     ui.readImage = controller->getComponent<ReadImage>();
     ui.tilesParent = engine.createObject("Tiles");

@@ -133,7 +133,7 @@ nlohmann::json managerSnapshot(const platform::Engine&) {
     if (manager == nullptr) {
         return nullptr;
     }
-    return {{"levelNo", manager->levelNo}};
+    return {{"levelNo", manager->picture().levelNo}};
 }
 
 nlohmann::json colouringSnapshot(const platform::Engine& engine) {

@@ -1,9 +1,6 @@
 #include "share/picture_replay.hpp"
 
-#include "colouring/colouring_record.hpp"
 #include "colouring/game_ui.hpp"
-#include "colouring/manager.hpp"
-#include "colouring/progress_save.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/image/resources.hpp"
@@ -11,6 +8,7 @@
 #include "platform/services/services.hpp"
 #include "share/replay_frames.hpp"
 #include "share/replay_gif.hpp"
+#include "store/open_picture.hpp"
 #include "store/picture_files.hpp"
 #include "store/progress_image.hpp"
 #include "view/way_back.hpp"
@@ -24,23 +22,21 @@ constexpr float kStageDepth = -0.5f;
 
 bool PictureReplay::available() const {
     const GameUi* ui = GameUi::o.get();
-    const ColouringRecord* record = ColouringRecord::o.get();
-    return ui != nullptr && record != nullptr && record->whole() && !record->order().empty() &&
-           !ui->colors.empty() &&
+    const OpenPicture& open = openPictureOf(sceneObject().engine());
+    return ui != nullptr && open.orderWhole() && !open.order().empty() && !ui->colors.empty() &&
            ui->numOfColorsCompletelyFilled == static_cast<int>(ui->colors.size()) &&
-           openPictureCategory() != nullptr;
+           open.category != nullptr;
 }
 
 std::optional<platform::Texture> PictureReplay::startImage() const {
-    const Category* category = openPictureCategory();
-    if (category == nullptr || !Manager::o) {
+    const platform::Engine& engine = sceneObject().engine();
+    const OpenPicture& open = openPictureOf(engine);
+    if (open.category == nullptr) {
         return std::nullopt;
     }
-    const platform::Engine& engine = sceneObject().engine();
     const ProgressImage grey =
-        greyStartImage(engine.resources(), *category, fileNumber(*category, Manager::o->levelNo));
-    return replayStartImage(Manager::o->progressTexture(), *grey.texture,
-                            ColouringRecord::o->order());
+        greyStartImage(engine.resources(), *open.category, open.fileNumber());
+    return replayStartImage(open.progressTexture(), *grey.texture, open.order());
 }
 
 void PictureReplay::Replay() {
@@ -94,10 +90,11 @@ void PictureReplay::update() {
         return;
     }
     const double elapsed = sceneObject().engine().time() - startedAt_;
-    const std::vector<TileAt>& order = ColouringRecord::o->order();
+    const OpenPicture& open = openPictureOf(sceneObject().engine());
+    const std::vector<TileAt>& order = open.order();
     const std::size_t next = tilesShownAt(elapsed, seconds, order.size());
     if (next > shown_) {
-        revealTiles(*frame_, Manager::o->progressTexture(), order, shown_, next);
+        revealTiles(*frame_, open.progressTexture(), order, shown_, next);
         frame_->apply();
         shown_ = next;
     }
@@ -119,15 +116,16 @@ void PictureReplay::Export() {
     }
     platform::Engine& engine = sceneObject().engine();
     platform::Services& services = engine.services();
-    const Category& category = *openPictureCategory();
-    const int f = fileNumber(category, Manager::o->levelNo);
+    const OpenPicture& open = openPictureOf(engine);
+    const Category& category = *open.category;
+    const int f = open.fileNumber();
     const std::string name =
         colouringOrderPath(services.files(), category, f).stem().string() + "-replay.gif";
     try {
         const ProgressImage grey = greyStartImage(engine.resources(), category, f);
-        const platform::Texture& finished = Manager::o->progressTexture();
+        const platform::Texture& finished = open.progressTexture();
         const std::vector<std::uint8_t> gif =
-            encodeReplayGif(*grey.texture, finished, ColouringRecord::o->order(),
+            encodeReplayGif(*grey.texture, finished, open.order(),
                             replayGifScale(finished.width(), finished.height()));
         std::filesystem::path written;
         if (platform::DesktopShare* desktop = services.desktopShare()) {

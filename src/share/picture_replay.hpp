@@ -11,7 +11,7 @@
 #include "platform/ui/ui_text.hpp"
 #include "widgets/progress_bar_behaviour.hpp"
 
-// The replay of a finished picture: the order its tiles were coloured in (ColouringRecord)
+// The replay of a finished picture: the order its tiles were coloured in (store/open_picture)
 // played back on a copy of the whole picture in front of the tiles, and the same replay written
 // as an animated GIF into the pictures folder the share uses. The player's progress image is
 // only read. Sits beside GameUi on the colouring scene's controller.

@@ -53,7 +53,6 @@ std::optional<std::vector<TileAt>> decodeColouringOrder(std::span<const std::uin
     if (bytes.size() != kHeaderBytes + count * kTileBytes) {
         return std::nullopt;
     }
-    std::vector<bool> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     std::vector<TileAt> order;
     order.reserve(count);
     for (std::size_t at = kHeaderBytes; at < bytes.size(); at += kTileBytes) {
@@ -62,14 +61,40 @@ std::optional<std::vector<TileAt>> decodeColouringOrder(std::span<const std::uin
         if (tile.x >= width || tile.y >= height) {
             return std::nullopt;
         }
-        const std::size_t index = std::size_t{tile.y} * static_cast<std::size_t>(width) + tile.x;
-        if (seen[index]) {
-            return std::nullopt;
-        }
-        seen[index] = true;
         order.push_back(tile);
     }
     return order;
+}
+
+MendedOrder mendColouringOrder(std::span<const TileAt> order, std::span<const TileAt> coloured,
+                               int width, int height) {
+    const auto indexOf = [width](TileAt tile) {
+        return std::size_t{tile.y} * static_cast<std::size_t>(width) + tile.x;
+    };
+    const std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<bool> isColoured(area);
+    for (const TileAt tile : coloured) {
+        isColoured.at(indexOf(tile)) = true;
+    }
+    MendedOrder mended;
+    mended.order.reserve(coloured.size());
+    std::vector<bool> listed(area);
+    for (const TileAt tile : order) {
+        const std::size_t index = indexOf(tile);
+        if (!isColoured.at(index) || listed[index]) {
+            ++mended.dropped;
+            continue;
+        }
+        listed[index] = true;
+        mended.order.push_back(tile);
+    }
+    for (const TileAt tile : coloured) {
+        if (!listed[indexOf(tile)]) {
+            ++mended.added;
+            mended.order.push_back(tile);
+        }
+    }
+    return mended;
 }
 
 std::filesystem::path colouringOrderPath(const platform::Files& files, const Category& category,

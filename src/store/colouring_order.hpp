@@ -33,9 +33,25 @@ std::vector<std::uint8_t> encodeColouringOrder(std::span<const TileAt> order, in
                                                int height);
 
 // The order in the bytes, or nothing when they are not an order of a width x height picture:
-// wrong header, size or length, a tile outside the picture or one tile twice.
+// wrong header, size or length, or a tile outside the picture. A tile listed twice is read as
+// written, for mendColouringOrder to drop.
 std::optional<std::vector<TileAt>> decodeColouringOrder(std::span<const std::uint8_t> bytes,
                                                         int width, int height);
+
+// An order brought into line with its picture, and how far it was out.
+struct MendedOrder {
+    std::vector<TileAt> order;
+    std::size_t dropped = 0;  // listed but not coloured, or listed again
+    std::size_t added = 0;    // coloured but not listed
+    bool changed() const { return dropped != 0 || added != 0; }
+};
+
+// The order as the picture's image has it, the image being the truth: the tiles it lists that
+// are coloured keep their order (a tile listed twice counts at its first place), the rest are
+// dropped, and coloured tiles it lacks follow in the order of `coloured` (every tile the player
+// has coloured, each once, inside the width x height picture).
+MendedOrder mendColouringOrder(std::span<const TileAt> order, std::span<const TileAt> coloured,
+                               int width, int height);
 
 // "450.order", "230newdaily.order": the save file's name with ".order" for its ".png".
 std::filesystem::path colouringOrderPath(const platform::Files& files, const Category& category,

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "colouring/game_ui.hpp"
-#include "colouring/manager.hpp"
 #include "colouring/progress_save.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/log.hpp"
+#include "store/open_picture.hpp"
 
 namespace {
 
@@ -87,13 +87,14 @@ void PinchZoom::showTiles() {
 }
 
 void PinchZoom::showWholePicture() {
-    const Category* category = openPictureCategory();
-    if (category == nullptr) {
+    platform::Engine& engine = sceneObject().engine();
+    const OpenPicture& open = openPictureOf(engine);
+    if (open.category == nullptr) {
         return;
     }
     GameUi& ui = *GameUi::o;
-    const std::optional<ProgressImage> saved = saveOpenPicture(
-        sceneObject().engine(), *category, Manager::o->progressTexture(), DecodeFrom::WrittenBytes);
+    const std::optional<ProgressImage> saved =
+        saveOpenPicture(engine, open.progressTexture(), DecodeFrom::WrittenBytes);
     if (!saved) {
         return;
     }

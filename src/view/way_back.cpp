@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "colouring/manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/hit_area.hpp"
 #include "platform/core/smoothing.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/ui_pointer.hpp"
+#include "store/open_picture.hpp"
 #include "view/camera_control.hpp"
 #include "view/picture_framing.hpp"
 #include "view/pinch_zoom.hpp"
@@ -22,7 +22,7 @@ constexpr float kSizeSettled = 0.01f;
 
 void WayBack::ShowWholePicture() {
     const platform::Engine& engine = sceneObject().engine();
-    const platform::Texture& picture = Manager::o->colouredTexture();
+    const platform::Texture& picture = openPictureOf(engine).colouredTexture();
     glideTo(wholePictureFraming(
         {picture.width(), picture.height(), engine.screenWidth(), engine.screenHeight(),
          pictureBand(engine.screenWidth(), engine.screenHeight(), bottomUnits, topUnits),

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -108,17 +109,56 @@ std::string rgbText(const Channel* rgb) {
            std::to_string(int{rgb[2]});
 }
 
-std::pair<int, int> pictureSize(int c, int f) {
-    static std::map<std::pair<int, int>, std::pair<int, int>> known;
+// The grey start image of file number f of category c, 8-bit RGB rows from the top.
+const platform::PixelBuffer& startImage(int c, int f) {
+    static std::map<std::pair<int, int>, platform::PixelBuffer> known;
     const auto found = known.find({c, f});
     if (found != known.end()) {
         return found->second;
     }
-    static const platform::Resources resources{TILEPAINT_ASSETS};
-    const platform::SpritePtr grey = resources.loadSprite(greyImagePath(categoryNumbered(c), f));
-    const std::pair<int, int> size{grey->texture()->width(), grey->texture()->height()};
-    known.emplace(std::make_pair(c, f), size);
-    return size;
+    const std::filesystem::path file = std::filesystem::path(TILEPAINT_ASSETS) / "Resources" /
+                                       (greyImagePath(categoryNumbered(c), f) + ".png");
+    return known.emplace(std::make_pair(c, f), platform::decodePng(readBytes(file), 3))
+        .first->second;
+}
+
+std::pair<int, int> pictureSize(int c, int f) {
+    const platform::PixelBuffer& start = startImage(c, f);
+    return {start.width, start.height};
+}
+
+// The RGB bytes of pixel (x, y from the lower-left corner).
+const std::uint8_t* pixelAt(const platform::PixelBuffer& image, int x, int y) {
+    return &image.bytes.at(
+        (static_cast<std::size_t>(image.height - 1 - y) * static_cast<std::size_t>(image.width) +
+         static_cast<std::size_t>(x)) *
+        3);
+}
+
+// Empty when the order lists no tile twice and every tile the save file shows in another colour
+// than the start image's, else what is wrong.
+std::string orderFault(const std::vector<TileAt>& order, const platform::PixelBuffer& saved,
+                       const platform::PixelBuffer& start) {
+    std::set<std::pair<int, int>> listed;
+    for (const TileAt tile : order) {
+        if (!listed.emplace(tile.x, tile.y).second) {
+            return "lists tile " + std::to_string(tile.x) + ", " + std::to_string(tile.y) +
+                   " twice";
+        }
+    }
+    for (int y = 0; y < saved.height; ++y) {
+        for (int x = 0; x < saved.width; ++x) {
+            const std::uint8_t* now = pixelAt(saved, x, y);
+            const std::uint8_t* was = pixelAt(start, x, y);
+            const bool coloured = std::abs(now[0] - was[0]) > 1 || std::abs(now[1] - was[1]) > 1 ||
+                                  std::abs(now[2] - was[2]) > 1;
+            if (coloured && !listed.contains({x, y})) {
+                return "lacks tile " + std::to_string(x) + ", " + std::to_string(y) +
+                       ", which its save file shows coloured";
+            }
+        }
+    }
+    return {};
 }
 
 // Empty when the settings file is a JSON object of integers, else what is wrong.
@@ -199,6 +239,10 @@ nlohmann::json GameDriver::openPicture(int c, int which, Clock::time_point deadl
     state = dump(tap(rect[0].get<float>() + rect[2].get<float>() / 2,
                      rect[1].get<float>() + rect[3].get<float>() / 2),
                  deadline);
+    return waitForPicture(std::move(state), deadline);
+}
+
+nlohmann::json GameDriver::waitForPicture(nlohmann::json state, Clock::time_point deadline) {
     for (int wait = 0; wait < 40 && !state.is_null() && !pictureReady(state); ++wait) {
         state = dump("frames 5\n", deadline);
     }
@@ -248,6 +292,13 @@ nlohmann::json GameDriver::pauseAndResume(Clock::time_point deadline) {
     return dump("pause\nframes 2\nresume\nframes 2\n", deadline);
 }
 
+nlohmann::json GameDriver::reset(Clock::time_point deadline) {
+    return dump(
+        "click Canvas/Controls/Reset\nframes 2\nclick Canvas/ResetPrompt/Card/Confirm\n"
+        "frames 3\n",
+        deadline);
+}
+
 nlohmann::json GameDriver::back(Clock::time_point deadline) {
     nlohmann::json state = dump("click Canvas/Controls/Back\nframes 3\n", deadline);
     return !state.is_null() && state["scene"] == 0 ? state : nullptr;
@@ -284,6 +335,7 @@ std::vector<std::string> checkDataFolder(const std::filesystem::path& dataFolder
                                          const SavedProgress& saved, int* checked) {
     std::vector<std::string> faults;
     std::map<std::string, platform::PixelBuffer> images;
+    std::map<std::string, std::vector<TileAt>> orders;  // by the name of their save file
     for (const auto& entry : std::filesystem::directory_iterator(dataFolder)) {
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file() || name.starts_with(".")) {
@@ -305,7 +357,9 @@ std::vector<std::string> checkDataFolder(const std::filesystem::path& dataFolder
             const auto [width, height] = c == 0 ? std::pair{0, 0} : pictureSize(c, f);
             if (c == 0) {
                 faults.push_back(name + " is no file of the game");
-            } else if (!decodeColouringOrder(readBytes(entry.path()), width, height)) {
+            } else if (auto order = decodeColouringOrder(readBytes(entry.path()), width, height)) {
+                orders.emplace(saveName, *std::move(order));
+            } else {
                 faults.push_back(name + " is not the colouring order of its picture");
             }
             continue;
@@ -323,6 +377,17 @@ std::vector<std::string> checkDataFolder(const std::filesystem::path& dataFolder
             images.emplace(name, std::move(image));
         } catch (const platform::PngError& error) {
             faults.push_back(name + " does not decode: " + error.what());
+        }
+    }
+    for (const auto& [name, order] : orders) {
+        const auto image = images.find(name);
+        if (image == images.end()) {
+            continue;  // no save file, or one already named above
+        }
+        const auto [c, f] = pictureOfSaveFile(name);
+        if (const std::string fault = orderFault(order, image->second, startImage(c, f));
+            !fault.empty()) {
+            faults.push_back(name.substr(0, name.size() - 4) + ".order " + fault);
         }
     }
     for (const auto& [name, tiles] : saved) {

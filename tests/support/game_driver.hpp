@@ -30,11 +30,17 @@ public:
     // `which`-th of the buttons wholly in view (counted round). Returns the colouring scene's
     // snapshot once its tiles are laid out and the instruction is closed, or null.
     nlohmann::json openPicture(int c, int which, Clock::time_point deadline = kNoDeadline);
+    // Waits for the picture being opened (by a tap or --open) to be laid out and closes the
+    // instruction; the snapshot, or null.
+    nlohmann::json waitForPicture(nlohmann::json state, Clock::time_point deadline = kNoDeadline);
     // Selects the colour with the most tiles left and taps up to `count` of its tiles.
     nlohmann::json colourTiles(const nlohmann::json& state, int count,
                                Clock::time_point deadline = kNoDeadline);
     // The app's pause and resume notifications; each saves the picture.
     nlohmann::json pauseAndResume(Clock::time_point deadline = kNoDeadline);
+    // The reset control and its prompt's Confirm; the snapshot is taken once the tiles have
+    // been recounted.
+    nlohmann::json reset(Clock::time_point deadline = kNoDeadline);
     // The back control; the snapshot is the menu's.
     nlohmann::json back(Clock::time_point deadline = kNoDeadline);
 
@@ -67,8 +73,9 @@ std::vector<SavedTile> colouredTiles(const nlohmann::json& state);
 using SavedProgress = std::map<std::string, std::vector<SavedTile>>;
 
 // Checks the data folder as a restarted game would find it: every save file decodes as a PNG
-// of its picture's size, the settings file is a JSON object of integers, and every tile of
-// `saved` is in its file. Returns one line per fault; empty when all is well. `checked` counts
-// the files read.
+// of its picture's size, the settings file is a JSON object of integers, every tile of `saved`
+// is in its file, and every colouring order reads, lists no tile twice and lists every tile its
+// save file shows coloured (tiles it lists beyond those are what the next opening drops).
+// Returns one line per fault; empty when all is well. `checked` counts the files read.
 std::vector<std::string> checkDataFolder(const std::filesystem::path& dataFolder,
                                          const SavedProgress& saved, int* checked = nullptr);
