@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/resource_file.hpp"
-#include "platform/gui/font_face.hpp"
+#include "platform/gui/font_lookup.hpp"
 
 namespace platform {
 
@@ -29,8 +29,8 @@ int bakedSizeFor(float pixelSize) {
 GuiFontAtlas::GuiFontAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder,
                            float startSize)
     : renderer_(renderer),
-      regularBytes_(readResourceFile(fontsFolder / fontFileName(FontFace::Regular), "font")),
-      boldBytes_(readResourceFile(fontsFolder / fontFileName(FontFace::Bold), "font")) {
+      regularBytes_(readResourceFile(fontFile(fontsFolder, FontFace::Regular), "font")),
+      boldBytes_(readResourceFile(fontFile(fontsFolder, FontFace::Bold), "font")) {
     // Only as tall as its glyphs need, not a power of two; no cursor shapes (the system draws
     // the pointer).
     atlas_.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight | ImFontAtlasFlags_NoMouseCursors;

@@ -11,6 +11,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/resource_file.hpp"
+#include "platform/gui/font_lookup.hpp"
 #include "platform/gui/gui_renderer.hpp"
 #include "platform/render/draw_color.hpp"
 #include "platform/render/geometry_batch.hpp"
@@ -30,10 +31,6 @@ FrameRenderer* currentRenderer = nullptr;
 
 constexpr const char* kDiscImage = "ui/disc.png";
 constexpr int kSweepEveryFrames = 120;
-
-std::filesystem::path fontPath(const std::filesystem::path& assets, FontFace face) {
-    return assets / "fonts" / fontFileName(face);
-}
 
 SdlPtr<SDL_Texture> loadUiImage(SDL_Renderer* renderer, const std::filesystem::path& file) {
     const std::vector<std::uint8_t> bytes = readResourceFile(file, "UI image");
@@ -174,7 +171,7 @@ void FrameRenderer::State::drawWorld() {
 
 void FrameRenderer::checkAssets(const std::filesystem::path& assetsFolder) {
     for (int face = 0; face < kFontFaceCount; ++face) {
-        const auto file = fontPath(assetsFolder, static_cast<FontFace>(face));
+        const auto file = fontFile(assetsFolder / "fonts", static_cast<FontFace>(face));
         if (!std::filesystem::is_regular_file(file)) {
             throw MissingResourceError("font " + file.string() + " is missing");
         }

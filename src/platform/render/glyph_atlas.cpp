@@ -8,6 +8,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/resource_file.hpp"
+#include "platform/gui/font_lookup.hpp"
 
 namespace platform {
 
@@ -29,7 +30,7 @@ GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& font
     : renderer_(renderer) {
     for (int face = 0; face < kFontFaceCount; ++face) {
         fileBytes_[static_cast<std::size_t>(face)] =
-            readResourceFile(fontsFolder / fontFileName(static_cast<FontFace>(face)), "font");
+            readResourceFile(fontFile(fontsFolder, static_cast<FontFace>(face)), "font");
     }
     ensureTtf();
     // Zeroed pages cost no memory until a glyph lands on them.
