@@ -9,6 +9,7 @@
 #include "platform/backend/frame_loop.hpp"
 #include "platform/services/services.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/test_services.hpp"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(FrameLoopTest, EveryRunEndsAsItsBackendOrTheGameSays) {
     };
     for (const auto& c : cases) {
         engine.reset();
-        services = platform::Services::forTests(dataFolder);
+        services = servicesForTests(dataFolder);
         engine = std::make_unique<platform::Engine>(*services, resources);
         ListedFrames backend(*services, c.frames, c.quitAfterPresents);
         platform::FrameLoop loop(*engine, backend);
