@@ -7,6 +7,10 @@
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/services/log.hpp"
+
 FuzzFolder::FuzzFolder(const std::string& name) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / ("tilepaint-fuzz-" + name + "-XXXXXX")).string();
@@ -35,4 +39,25 @@ void placeFile(const std::filesystem::path& path, std::span<const std::uint8_t> 
 void fuzzFailure(const std::string& what) {
     std::fprintf(stderr, "fuzz target failed: %s\n", what.c_str());
     std::abort();
+}
+
+void checkLogLines(const platform::Log& log) {
+    // A line names its file and quotes excerpts of it, each cut to platform::kExcerptBytes.
+    constexpr std::size_t kLongestLine = 1024;
+    try {
+        static_cast<void>(nlohmann::json(log.lines()).dump());
+    } catch (const nlohmann::json::exception& error) {
+        fuzzFailure(std::string("the log does not fit in a snapshot: ") + error.what());
+    }
+    for (const std::string& line : log.lines()) {
+        if (line.size() > kLongestLine) {
+            fuzzFailure("a log line of " + std::to_string(line.size()) + " bytes: " +
+                        line.substr(0, 200));
+        }
+        for (const char c : line) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                fuzzFailure("a log line holds a control byte: " + platform::excerpt(line));
+            }
+        }
+    }
 }

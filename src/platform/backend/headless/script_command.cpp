@@ -67,23 +67,6 @@ private:
 
 }  // namespace
 
-std::string escapeControlBytes(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            escaped += "\\x";
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xf];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 ScriptError::ScriptError(int line, const std::string& message)
     : std::runtime_error("script line " + std::to_string(line) + ": " +
                          escapeControlBytes(message)) {}

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "platform/core/vec.hpp"
+#include "platform/services/log.hpp"  // escapeControlBytes
 
 namespace platform {
 
@@ -72,9 +73,6 @@ class ScriptError : public std::runtime_error {
 public:
     ScriptError(int line, const std::string& message);
 };
-
-// The text with every control byte written as \xNN, so it prints whole on one line.
-std::string escapeControlBytes(std::string_view text);
 
 // Parses one line; `#` starts a comment. Throws ScriptError for anything malformed.
 ScriptCommand parseScriptLine(const std::string& line, int lineNumber);
