@@ -51,8 +51,8 @@ void checkLogLines(const platform::Log& log) {
     }
     for (const std::string& line : log.lines()) {
         if (line.size() > kLongestLine) {
-            fuzzFailure("a log line of " + std::to_string(line.size()) + " bytes: " +
-                        line.substr(0, 200));
+            fuzzFailure("a log line of " + std::to_string(line.size()) +
+                        " bytes: " + platform::excerpt(line));
         }
         for (const char c : line) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
