@@ -16,31 +16,23 @@ TEST(LogTest, LinesAreValidUtf8WhateverTheyQuote) {
     EXPECT_NO_THROW(nlohmann::json(log.lines()).dump());
 }
 
-TEST(LogTest, AnExcerptHasItsControlBytesEscapedAndIsCutAtACharacter) {
+TEST(LogTest, AnExcerptIsCutAtACharacterAndHasItsControlBytesEscaped) {
     using platform::excerpt;
-    using platform::kExcerptBytes;
+    using platform::kQuotedCharacters;
     EXPECT_EQ(excerpt(std::string("a\0b\x1b\x7f\tc", 7)), R"(a\x00b\x1b\x7f\x09c)");
     EXPECT_EQ(excerpt("grün"), "grün");
-    const std::string exactly(kExcerptBytes, 'x');
+    const std::string exactly(kQuotedCharacters, 'x');
     EXPECT_EQ(excerpt(exactly), exactly);
     EXPECT_EQ(excerpt(exactly + "y"), exactly + "...");
-    // "ü" is two bytes and "🟩" four: one that would be cut is left out whole.
-    const std::string before(kExcerptBytes - 1, 'x');
-    EXPECT_EQ(excerpt(before + "üz"), before + "...");
-    EXPECT_EQ(excerpt(std::string(kExcerptBytes - 2, 'x') + "🟩"),
-              std::string(kExcerptBytes - 2, 'x') + "...");
-    // The limit holds for what the line shows, escapes and all, and never splits an escape.
-    const std::string escapedNewlines = [] {
-        std::string escaped;
-        for (std::size_t i = 0; i < kExcerptBytes / 4; ++i) {
-            escaped += "\\x0a";
-        }
-        return escaped;
-    }();
-    EXPECT_EQ(excerpt(std::string(kExcerptBytes, '\n')), escapedNewlines + "...");
-    EXPECT_EQ(excerpt("xx" + std::string(kExcerptBytes, '\n')),
-              "xx" + escapedNewlines.substr(4) + "...");
-    // A stray continuation byte after an escape is no character to step back over.
-    EXPECT_EQ(excerpt(std::string(kExcerptBytes - 4, 'x') + "\x01\x80"),
-              std::string(kExcerptBytes - 4, 'x') + "\\x01...");
+    // "ü" (two bytes) and "🟩" (four) are one character each, kept whole.
+    const std::string before(kQuotedCharacters - 1, 'x');
+    EXPECT_EQ(excerpt(before + "üz"), before + "ü...");
+    EXPECT_EQ(excerpt(before + "🟩"), before + "🟩");
+    // The cut counts the characters of the text, before their escapes.
+    std::string escapedNewlines;
+    for (std::size_t i = 0; i < kQuotedCharacters; ++i) {
+        escapedNewlines += "\\x0a";
+    }
+    EXPECT_EQ(excerpt(std::string(kQuotedCharacters, '\n')), escapedNewlines);
+    EXPECT_EQ(excerpt(std::string(kQuotedCharacters + 1, '\n')), escapedNewlines + "...");
 }

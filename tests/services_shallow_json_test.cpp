@@ -83,11 +83,11 @@ TEST(ShallowJsonTest, WhatIsNotJsonIsQuotedShort) {
         SCOPED_TRACE(c.name);
         const std::string message = refusal(c.text);
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-        EXPECT_LE(message.size(), platform::kExcerptBytes + 3) << message;
+        EXPECT_LE(message.size(), platform::kQuotedCharacters + 3) << message;
         EXPECT_EQ(message.find('\0'), std::string::npos);
     }
     EXPECT_EQ(platform::jsonExcerpt(nlohmann::json(std::string(1000, 'y'))),
-              "\"" + std::string(platform::kExcerptBytes - 1, 'y') + "...");
+              "\"" + std::string(platform::kQuotedCharacters - 1, 'y') + "...");
     EXPECT_EQ(platform::jsonExcerpt({{"a", 1.5}}), R"({"a":1.5})");
 }
 

@@ -42,8 +42,9 @@ void fuzzFailure(const std::string& what) {
 }
 
 void checkLogLines(const platform::Log& log) {
-    // A line names its file and quotes excerpts of it, each cut to platform::kExcerptBytes.
-    constexpr std::size_t kLongestLine = 1024;
+    // A line names its file and quotes at most two excerpts of it, each of at most
+    // platform::kQuotedCharacters characters of up to four bytes (or four-byte escapes).
+    constexpr std::size_t kLongestLine = 4096;
     try {
         static_cast<void>(nlohmann::json(log.lines()).dump());
     } catch (const nlohmann::json::exception& error) {

@@ -2,6 +2,7 @@
 
 #include <utf8.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -21,54 +22,41 @@ void Log::write(const std::string& line) {
     }
 }
 
-namespace {
-
-void appendEscaped(std::string& out, char c) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-        out += "\\x";
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0xf];
-    } else {
-        out += c;
-    }
-}
-
-// Whether the byte at `at` is the second or later byte of a character (UTF-8's 10xxxxxx after
-// another byte of 1xxxxxxx).
-bool continuesCharacter(std::string_view text, std::size_t at) {
-    return at > 0 && (static_cast<unsigned char>(text[at]) & 0xc0) == 0x80 &&
-           static_cast<unsigned char>(text[at - 1]) >= 0x80;
-}
-
-}  // namespace
-
 std::string escapeControlBytes(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string escaped;
     escaped.reserve(text.size());
     for (const char c : text) {
-        appendEscaped(escaped, c);
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            escaped += "\\x";
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xf];
+        } else {
+            escaped += c;
+        }
     }
     return escaped;
 }
 
-std::string excerpt(std::string_view text) {
-    std::string shown;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const std::size_t before = shown.size();
-        appendEscaped(shown, text[at]);
-        if (shown.size() > kExcerptBytes) {
-            shown.resize(before);
-            // Leave out the start of a character cut in half: its bytes, never escaped, are
-            // one byte each in `shown`.
-            for (; continuesCharacter(text, at); --at) {
-                shown.pop_back();
-            }
-            return shown + "...";
+std::string cutForMessage(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (++characters > kQuotedCharacters) {
+            return std::string(text.substr(0, at)) + "...";
+        }
+        // A lead byte says how many continuation bytes follow; only those that do are taken.
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::size_t last = std::min(text.size(), at + length);
+        for (++at; at < last && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; ++at) {
         }
     }
-    return shown;
+    return std::string(text);
+}
+
+std::string excerpt(std::string_view text) {
+    return escapeControlBytes(cutForMessage(text));
 }
 
 }  // namespace platform

@@ -28,10 +28,16 @@ private:
 // The text with every control byte written as \xNN, so it prints whole on one line.
 std::string escapeControlBytes(std::string_view text);
 
-// Outside bytes as a line quotes them: control bytes escaped, and no more of the text than
-// fits in kExcerptBytes, cut before a character (or escape) that would not fit and marked
-// "...", so that a file's whole contents never go into a line.
-inline constexpr std::size_t kExcerptBytes = 200;
+// The most characters of outside text that a message quotes.
+inline constexpr std::size_t kQuotedCharacters = 200;
+
+// The text cut after kQuotedCharacters characters, with "..." after it when it was longer, so a
+// message about a long line stays short. A UTF-8 sequence is one character and is kept whole, as
+// is any other byte.
+std::string cutForMessage(std::string_view text);
+
+// Outside bytes as a line quotes them: cut as cutForMessage cuts, then with control bytes
+// escaped, so that a file's whole contents never go into a line and a line stays one line.
 std::string excerpt(std::string_view text);
 
 }  // namespace platform
