@@ -44,6 +44,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// A value of arrays nested `depth` deep: 70,000 levels take 140 KB.
+std::string nestedArrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
 // The first picture as a save file of another PNG kind, with every tile coloured.
 std::vector<std::uint8_t> colouredFirstPicture(bool interlaced, std::uint8_t depth) {
     const platform::PixelBuffer pixels =
@@ -160,6 +165,24 @@ TEST_F(EdgesTest, OddDataFilesFallBackWithOneLogLineNamingThemAndWhy) {
         {"a settings file with a flipped bit",
          [](const Path& d) { writeText(d / "settings.json", "{\"ra\xf4tus\": 1}"); },
          "settings.json", "parse error", false},
+        {"a settings file nested 70,000 deep",
+         [](const Path& d) {
+             writeText(d / "settings.json", "{\"rateus\": " + nestedArrays(70000) + "}");
+         },
+         "settings.json", "deeper than 16 levels", false},
+        {"a preferences file nested 70,000 deep",
+         [](const Path& d) {
+             writeText(d / "preferences.json", "{\"theme\": " + nestedArrays(70000) + "}");
+         },
+         "preferences.json", "deeper than 16 levels", false},
+        {"a settings key holding a NUL",
+         [](const Path& d) { writeText(d / "settings.json", R"({"rate\u0000us": true})"); },
+         "settings.json", R"(the value of "rate\x00us" is true,)", false},
+        {"a preferences key holding control bytes",
+         [](const Path& d) {
+             writeText(d / "preferences.json", R"({"the\u0000me\u001b": "night"})");
+         },
+         "preferences.json", R"("the\x00me\x1b": "night" is no preference)", false},
         {"a sparse settings file of 100 GB",
          [](const Path& d) {
              std::ofstream(d / "settings.json").close();

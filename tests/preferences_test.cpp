@@ -50,21 +50,27 @@ TEST_F(PreferencesTest, ChoicesAreWrittenAtOnceAndReadBack) {
 }
 
 TEST_F(PreferencesTest, AnUnreadableFileReadsAsTheDefaultsWithOneLogLine) {
-    const char* const broken[] = {
+    const std::string broken[] = {
         "{\"autoAdvance\": fal",               // cut short
         "[true]",                              // not an object
         R"({"autoAdvance": 1})",               // not a boolean
         R"({"theme": "dusk"})",                // no such theme
         R"({"theme": "night", "volume": 3})",  // no such preference
+        R"({"theme": )" + std::string(70000, '[') + std::string(70000, ']') + "}",
+        R"({"theme": ")" + std::string(100000, 'x') + "\"}",  // a long value
+        R"({"volume": ")" + std::string(100000, 'x') + "\"}",
+        R"({"vol\u0000ume": 3})",
     };
-    for (const char* text : broken) {
+    for (const std::string& text : broken) {
         writeFile(text);
         platform::Log fresh{false};
         platform::Files reader{folder, fresh};
         PreferencesStore store(reader, fresh);
-        EXPECT_EQ(store.get(), Preferences{}) << text;
-        ASSERT_EQ(fresh.lines().size(), 1u) << text;
+        EXPECT_EQ(store.get(), Preferences{}) << text.substr(0, 80);
+        ASSERT_EQ(fresh.lines().size(), 1u) << text.substr(0, 80);
         EXPECT_NE(fresh.lines()[0].find("preferences file"), std::string::npos);
+        EXPECT_LT(fresh.lines()[0].size(), 600u) << "the file is not quoted whole";
+        EXPECT_EQ(fresh.lines()[0].find('\0'), std::string::npos) << fresh.lines()[0];
         EXPECT_EQ(readFile(), text) << "left alone until the next change";
     }
 }

@@ -82,6 +82,11 @@ TEST_F(StoredSettingsTest, CorruptFileReadsAsEmptyWithOneLogLineUntilTheNextChan
         {"a key twice", R"({"instruction": 1, "rateus": 1, "instruction": 0})"},
         {"bytes that are not UTF-8", "{\"instr\xff\xfe\": 1}"},
         {"over a megabyte", "{\"instruction\": 1}" + std::string(std::size_t{1} << 20, ' ')},
+        {"nested 70,000 deep",
+         R"({"instruction": )" + std::string(70000, '[') + std::string(70000, ']') + "}"},
+        {"a long string value", R"({"instruction": ")" + std::string(100000, 'x') + "\"}"},
+        {"a long string cut short", R"({"instruction": ")" + std::string(100000, 'x')},
+        {"a NUL in a key twice", R"({"a\u0000b": 1, "a\u0000b": 2})"},
     };
     for (const auto& c : cases) {
         writeFile(c.text);
@@ -92,6 +97,8 @@ TEST_F(StoredSettingsTest, CorruptFileReadsAsEmptyWithOneLogLineUntilTheNextChan
         EXPECT_NE(caseLog.lines()[0].find(file.string()), std::string::npos) << caseLog.lines()[0];
         EXPECT_NO_THROW(static_cast<void>(nlohmann::json(caseLog.lines()).dump()))
             << c.name << ": the log line must fit in a snapshot";
+        EXPECT_LT(caseLog.lines()[0].size(), 600u) << c.name << ": the file is not quoted whole";
+        EXPECT_EQ(caseLog.lines()[0].find('\0'), std::string::npos) << c.name;
         EXPECT_EQ(readFile(), c.text) << c.name << ": the bad file was changed before a change";
 
         settings.setInt("rateus", 1);

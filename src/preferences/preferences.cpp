@@ -4,7 +4,9 @@
 #include <span>
 
 #include "platform/core/engine.hpp"
+#include "platform/services/log.hpp"
 #include "platform/services/services.hpp"
+#include "platform/services/shallow_json.hpp"
 
 namespace {
 
@@ -17,11 +19,12 @@ ThemeChoice themeNamed(const std::string& name) {
             return theme;
         }
     }
-    throw PreferenceError("the theme is light, night or desktop, not '" + name + "'");
+    throw PreferenceError("the theme is light, night or desktop, not '" + platform::excerpt(name) +
+                          "'");
 }
 
 Preferences parsePreferences(const std::vector<std::uint8_t>& bytes) {
-    const nlohmann::json document = nlohmann::json::parse(bytes);
+    const nlohmann::json document = platform::parseShallowJson(bytes);
     if (!document.is_object()) {
         throw PreferenceError(std::string("it holds a JSON ") + document.type_name() +
                               ", not an object");
@@ -33,7 +36,8 @@ Preferences parsePreferences(const std::vector<std::uint8_t>& bytes) {
         } else if (key == kThemeKey && value.is_string()) {
             preferences.theme = themeNamed(value.get<std::string>());
         } else {
-            throw PreferenceError("\"" + key + "\": " + value.dump() + " is no preference");
+            throw PreferenceError("\"" + platform::excerpt(key) +
+                                  "\": " + platform::jsonExcerpt(value) + " is no preference");
         }
     }
     return preferences;

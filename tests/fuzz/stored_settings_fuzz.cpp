@@ -1,8 +1,7 @@
 // The settings loader against any settings file: it must never crash, whatever it reads must
-// survive the next save, and its log must stay fit for a snapshot.
+// survive the next save, and its log must stay fit for a snapshot, quoting no file whole.
 #include <cstdint>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 
@@ -19,12 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::Log log(false);
     platform::Files files(dataFolder.path(), log);
     platform::StoredSettings settings(files, log);
-    // A snapshot carries the log as JSON, which must hold whatever bytes the file had.
-    try {
-        static_cast<void>(nlohmann::json(log.lines()).dump());
-    } catch (const nlohmann::json::exception& error) {
-        fuzzFailure(std::string("the log does not fit in a snapshot: ") + error.what());
-    }
+    checkLogLines(log);
 
     std::map<std::string, int> expected = settings.all();
     settings.setInt(kInstructionSetting, 1);

@@ -15,22 +15,37 @@
 extern char** environ;
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
-                           const std::filesystem::path& program) {
+                           const std::filesystem::path& program, ErrorOutput errorOutput) {
     static int counter = 0;
     errorFile_ =
         std::filesystem::temp_directory_path() / ("tilepaint-child-" + std::to_string(::getpid()) +
                                                   "-" + std::to_string(counter++) + ".err");
     int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
+    int errorEnds[2] = {-1, -1};
+    if (::pipe(pipeEnds) != 0 ||
+        (errorOutput == ErrorOutput::closedPipe && ::pipe2(errorEnds, O_CLOEXEC) != 0)) {
         throw std::runtime_error("pipe failed");
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile_.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errorOutput == ErrorOutput::closedPipe) {
+        posix_spawn_file_actions_adddup2(&actions, errorEnds[1], STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    // This process ignores SIGPIPE (below), and an ignored signal stays ignored across exec.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGHUP);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     std::vector<std::string> argv = {program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
@@ -39,9 +54,15 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
     }
     pointers.push_back(nullptr);
     const int failed =
-        posix_spawn(&pid_, program.c_str(), &actions, nullptr, pointers.data(), environ);
+        posix_spawn(&pid_, program.c_str(), &actions, &attributes, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     ::close(pipeEnds[0]);
+    if (errorOutput == ErrorOutput::closedPipe) {
+        // Both ends closed here: the pipe has no reader left.
+        ::close(errorEnds[0]);
+        ::close(errorEnds[1]);
+    }
     if (failed != 0) {
         ::close(pipeEnds[1]);
         throw std::runtime_error("cannot start " + program.string());

@@ -6,11 +6,17 @@
 #include <vector>
 
 // The real program (or a copy of it elsewhere) run as a separate process, with a pipe to its
-// standard input and its standard error kept in a file.
+// standard input and its standard error kept in a file. It starts with SIGHUP and SIGPIPE at
+// their default actions, as from a shell, whatever this process does with them.
 class ChildProcess {
 public:
+    // Where standard error goes: the file errors() reads, or a pipe whose reader has gone, so
+    // that every write to it fails (with SIGPIPE).
+    enum class ErrorOutput { file, closedPipe };
+
     explicit ChildProcess(const std::vector<std::string>& arguments,
-                          const std::filesystem::path& program = TILEPAINT_EXE);
+                          const std::filesystem::path& program = TILEPAINT_EXE,
+                          ErrorOutput errorOutput = ErrorOutput::file);
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
@@ -22,6 +28,7 @@ public:
     int wait();
     // False once the process has ended (it is then reaped, and wait() returns at once).
     bool running();
+    // What it wrote to standard error; empty for a closed pipe.
     std::string errors() const;
     int pid() const { return pid_; }
 

@@ -193,8 +193,9 @@ std::vector<std::string> headlessArguments(const std::filesystem::path& dataFold
 }  // namespace
 
 GameDriver::GameDriver(const std::filesystem::path& dataFolder, std::filesystem::path dumpFolder,
-                       const std::vector<std::string>& more)
-    : dumpFolder_(std::move(dumpFolder)), process_(headlessArguments(dataFolder, more)) {}
+                       const std::vector<std::string>& more, ChildProcess::ErrorOutput errorOutput)
+    : dumpFolder_(std::move(dumpFolder)),
+      process_(headlessArguments(dataFolder, more), TILEPAINT_EXE, errorOutput) {}
 
 nlohmann::json GameDriver::dump(const std::string& commands, Clock::time_point deadline) {
     // Named after the process, so a snapshot that an earlier, killed run left behind is never

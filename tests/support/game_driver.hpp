@@ -20,7 +20,8 @@ public:
     // dumpFolder holds the snapshots; the data folder is the game's; `more` goes on the
     // command line.
     GameDriver(const std::filesystem::path& dataFolder, std::filesystem::path dumpFolder,
-               const std::vector<std::string>& more = {});
+               const std::vector<std::string>& more = {},
+               ChildProcess::ErrorOutput errorOutput = ChildProcess::ErrorOutput::file);
 
     // Sends the commands and a dump and returns the snapshot; null when the program ended, or
     // the deadline passed, before the snapshot was written.

@@ -5,18 +5,13 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <stdexcept>
 #include <utility>
+
+#include "platform/services/shallow_json.hpp"
 
 namespace platform {
 
 namespace {
-
-// Not a parse error but a file that parsed into the wrong shape.
-class BadSettings : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 bool fitsInt(const nlohmann::json& value) {
     if (value.is_number_unsigned()) {
@@ -46,20 +41,21 @@ std::map<std::string, int> parseSettings(const std::vector<std::uint8_t>& bytes)
                                              nlohmann::json& parsed) {
         if (event == nlohmann::json::parse_event_t::key && depth == 1 &&
             !keys.insert(parsed.get<std::string>()).second) {
-            throw BadSettings("the key " + parsed.dump() + " appears twice");
+            throw JsonFileError("the key \"" + excerpt(parsed.get<std::string>()) +
+                                "\" appears twice");
         }
         return true;
     };
-    const nlohmann::json document = nlohmann::json::parse(bytes, refuseDuplicateKeys);
+    const nlohmann::json document = parseShallowJson(bytes, refuseDuplicateKeys);
     if (!document.is_object()) {
-        throw BadSettings(std::string("it holds a JSON ") + document.type_name() +
-                          ", not an object");
+        throw JsonFileError(std::string("it holds a JSON ") + document.type_name() +
+                            ", not an object");
     }
     std::map<std::string, int> values;
     for (const auto& [key, value] : document.items()) {
         if (!fitsInt(value)) {
-            throw BadSettings("the value of \"" + key + "\" is " + value.dump() +
-                              ", not an integer that fits an int");
+            throw JsonFileError("the value of \"" + excerpt(key) + "\" is " + jsonExcerpt(value) +
+                                ", not an integer that fits an int");
         }
         values.emplace(key, value.get<int>());
     }

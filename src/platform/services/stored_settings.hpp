@@ -13,7 +13,8 @@ namespace platform {
 // one JSON object of key to integer. Every change is written at once, atomically.
 //
 // A file that cannot be read (not a regular file, larger than Files::kMaxReadBytes, a link out
-// of the data folder), is not such an object or holds a key twice reads as empty, with one log
+// of the data folder), is not such an object, holds a key twice or nests arrays or objects
+// deeper than kMaxJsonDepth (platform/services/shallow_json.hpp) reads as empty, with one log
 // line naming the file and the reason; it is left as it is until the next change replaces it. A
 // failed write is one log line and the values stay in memory.
 class StoredSettings {

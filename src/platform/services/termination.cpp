@@ -26,6 +26,12 @@ void catchTerminationSignals() {
     action.sa_flags = 0;  // no restart: a blocked read returns
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A closed terminal hangs its programs up, unless they were started to outlive it (nohup
+    // leaves SIGHUP ignored).
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
+        sigaction(SIGHUP, &action, nullptr);
+    }
 }
 
 int terminationSignal() {

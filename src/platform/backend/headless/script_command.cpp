@@ -72,39 +72,6 @@ private:
 
 }  // namespace
 
-std::string escapeControlBytes(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            escaped += "\\x";
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xf];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-std::string cutForMessage(std::string_view text) {
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        if (++characters > kQuotedCharacters) {
-            return std::string(text.substr(0, at)) + "...";
-        }
-        // A lead byte says how many continuation bytes follow; only those that do are taken.
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        const std::size_t last = std::min(text.size(), at + length);
-        for (++at; at < last && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; ++at) {
-        }
-    }
-    return std::string(text);
-}
-
 ScriptError::ScriptError(int line, const std::string& message)
     : std::runtime_error("script line " + std::to_string(line) + ": " +
                          escapeControlBytes(message)) {}

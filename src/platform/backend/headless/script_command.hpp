@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/core/vec.hpp"
+#include "platform/services/log.hpp"  // escapeControlBytes
 
 namespace platform {
 
@@ -73,17 +74,6 @@ class ScriptError : public std::runtime_error {
 public:
     ScriptError(int line, const std::string& message);
 };
-
-// The text with every control byte written as \xNN, so it prints whole on one line.
-std::string escapeControlBytes(std::string_view text);
-
-// The most characters of a script's text that a message quotes.
-inline constexpr std::size_t kQuotedCharacters = 200;
-
-// The text cut after kQuotedCharacters characters, with "..." after it when it was longer, so a
-// message about a long line stays short. A UTF-8 sequence is one character and is kept whole, as
-// is any other byte.
-std::string cutForMessage(std::string_view text);
 
 // Parses one line; `#` starts a comment. Throws ScriptError for anything malformed.
 ScriptCommand parseScriptLine(const std::string& line, int lineNumber);
