@@ -1,6 +1,6 @@
-// The colouring order's loader against any order file: it must never crash, and an order it
-// takes must be one of the picture (every tile inside it, none twice) that writes back as the
-// very bytes it was read from.
+// The colouring order's loader against any order file: it must never crash, an order it takes
+// must lie inside its picture and write back as the very bytes it was read from, and mending it
+// against a picture's coloured tiles must give each of those tiles exactly once.
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -21,26 +21,47 @@ constexpr int kHeight = 6;
 // The largest picture checked against the size the file itself names.
 constexpr unsigned kLargestSide = 256;
 
+// Mends the order against a picture in which two tiles of every three are coloured.
+void checkMend(std::span<const TileAt> order, int width, int height) {
+    std::vector<TileAt> coloured;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((x + y) % 3 != 0) {
+                coloured.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)});
+            }
+        }
+    }
+    const MendedOrder mended = mendColouringOrder(order, coloured, width, height);
+    std::vector<int> times(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (const TileAt tile : mended.order) {
+        if (tile.x >= width || tile.y >= height || (tile.x + tile.y) % 3 == 0) {
+            fuzzFailure("a mended order holds a tile that is not coloured");
+        }
+        if (++times[std::size_t{tile.y} * static_cast<std::size_t>(width) + tile.x] > 1) {
+            fuzzFailure("a mended order holds a tile twice");
+        }
+    }
+    if (mended.order.size() != coloured.size() ||
+        order.size() - mended.dropped + mended.added != coloured.size()) {
+        fuzzFailure("a mended order does not account for every coloured tile");
+    }
+}
+
 void checkOrder(std::span<const std::uint8_t> bytes, int width, int height) {
     const auto order = decodeColouringOrder(bytes, width, height);
     if (!order) {
         return;
     }
-    std::vector<bool> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (const TileAt tile : *order) {
         if (tile.x >= width || tile.y >= height) {
             fuzzFailure("a taken order holds a tile outside its picture");
         }
-        const std::size_t index = std::size_t{tile.y} * static_cast<std::size_t>(width) + tile.x;
-        if (seen[index]) {
-            fuzzFailure("a taken order holds a tile twice");
-        }
-        seen[index] = true;
     }
     const std::vector<std::uint8_t> written = encodeColouringOrder(*order, width, height);
     if (!std::equal(written.begin(), written.end(), bytes.begin(), bytes.end())) {
         fuzzFailure("a taken order does not write back as the bytes it was read from");
     }
+    checkMend(*order, width, height);
 }
 
 }  // namespace
