@@ -80,6 +80,7 @@ int run(const Options& options) {
         return 2;
     }
     const std::filesystem::path dataFolder = options.dataFolder.value_or(defaultDataFolder());
+    const auto dataFolderLock = holdDataFolder(dataFolder);
     auto services = options.headless ? platform::Services::forHeadless(dataFolder, options.editor)
                                      : platform::Services::forDesktop(dataFolder, options.editor);
     platform::catchTerminationSignals();

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/services/data_folder_lock.hpp"
 #include "platform/services/posix_file.hpp"
 
 namespace platform {
@@ -139,7 +140,8 @@ std::vector<std::string> Files::listDataFolder() const {
     for (const auto& entry : std::filesystem::directory_iterator(dataFolder_, error)) {
         std::error_code entryError;
         std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(entryError) && !posix_file::isTemporaryName(name)) {
+        if (entry.is_regular_file(entryError) && !posix_file::isTemporaryName(name) &&
+            name != DataFolderLock::kFileName) {
             names.push_back(std::move(name));
         }
     }

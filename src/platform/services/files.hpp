@@ -58,7 +58,8 @@ public:
     // behind.
     void writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                        Durability durability = Durability::Flushed);
-    // Names of the regular files in the data folder, sorted; temporary files are not listed.
+    // Names of the regular files in the data folder, sorted; temporary files and the folder's
+    // lock file are not listed.
     std::vector<std::string> listDataFolder() const;
 
 private:
