@@ -23,6 +23,7 @@
 #include "platform/render/frame_renderer.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/termination.hpp"
+#include "platform/services/xdg_folders.hpp"
 #include "preferences/preferences.hpp"
 #include "scenes/vibration_panel.hpp"
 
@@ -74,6 +75,7 @@ int runHeadless(const Options& options, platform::Engine& engine) {
 }
 
 int run(const Options& options) {
+    platform::forgetUnusableXdgFolders();
     if (!std::filesystem::is_directory(options.assetsFolder / "Resources")) {
         std::cerr << "tilepaint: no assets folder at " << options.assetsFolder
                   << " (it must hold Resources/); give one with --assets DIR\n";

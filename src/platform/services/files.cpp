@@ -61,9 +61,13 @@ Files::Files(std::filesystem::path dataFolder, Log& log)
         keepInMemory(reason);
         return;
     }
-    if (const int removed = posix_file::removeLeftoverTemporaries(dataFolder_); removed > 0) {
-        log_.write("removed " + std::to_string(removed) +
-                   " temporary file(s) of writes cut short from " + dataFolder_.string());
+    removeLeftoverTemporaries(dataFolder_, log_);
+}
+
+void removeLeftoverTemporaries(const std::filesystem::path& folder, Log& log) {
+    if (const int removed = posix_file::removeLeftoverTemporaries(folder); removed > 0) {
+        log.write("removed " + std::to_string(removed) +
+                  " temporary file(s) of writes cut short from " + folder.string());
     }
 }
 

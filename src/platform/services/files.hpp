@@ -24,6 +24,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Removes the temporary files that atomic writes into the folder, cut short by a crash, left
+// there (those of a process that still runs stay), with one log line when there were any. Call
+// it before this process writes anything there; a missing folder holds none.
+void removeLeftoverTemporaries(const std::filesystem::path& folder, Log& log);
+
 // The app's private data folder and whole-file reads and writes.
 //
 // At start-up the temporary files of writes cut short by a crash are removed (one log line).

@@ -24,6 +24,8 @@ std::unique_ptr<Services> Services::onDesktop(
     auto services = withCommonServices(dataFolder, true, makeLauncher, editor);
     services->desktopShare_ =
         std::make_unique<DesktopShare>(picturesFolder, services->system_->launcher());
+    // The game's own files there are written atomically too.
+    removeLeftoverTemporaries(picturesFolder, *services->log_);
     services->android_ = std::make_unique<DesktopAndroidBridge>(*services->desktopShare_);
     return services;
 }
@@ -50,8 +52,7 @@ std::unique_ptr<Services> Services::forHeadless(const std::filesystem::path& dat
     return services;
 }
 
-std::unique_ptr<Services> Services::forTests(const std::filesystem::path& dataFolder,
-                                             bool editor) {
+std::unique_ptr<Services> Services::forTests(const std::filesystem::path& dataFolder, bool editor) {
     auto services = withCommonServices(
         dataFolder, false,
         [](Log&) -> std::unique_ptr<ProcessLauncher> {
