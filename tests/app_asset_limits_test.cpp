@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/image/png_codec.hpp"
-#include "support/child_process.hpp"
+#include "support/assets_copy.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/game_driver.hpp"
 
@@ -24,37 +23,9 @@ class AssetLimitsTest : public ::testing::Test {
 protected:
     AssetLimitsTest()
         : folder_(makeTempFolder("tilepaint-asset-limits")), assets_(folder_ / "assets") {
-        fs::create_directories(assets_);
         fs::create_directories(folder_ / "dumps");
-        linkEntriesOf(TILEPAINT_ASSETS, assets_);
     }
     ~AssetLimitsTest() override { fs::remove_all(folder_); }
-
-    // Writes the file at `relative` in the assets folder; every folder on its way becomes a real
-    // folder whose other entries still lead to the real assets.
-    void replaceAsset(const fs::path& relative, const std::vector<std::uint8_t>& bytes) {
-        fs::path real = TILEPAINT_ASSETS;
-        fs::path copy = assets_;
-        for (auto part = relative.begin(); std::next(part) != relative.end(); ++part) {
-            real /= *part;
-            copy /= *part;
-            if (fs::is_symlink(copy)) {
-                fs::remove(copy);
-                fs::create_directory(copy);
-                linkEntriesOf(real, copy);
-            }
-        }
-        fs::remove(assets_ / relative);
-        std::ofstream(assets_ / relative, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
-
-    static void linkEntriesOf(const fs::path& real, const fs::path& copy) {
-        for (const auto& entry : fs::directory_iterator(real)) {
-            fs::create_symlink(entry.path(), copy / entry.path().filename());
-        }
-    }
 
     static std::vector<std::uint8_t> plainPng(int width, int height) {
         platform::PixelBuffer pixels{width, height, 3, {}};
@@ -66,7 +37,8 @@ protected:
     // Starts the game on these assets and taps picture 0 of the first category: the log line
     // that names `file` with `reason` is written, and the tap leaves the player in the menu.
     void expectPictureRefused(const std::string& file, const std::string& reason) {
-        GameDriver game(folder_ / "data", folder_ / "dumps", {"--assets", assets_.string()});
+        GameDriver game(folder_ / "data", folder_ / "dumps",
+                        {"--assets", assets_.folder().string()});
         // Not opened: the button takes no tap.
         EXPECT_TRUE(game.openPicture(1, 0).is_null());
         const nlohmann::json state = game.dump("frames 2\n");
@@ -83,20 +55,20 @@ protected:
     }
 
     fs::path folder_;
-    fs::path assets_;
+    AssetsCopy assets_;
 };
 
 TEST_F(AssetLimitsTest, APictureFarPastTheSizeLimitIsRefusedFromItsHeader) {
     const std::vector<std::uint8_t> huge = plainPng(4096, 4096);
-    replaceAsset("Resources/Topcoloredimages/0.png", huge);
-    replaceAsset("Resources/Topgrayscaleimages/0-0.png", huge);
+    assets_.replace("Resources/Topcoloredimages/0.png", huge);
+    assets_.replace("Resources/Topgrayscaleimages/0-0.png", huge);
     expectPictureRefused("Topcoloredimages/0",
-                         (assets_ / "Resources/Topcoloredimages/0.png").string() +
+                         (assets_.folder() / "Resources/Topcoloredimages/0.png").string() +
                              ") is 4096 x 4096 pixels, more than the 256 x 256 a picture may have");
 }
 
 TEST_F(AssetLimitsTest, AGreyImageOfAnotherSizeThanItsColouredOneIsRefused) {
-    replaceAsset("Resources/Topgrayscaleimages/0-0.png", plainPng(65, 64));
+    assets_.replace("Resources/Topgrayscaleimages/0-0.png", plainPng(65, 64));
     expectPictureRefused("Topgrayscaleimages/0-0",
                          "it is 65 x 64 pixels, its coloured image 64 x 64");
 }

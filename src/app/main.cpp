@@ -81,6 +81,7 @@ int run(const Options& options) {
                   << " (it must hold Resources/); give one with --assets DIR\n";
         return 2;
     }
+    checkAssetFonts(options.assetsFolder);
     const std::filesystem::path dataFolder = options.dataFolder.value_or(defaultDataFolder());
     const auto dataFolderLock = holdDataFolder(dataFolder);
     auto services = options.headless ? platform::Services::forHeadless(dataFolder, options.editor)
