@@ -16,9 +16,9 @@
 
 namespace {
 
-class DataFolderLockTest : public DataFolderFixture {
+class SecondCopyTest : public DataFolderFixture {
 protected:
-    DataFolderLockTest() : DataFolderFixture("tilepaint-lock") {}
+    SecondCopyTest() : DataFolderFixture("tilepaint-lock") {}
 
     // A short second run on the same folder; its exit code, its errors in `errors`.
     int startAnother(std::string& errors) {
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(DataFolderLockTest, ASecondCopyIsRefusedWhileTheFirstRunsAndStartsAfterIt) {
+TEST_F(SecondCopyTest, ASecondCopyIsRefusedWhileTheFirstRunsAndStartsAfterIt) {
     GameDriver first(data_, dumps_);
     nlohmann::json state = first.colourTiles(first.openPicture(1, 0), 3);
     ASSERT_FALSE(state.is_null()) << first.process().errors();
@@ -59,7 +59,7 @@ TEST_F(DataFolderLockTest, ASecondCopyIsRefusedWhileTheFirstRunsAndStartsAfterIt
     expectStarts();
 }
 
-TEST_F(DataFolderLockTest, AKilledCopyLeavesTheFolderFree) {
+TEST_F(SecondCopyTest, AKilledCopyLeavesTheFolderFree) {
     // Twice, so the copy that started after a kill holds the folder as the first one did.
     for (int round = 0; round < 2; ++round) {
         GameDriver first(data_, dumps_);
@@ -71,7 +71,7 @@ TEST_F(DataFolderLockTest, AKilledCopyLeavesTheFolderFree) {
     }
 }
 
-TEST_F(DataFolderLockTest, AReadOnlyFolderWithoutALockFileRunsEveryCopyInMemory) {
+TEST_F(SecondCopyTest, AReadOnlyFolderWithoutALockFileRunsEveryCopyInMemory) {
     if (const std::string reason = mountTmpfs(); !reason.empty()) {
         GTEST_SKIP() << reason;
     }
@@ -86,7 +86,7 @@ TEST_F(DataFolderLockTest, AReadOnlyFolderWithoutALockFileRunsEveryCopyInMemory)
     EXPECT_TRUE(std::filesystem::is_empty(data_));
 }
 
-TEST_F(DataFolderLockTest, AReadOnlyFolderThatHoldsItsLockFileIsStillHeld) {
+TEST_F(SecondCopyTest, AReadOnlyFolderThatHoldsItsLockFileIsStillHeld) {
     if (const std::string reason = mountTmpfs(); !reason.empty()) {
         GTEST_SKIP() << reason;
     }
