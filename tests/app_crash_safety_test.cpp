@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "platform/services/posix_file.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/game_driver.hpp"
 
@@ -163,7 +164,7 @@ TEST(CrashSafetyTest, EveryKillLeavesWholeFilesAndEverySavedTile) {
     }
     int leftOver = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "data")) {
-        leftOver += entry.path().filename().string().starts_with(".") ? 1 : 0;
+        leftOver += platform::posix_file::isTemporaryName(entry.path().filename().string()) ? 1 : 0;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

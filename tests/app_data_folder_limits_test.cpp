@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/engine_fixture.hpp"
+#include "support/data_folder_fixture.hpp"
 #include "support/game_driver.hpp"
 
 // The real program on a data folder that is full, and on one that is read-only (a real tmpfs,
@@ -42,30 +41,9 @@ bool logged(const nlohmann::json& state, const std::string& part) {
     return false;
 }
 
-class DataFolderLimitsTest : public ::testing::Test {
+class DataFolderLimitsTest : public DataFolderFixture {
 protected:
-    DataFolderLimitsTest()
-        : folder_(makeTempFolder("tilepaint-limits")),
-          data_(folder_ / "data"),
-          dumps_(folder_ / "dumps") {
-        std::filesystem::create_directories(data_);
-        std::filesystem::create_directories(dumps_);
-    }
-    ~DataFolderLimitsTest() override {
-        if (mounted_) {
-            ::umount2(data_.c_str(), MNT_DETACH);
-        }
-        std::filesystem::remove_all(folder_);
-    }
-
-    // A small tmpfs on the data folder; the reason when the machine does not allow it.
-    std::string mountTmpfs() {
-        if (::mount("tmpfs", data_.c_str(), "tmpfs", 0, "size=2m") != 0) {
-            return std::string("cannot mount a tmpfs here (") + std::strerror(errno) + ")";
-        }
-        mounted_ = true;
-        return {};
-    }
+    DataFolderLimitsTest() : DataFolderFixture("tilepaint-limits") {}
 
     // A first run on the writable folder: picture 0 of category 1 coloured in part and left.
     void playAndLeave() {
@@ -112,10 +90,6 @@ protected:
         EXPECT_EQ(game.finish(), 0) << game.process().errors();
     }
 
-    std::filesystem::path folder_;
-    std::filesystem::path data_;
-    std::filesystem::path dumps_;
-    bool mounted_ = false;
     SavedProgress saved_;
 };
 
@@ -144,8 +118,7 @@ TEST_F(DataFolderLimitsTest, AReadOnlyFolderShowsItsProgressAndKeepsIt) {
     }
     ASSERT_NO_FATAL_FAILURE(playAndLeave());
     const Contents before = contentsOf(data_);
-    ASSERT_EQ(::mount("tmpfs", data_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=2m"), 0)
-        << std::strerror(errno);
+    ASSERT_EQ(makeReadOnly(), "");
     ASSERT_NO_FATAL_FAILURE(playWithoutSaving(true));
     EXPECT_EQ(contentsOf(data_), before);
     EXPECT_EQ(checkDataFolder(data_, saved_), std::vector<std::string>{});

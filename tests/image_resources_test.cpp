@@ -91,3 +91,40 @@ TEST_F(ResourcesTest, RefusesPathsThatLeaveTheResourceFolder) {
         EXPECT_THROW(resources.loadSprite(path), std::invalid_argument) << path;
     }
 }
+
+TEST_F(ResourcesTest, PicturesPastTheSizeLimitAreRefusedFromTheHeaderAlone) {
+    const auto plain = [](int width, int height) {
+        platform::PixelBuffer pixels{width, height, 3, {}};
+        pixels.bytes.assign(static_cast<std::size_t>(width * height * 3), 90);
+        return platform::encodePng(pixels);
+    };
+    put("Topcoloredimages/1.png", plain(256, 256));
+    EXPECT_EQ(resources.imageSize("Topcoloredimages/1"), (platform::PngSize{256, 256}));
+    EXPECT_EQ(resources.loadSprite("Topcoloredimages/1")->texture()->width(), 256);
+
+    // Only the signature and the header of a 4096 x 4096 picture: refused for its size, not
+    // for the pixels it lacks.
+    std::vector<std::uint8_t> headerOnly = plain(4096, 4096);
+    headerOnly.resize(33);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> png;
+        const char* size;
+    } tooLarge[] = {{"2", plain(257, 4), "257 x 4"},
+                    {"3", plain(4, 257), "4 x 257"},
+                    {"4", headerOnly, "4096 x 4096"}};
+    for (const auto& picture : tooLarge) {
+        put(std::string("Topcoloredimages/") + picture.name + ".png", picture.png);
+        const std::string path = std::string("Topcoloredimages/") + picture.name;
+        for (const std::function<void()>& load :
+             {std::function<void()>([&] { resources.loadSprite(path); }),
+              std::function<void()>([&] { resources.imageSize(path); })}) {
+            const std::string message = messageOf<platform::PngError>(load);
+            EXPECT_NE(
+                message.find((assets / "Resources" / (path + ".png")).string() + ") is " +
+                             picture.size + " pixels, more than the 256 x 256 a picture may have"),
+                std::string::npos)
+                << message;
+        }
+    }
+}

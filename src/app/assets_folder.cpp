@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "app/drawn_glyphs.hpp"
+#include "app/game_setup.hpp"
+#include "platform/gui/font_lookup.hpp"
+
 std::filesystem::path defaultAssetsFolder() {
     char* programFolder = SDL_GetBasePath();
     if (programFolder != nullptr) {
@@ -15,4 +19,16 @@ std::filesystem::path defaultAssetsFolder() {
         }
     }
     return TILEPAINT_DEFAULT_ASSETS;
+}
+
+void checkAssetFonts(const std::filesystem::path& assetsFolder) {
+    for (int face = 0; face < platform::kFontFaceCount; ++face) {
+        const auto chosen = static_cast<platform::FontFace>(face);
+        try {
+            platform::checkFontDraws(platform::fontFile(assetsFolder / "fonts", chosen),
+                                     drawnGlyphs(chosen));
+        } catch (const platform::FontError& error) {
+            throw GameSetupError(error.what());
+        }
+    }
 }

@@ -36,6 +36,14 @@ void setUpGame(platform::Engine& engine, const StartRequest& request) {
     engine.loadScene(kMenuSceneIndex);
 }
 
+platform::DataFolderLock holdDataFolder(const std::filesystem::path& folder) {
+    try {
+        return platform::DataFolderLock(folder);
+    } catch (const platform::DataFolderInUseError& error) {
+        throw GameSetupError(error.what());
+    }
+}
+
 void addGameState(nlohmann::json& snapshot) {
     const platform::Engine& engine = platform::Engine::current();
     snapshot["manager"] = managerSnapshot(engine);

@@ -19,6 +19,7 @@
 #include "platform/image/resources.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/termination.hpp"
+#include "platform/services/xdg_folders.hpp"
 #include "platform/ui/ui_pointer.hpp"
 #include "preferences/preferences.hpp"
 
@@ -48,12 +49,15 @@ void applyPreferenceOptions(const platform::Engine& engine, const Options& optio
 }
 
 int run(const Options& options) {
+    platform::forgetUnusableXdgFolders();
     if (!std::filesystem::is_directory(options.assetsFolder / "Resources")) {
         std::cerr << "tilepaint: no assets folder at " << options.assetsFolder
                   << " (it must hold Resources/); give one with --assets DIR\n";
         return 2;
     }
+    checkAssetFonts(options.assetsFolder);
     const std::filesystem::path dataFolder = options.dataFolder.value_or(defaultDataFolder());
+    const auto dataFolderLock = holdDataFolder(dataFolder);
     auto services = options.headless ? platform::Services::forHeadless(dataFolder, options.editor)
                                      : platform::Services::forDesktop(dataFolder, options.editor);
     platform::catchTerminationSignals();

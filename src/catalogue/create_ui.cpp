@@ -42,15 +42,16 @@ void CreateUI::start() {
     showCategory(1);
     settings.setInt(categoryNumbered(1).batchKey, 0);
     startRoutine(check_prefabs());
-    // A data folder that takes no files keeps this run's progress in memory, where no save
-    // fails; the player hears of it now.
-    if (engine.services().files().inMemory()) {
-        showSaveProblem();
-    }
 }
 
 void CreateUI::update() {
     const platform::Engine& engine = sceneObject().engine();
+    // A data folder that takes no files, from the start or since it went away during the run,
+    // keeps this run's files in memory, where no save fails: the player hears of it the first
+    // frame it is so, in either scene.
+    if (engine.services().files().inMemory()) {
+        showSaveProblem();
+    }
     const bool held = engine.input().backKeyHeld();
     if (engine.activeSceneIndex() != kMenuSceneIndex) {
         // The key that left a picture is still down when the menu comes back; only a press

@@ -78,7 +78,8 @@ public:
     platform::ObjectRef& contentOf(int c);
     std::vector<platform::SpritePtr>& coloredOf(int c);
     std::vector<platform::SpritePtr>& grayOf(int c);
-    // Tells the player on screen, the first time in a run, that progress could not be saved.
+    // Tells the player on screen, the first time in a run, that progress could not be saved:
+    // a save failed, or the data folder took no files and the game keeps them in memory.
     void showSaveProblem();
 
 private:

@@ -10,15 +10,39 @@
 
 namespace {
 
+void logUnloadable(platform::Services& services, const std::string& path,
+                   const std::string& reason) {
+    services.log().write("picture resource " + path + " cannot be loaded (" + reason +
+                         "); its button stays empty");
+}
+
 platform::SpritePtr loadResource(platform::Services& services, const platform::Resources& resources,
                                  const std::string& path) {
     try {
         return resources.loadSprite(path);
     } catch (const std::exception& error) {
-        services.log().write("picture resource " + path + " cannot be loaded (" + error.what() +
-                             "); its button stays empty");
+        logUnloadable(services, path, error.what());
         return nullptr;
     }
+}
+
+std::string sizeText(platform::PngSize size) {
+    return std::to_string(size.width) + " x " + std::to_string(size.height);
+}
+
+// Why the grey start image cannot stand in for the coloured one, or an empty string when it
+// can: each of its pixels must be the tile of the coloured pixel at the same place.
+std::string greyProblem(const platform::Resources& resources, const std::string& greyPath,
+                        platform::PngSize coloured) {
+    try {
+        const platform::PngSize grey = resources.imageSize(greyPath);
+        if (grey != coloured) {
+            return "it is " + sizeText(grey) + " pixels, its coloured image " + sizeText(coloured);
+        }
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
 }
 
 // A new save file holding the grey start image; the thumbnail is that image itself, the same
@@ -31,8 +55,7 @@ platform::SpritePtr startSaveFile(platform::Services& services,
     try {
         grey = greyStartImage(resources, category, f);
     } catch (const std::exception& error) {
-        services.log().write("picture resource " + greyPath + " cannot be loaded (" + error.what() +
-                             "); its button stays empty");
+        logUnloadable(services, greyPath, error.what());
         return nullptr;
     }
     platform::Files& files = services.files();
@@ -56,18 +79,22 @@ CataloguePicture loadCataloguePicture(platform::Services& services,
     if (!picture.coloured) {
         return picture;
     }
+    const platform::Texture& coloured = *picture.coloured->texture();
+    if (const std::string problem = greyProblem(resources, greyImagePath(category, f),
+                                                {coloured.width(), coloured.height()});
+        !problem.empty()) {
+        logUnloadable(services, greyImagePath(category, f), problem);
+        return {};
+    }
     const platform::Files& files = services.files();
     if (files.exists(saveFilePath(files, category, f))) {
-        const platform::Texture& coloured = *picture.coloured->texture();
         try {
             picture.thumbnail =
                 loadProgress(services, resources, category, f, coloured.width(), coloured.height())
                     .sprite;
         } catch (const std::exception& error) {
             // A broken save file and no grey start image to fall back on.
-            services.log().write("picture resource " + greyImagePath(category, f) +
-                                 " cannot be loaded (" + error.what() +
-                                 "); its button stays empty");
+            logUnloadable(services, greyImagePath(category, f), error.what());
         }
         return picture;
     }

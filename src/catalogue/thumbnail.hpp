@@ -20,10 +20,12 @@ struct CataloguePicture {
     bool madeSaveFile = false;  // the save file was made from the grey start image just now
 };
 
-// Loads picture f of the category for the catalogue. A picture without a save file gets one
-// holding its grey start image (not flushed to disk: it can be made again); a save file that is
-// not a PNG of the picture's size shows the grey start image and is left for the next save to
-// replace. Every problem is one log line naming the file or resource.
+// Loads picture f of the category for the catalogue. A picture whose grey start image is
+// unreadable or of another size than its coloured image is left empty, as one with no coloured
+// image is. A picture without a save file gets one holding its grey start image (not flushed to
+// disk: it can be made again); a save file that is not a PNG of the picture's size shows the
+// grey start image and is left for the next save to replace. Every problem is one log line
+// naming the file or resource.
 CataloguePicture loadCataloguePicture(platform::Services& services,
                                       const platform::Resources& resources,
                                       const Category& category, int f);

@@ -30,22 +30,42 @@ void requireInsideResources(const std::string& path) {
 
 Resources::Resources(std::filesystem::path assetsFolder) : assetsFolder_(std::move(assetsFolder)) {}
 
-SpritePtr Resources::loadSprite(const std::string& path) const {
+Resources::Checked Resources::readChecked(const std::string& path) const {
     requireInsideResources(path);
-    const std::filesystem::path file = assetsFolder_ / "Resources" / (path + ".png");
+    Checked image;
+    image.file = assetsFolder_ / "Resources" / (path + ".png");
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
+    if (!std::filesystem::is_regular_file(image.file, error)) {
         throw MissingResourceError("built-in image \"" + path + "\" not found (no file " +
-                                   file.string() + ")");
+                                   image.file.string() + ")");
     }
-    const std::vector<std::uint8_t> png = readResourceFile(file, "built-in image \"" + path + "\"");
+    image.png = readResourceFile(image.file, "built-in image \"" + path + "\"");
+    image.name = "built-in image \"" + path + "\" (" + image.file.string() + ")";
+    try {
+        image.size = readPngSize(image.png);
+    } catch (const PngError& headerError) {
+        throw PngError(image.name + " does not decode: " + headerError.what());
+    }
+    if (image.size.width > kMaxSide || image.size.height > kMaxSide) {
+        throw PngError(image.name + " is " + std::to_string(image.size.width) + " x " +
+                       std::to_string(image.size.height) + " pixels, more than the " +
+                       std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) +
+                       " a picture may have");
+    }
+    return image;
+}
 
+PngSize Resources::imageSize(const std::string& path) const {
+    return readChecked(path).size;
+}
+
+SpritePtr Resources::loadSprite(const std::string& path) const {
+    const Checked image = readChecked(path);
     auto texture = std::make_shared<Texture>(1, 1, TextureFormat::RGBA32);
     try {
-        texture->loadImage(png);
+        texture->loadImage(image.png);
     } catch (const PngError& decodeError) {
-        throw PngError("built-in image \"" + path + "\" (" + file.string() +
-                       ") does not decode: " + decodeError.what());
+        throw PngError(image.name + " does not decode: " + decodeError.what());
     }
     return Sprite::wholeOf(std::move(texture));
 }

@@ -5,6 +5,7 @@
 
 #include "platform/services/files.hpp"
 #include "platform/services/posix_file.hpp"
+#include "platform/services/xdg_folders.hpp"
 
 namespace platform {
 
@@ -12,23 +13,20 @@ namespace {
 
 constexpr const char* kGameFolder = "tilepaint";
 
-std::filesystem::path fromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
-}
-
 }  // namespace
 
 std::filesystem::path DesktopShare::defaultFolder() {
-    const std::filesystem::path pictures = fromEnvironment("XDG_PICTURES_DIR");
+    const std::filesystem::path pictures = xdgFolder("XDG_PICTURES_DIR");
     if (!pictures.empty()) {
         return pictures / kGameFolder;
     }
-    return fromEnvironment("HOME") / "Pictures" / kGameFolder;
+    const char* home = std::getenv("HOME");
+    return (home != nullptr ? std::filesystem::path(home) : std::filesystem::path()) / "Pictures" /
+           kGameFolder;
 }
 
 std::filesystem::path DesktopShare::headlessFolder(const std::filesystem::path& dataFolder) {
-    const std::filesystem::path pictures = fromEnvironment("XDG_PICTURES_DIR");
+    const std::filesystem::path pictures = xdgFolder("XDG_PICTURES_DIR");
     return (pictures.empty() ? dataFolder / "Pictures" : pictures) / kGameFolder;
 }
 

@@ -17,11 +17,12 @@ public:
     DesktopShare(std::filesystem::path folder, ProcessLauncher& launcher)
         : folder_(std::move(folder)), launcher_(launcher) {}
 
-    // $XDG_PICTURES_DIR/tilepaint, else $HOME/Pictures/tilepaint; relative to the working
-    // folder when neither is set.
+    // $XDG_PICTURES_DIR/tilepaint, else $HOME/Pictures/tilepaint (an empty or relative
+    // XDG_PICTURES_DIR is ignored); relative to the working folder when HOME is not set either.
     static std::filesystem::path defaultFolder();
     // For headless runs, which must not fill the user's own pictures folder:
-    // $XDG_PICTURES_DIR/tilepaint when set, else <dataFolder>/Pictures/tilepaint.
+    // $XDG_PICTURES_DIR/tilepaint when it is an absolute path, else
+    // <dataFolder>/Pictures/tilepaint.
     static std::filesystem::path headlessFolder(const std::filesystem::path& dataFolder);
 
     const std::filesystem::path& folder() const { return folder_; }

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/services/data_folder_lock.hpp"
 #include "platform/services/posix_file.hpp"
 
 namespace platform {
@@ -60,9 +61,13 @@ Files::Files(std::filesystem::path dataFolder, Log& log)
         keepInMemory(reason);
         return;
     }
-    if (const int removed = posix_file::removeLeftoverTemporaries(dataFolder_); removed > 0) {
-        log_.write("removed " + std::to_string(removed) +
-                   " temporary file(s) of writes cut short from " + dataFolder_.string());
+    removeLeftoverTemporaries(dataFolder_, log_);
+}
+
+void removeLeftoverTemporaries(const std::filesystem::path& folder, Log& log) {
+    if (const int removed = posix_file::removeLeftoverTemporaries(folder); removed > 0) {
+        log.write("removed " + std::to_string(removed) +
+                  " temporary file(s) of writes cut short from " + folder.string());
     }
 }
 
@@ -139,7 +144,8 @@ std::vector<std::string> Files::listDataFolder() const {
     for (const auto& entry : std::filesystem::directory_iterator(dataFolder_, error)) {
         std::error_code entryError;
         std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(entryError) && !posix_file::isTemporaryName(name)) {
+        if (entry.is_regular_file(entryError) && !posix_file::isTemporaryName(name) &&
+            name != DataFolderLock::kFileName) {
             names.push_back(std::move(name));
         }
     }

@@ -24,6 +24,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Removes the temporary files that atomic writes into the folder, cut short by a crash, left
+// there (those of a process that still runs stay), with one log line when there were any. Call
+// it before this process writes anything there; a missing folder holds none.
+void removeLeftoverTemporaries(const std::filesystem::path& folder, Log& log);
+
 // The app's private data folder and whole-file reads and writes.
 //
 // At start-up the temporary files of writes cut short by a crash are removed (one log line).
@@ -58,7 +63,8 @@ public:
     // behind.
     void writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                        Durability durability = Durability::Flushed);
-    // Names of the regular files in the data folder, sorted; temporary files are not listed.
+    // Names of the regular files in the data folder, sorted; temporary files and the folder's
+    // lock file are not listed.
     std::vector<std::string> listDataFolder() const;
 
 private:

@@ -25,6 +25,8 @@ std::unique_ptr<Services> Services::onDesktop(
     auto services = withCommonServices(dataFolder, true, makeLauncher, editor);
     services->desktopShare_ =
         std::make_unique<DesktopShare>(picturesFolder, services->system_->launcher());
+    // The game's own files there are written atomically too.
+    removeLeftoverTemporaries(picturesFolder, *services->log_);
     services->android_ = std::make_unique<DesktopAndroidBridge>(*services->desktopShare_);
     return services;
 }
