@@ -14,6 +14,7 @@
 #include "platform/services/files.hpp"
 #include "platform/services/services.hpp"
 #include "store/category.hpp"
+#include "store/open_picture.hpp"
 #include "store/picture_files.hpp"
 #include "view/pinch_zoom.hpp"
 
@@ -30,7 +31,8 @@ InputEvents fingers(TouchKind kind, float gap) {
     return events;
 }
 
-// The scene built, with the kept menu the savers ask for the category (never started).
+// The scene built, with picture 0 of category 1 open, so the zoom-out switch saves, and the kept
+// menu the savers tell of a failed save (never started).
 struct BuiltScene {
     BuiltScene() : world("tilepaint-view-bench"), engine(readyToBuild(world)) {
         platform::ObjectRef menu = engine->createObject("Menu");
@@ -41,6 +43,7 @@ struct BuiltScene {
         }
         controller.one = true;
         CreateUI::o = platform::Ref<CreateUI>(menu, &controller);
+        openPictureOf(*engine).category = &categoryNumbered(1);
         engine->runFrame({}, kBenchFrame);
     }
     ~BuiltScene() { CreateUI::o = nullptr; }
