@@ -11,6 +11,7 @@
 #include "app/backend_choice.hpp"
 #include "app/game_setup.hpp"
 #include "app/options.hpp"
+#include "app/options_output.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/backend/frame_loop.hpp"
 #include "platform/core/engine.hpp"
@@ -79,16 +80,14 @@ int main(int argc, char** argv) {
         options =
             parseOptions(std::vector<std::string>(argv + 1, argv + argc), defaultAssetsFolder());
     } catch (const UsageError& error) {
-        std::cerr << "tilepaint: " << error.what() << "\n" << kUsage;
-        return 2;
+        return reportUsageError(error);
     }
     if (options.help) {
-        std::cout << kUsage;
-        return 0;
+        return printToStandardOutput(kUsage, "help");
     }
     if (options.version) {
-        std::cout << "tilepaint " << TILEPAINT_VERSION << "\n";
-        return 0;
+        return printToStandardOutput(std::string("tilepaint ") + TILEPAINT_VERSION + "\n",
+                                     "version");
     }
     try {
         return run(options);

@@ -1,5 +1,6 @@
 #include "platform/services/log.hpp"
 
+#include <unistd.h>
 #include <utf8.h>
 
 #include <algorithm>
@@ -8,7 +9,8 @@
 
 namespace platform {
 
-Log::Log(bool echoToStderr) : echo_(echoToStderr) {
+Log::Log(bool echoToStderr)
+    : echo_(echoToStderr), prefix_(echoToStderr && ::isatty(STDERR_FILENO) ? "tilepaint: " : "") {
     if (echo_) {
         std::signal(SIGPIPE, SIG_IGN);
     }
@@ -18,7 +20,7 @@ void Log::write(const std::string& line) {
     lines_.push_back(utf8::is_valid(line.begin(), line.end()) ? line : utf8::replace_invalid(line));
     if (echo_) {
         // A failed echo (the reader of standard error is gone) loses only the echo.
-        static_cast<void>(std::fprintf(stderr, "%s\n", lines_.back().c_str()));
+        static_cast<void>(std::fprintf(stderr, "%s%s\n", prefix_, lines_.back().c_str()));
     }
 }
 

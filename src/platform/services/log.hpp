@@ -7,9 +7,11 @@
 
 namespace platform {
 
-// Plain lines, to standard error and to an in-memory list that tests and snapshots read.
-// Lines often quote what files hold; bytes that are not UTF-8 become U+FFFD, so every line
-// is valid text for a terminal and for a snapshot's JSON.
+// Plain lines, to standard error and to an in-memory list that tests and snapshots read. On a
+// terminal each echoed line starts with "tilepaint: ", as other programs' messages do there;
+// elsewhere (a file, a pipe to a driver) it stays as written. Lines often quote what files hold;
+// bytes that are not UTF-8 become U+FFFD, so every line is valid text for a terminal and for a
+// snapshot's JSON.
 //
 // Standard error may be a pipe whose reader has gone (a closed pager or terminal): writing
 // to it would raise SIGPIPE and end the program before it saves. An echoing log therefore has
@@ -22,6 +24,7 @@ public:
 
 private:
     bool echo_;
+    const char* prefix_;
     std::vector<std::string> lines_;
 };
 
