@@ -152,8 +152,9 @@ int unknownLookLines(const nlohmann::json& state) {
 
 struct PortalCase {
     const char* name;
-    bool withReadOne;  // false: an older portal that answers only Read
-    int lightScheme;   // the light value the desktop switches to: 0 no preference, 2 light
+    bool withReadOne;   // false: an older portal that answers only Read
+    int lightScheme;    // the light value the desktop switches to: 0 no preference, 2 light
+    bool byRuntimeDir;  // the bus is found as $XDG_RUNTIME_DIR/bus, with no address set
 };
 
 class DesktopLookTest : public testing::TestWithParam<PortalCase> {};
@@ -163,7 +164,10 @@ class DesktopLookTest : public testing::TestWithParam<PortalCase> {};
 TEST_P(DesktopLookTest, TheNightLookFollowsThePortalsColourSchemeWhileRunning) {
     const TempFolder folder("tilepaint-desktop-look");
     const PrivateBus bus(folder.path());
-    const EnvironmentSetting address("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    const EnvironmentSetting address(
+        "DBUS_SESSION_BUS_ADDRESS",
+        GetParam().byRuntimeDir ? std::nullopt : std::optional<std::string>(bus.address()));
+    const EnvironmentSetting runtime("XDG_RUNTIME_DIR", folder.path().string());
     FakePortal portal(folder.path(), 1, GetParam().withReadOne);
     DesktopLookGame game(folder.path());
 
@@ -183,25 +187,29 @@ TEST_P(DesktopLookTest, TheNightLookFollowsThePortalsColourSchemeWhileRunning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Portals, DesktopLookTest,
-                         testing::Values(PortalCase{"ReadOneThenNoPreference", true, 0},
-                                         PortalCase{"OlderReadThenLight", false, 2}),
+                         testing::Values(PortalCase{"ReadOneThenNoPreference", true, 0, false},
+                                         PortalCase{"OlderReadThenLight", false, 2, false},
+                                         PortalCase{"BusInTheRuntimeFolder", true, 2, true}),
                          [](const testing::TestParamInfo<PortalCase>& info) {
                              return std::string(info.param.name);
                          });
 
-struct MissingCase {
+struct UnknownCase {
     const char* name;
-    bool bus;                            // a session bus without a portal on it
+    bool bus;                            // a session bus of the test's own
+    std::optional<int> portalScheme;     // a portal on that bus saying this colour scheme
     std::optional<std::string> address;  // DBUS_SESSION_BUS_ADDRESS, unless there is a bus
 };
 
-class DesktopLookMissingTest : public testing::TestWithParam<MissingCase> {};
+class DesktopLookUnknownTest : public testing::TestWithParam<UnknownCase> {};
 
-// Without a session bus, or with one but no portal on it, following the desktop keeps the day
-// look and says why in one log line, however long the game runs.
-TEST_P(DesktopLookMissingTest, StaysLightWithOneLogLine) {
+// Without a session bus, with one but no portal on it, or with a portal saying a colour scheme
+// it has no name for, following the desktop keeps the day look and says why in one log line,
+// however long the game runs.
+TEST_P(DesktopLookUnknownTest, StaysLightWithOneLogLine) {
     const TempFolder folder("tilepaint-desktop-look");
     std::optional<PrivateBus> bus;
+    std::optional<FakePortal> portal;
     std::optional<std::string> address = GetParam().address;
     if (GetParam().bus) {
         bus.emplace(folder.path());
@@ -211,6 +219,9 @@ TEST_P(DesktopLookMissingTest, StaysLightWithOneLogLine) {
     }
     const EnvironmentSetting busAddress("DBUS_SESSION_BUS_ADDRESS", address);
     const EnvironmentSetting runtime("XDG_RUNTIME_DIR", folder.path().string());
+    if (GetParam().portalScheme) {
+        portal.emplace(folder.path(), *GetParam().portalScheme, true);
+    }
     DesktopLookGame game(folder.path());
 
     ASSERT_FALSE(game.until([](const nlohmann::json& state) { return unknownLookLines(state) > 0; })
@@ -226,10 +237,11 @@ TEST_P(DesktopLookMissingTest, StaysLightWithOneLogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Missing, DesktopLookMissingTest,
-    testing::Values(MissingCase{"NoBusAtTheAddress", false, "no-bus-here"},
-                    MissingCase{"NoAddressAndNoRuntimeBus", false, std::nullopt},
-                    MissingCase{"BusWithoutPortal", true, std::nullopt}),
-    [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+    Unknown, DesktopLookUnknownTest,
+    testing::Values(UnknownCase{"NoBusAtTheAddress", false, std::nullopt, "no-bus-here"},
+                    UnknownCase{"NoAddressAndNoRuntimeBus", false, std::nullopt, std::nullopt},
+                    UnknownCase{"BusWithoutPortal", true, std::nullopt, std::nullopt},
+                    UnknownCase{"PortalWithAnUnnamedScheme", true, 7, std::nullopt}),
+    [](const testing::TestParamInfo<UnknownCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
