@@ -8,6 +8,7 @@
 #include "scenes/colouring_snapshot.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/menu_snapshot.hpp"
+#include "scenes/night_look.hpp"
 #include "scenes/open_picture.hpp"
 #include "scenes/vibration_panel.hpp"
 
@@ -50,4 +51,5 @@ void addGameState(nlohmann::json& snapshot) {
     snapshot["catalogue"] = catalogueSnapshot(engine);
     snapshot["colouring"] = colouringSnapshot(engine);
     snapshot["preferences"] = preferencesJson(preferencesOf(engine).get());
+    snapshot["look"] = lookSnapshot(engine);
 }

@@ -1,7 +1,11 @@
 #include "scenes/night_look.hpp"
 
+#include <memory>
+
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/services/desktop_appearance.hpp"
+#include "platform/services/services.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "preferences/preferences.hpp"
@@ -28,10 +32,63 @@ void addNightLook(platform::ObjectRef target, NightLook::Part part, platform::Co
     look.night = night;
 }
 
+// The engine's question to the desktop portal, made when the player first follows the desktop.
+struct FollowedDesktop {
+    std::unique_ptr<platform::DesktopAppearance> appearance;
+    long long heardFrame = -1;
+};
+
+// The desktop's appearance as last heard; null while the player has never followed it.
+const platform::DesktopAppearance* followedDesktop(const platform::Engine& engine) {
+    return engine.layerState<FollowedDesktop>().appearance.get();
+}
+
+// Asks the desktop once the player follows it and hears its answers once a frame, at the
+// frame's first look at them, so every element and the frame's snapshot agree.
+void hearDesktop(const platform::Engine& engine) {
+    FollowedDesktop& followed = engine.layerState<FollowedDesktop>();
+    if (!followed.appearance) {
+        if (preferencesOf(engine).get().theme != ThemeChoice::desktop) {
+            return;
+        }
+        followed.appearance =
+            std::make_unique<platform::DesktopAppearance>(engine.services().log());
+    }
+    if (followed.heardFrame != engine.frameCount()) {
+        followed.heardFrame = engine.frameCount();
+        followed.appearance->poll();
+    }
+}
+
+platform::DesktopLook desktopLook(const platform::Engine& engine) {
+    const platform::DesktopAppearance* desktop = followedDesktop(engine);
+    return desktop != nullptr ? desktop->look() : platform::DesktopLook::unknown;
+}
+
 }  // namespace
 
 bool nightLookShows(const platform::Engine& engine) {
-    return preferencesOf(engine).get().theme == ThemeChoice::night;
+    switch (preferencesOf(engine).get().theme) {
+        case ThemeChoice::night:
+            return true;
+        case ThemeChoice::desktop:
+            return desktopLook(engine) == platform::DesktopLook::dark;
+        case ThemeChoice::light:
+            break;
+    }
+    return false;
+}
+
+int lookChanges(const platform::Engine& engine) {
+    hearDesktop(engine);
+    // Once asked, the desktop's count stays in the sum, so the sum only ever grows.
+    const platform::DesktopAppearance* desktop = followedDesktop(engine);
+    return preferencesOf(engine).changes() + (desktop != nullptr ? desktop->changes() : 0);
+}
+
+nlohmann::json lookSnapshot(const platform::Engine& engine) {
+    return {{"night", nightLookShows(engine)},
+            {"desktop", platform::desktopLookName(desktopLook(engine))}};
 }
 
 void NightLook::start() {
@@ -39,14 +96,14 @@ void NightLook::start() {
 }
 
 void NightLook::update() {
-    if (preferencesOf(sceneObject().engine()).changes() != appliedChange_) {
+    if (lookChanges(sceneObject().engine()) != appliedChange_) {
         apply();
     }
 }
 
 void NightLook::apply() {
     const platform::Engine& engine = sceneObject().engine();
-    appliedChange_ = preferencesOf(engine).changes();
+    appliedChange_ = lookChanges(engine);
     paintedColour(sceneObject(), part) = nightLookShows(engine) ? night : day;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
@@ -15,13 +17,24 @@ inline constexpr platform::Color kNightCard{0.20f, 0.20f, 0.24f, 1};
 inline constexpr platform::Color kNightInk{0.93f, 0.93f, 0.95f, 1};
 inline constexpr platform::Color kNightQuietInk{0.70f, 0.70f, 0.75f, 1};
 
-// Whether the night look shows: chosen, or followed from the desktop. SDL 2 cannot tell which
-// look the desktop uses (SDL_GetSystemTheme came with SDL 3), so following it shows the day look.
+// Whether the night look shows: chosen, or followed from the desktop, whose look the desktop
+// portal tells (platform/services/desktop_appearance) as last heard. Until the portal answers,
+// and where there is none, following the desktop shows the day look.
 bool nightLookShows(const platform::Engine& engine);
+
+// A count that moves whenever the look may have changed: the preferences or the desktop's look.
+// The frame's first call asks the portal once the player follows the desktop, and hears what
+// it has said since the last frame, without waiting.
+int lookChanges(const platform::Engine& engine);
+
+// {"night": true, "desktop": "dark"}: whether the night look shows and the desktop's look as
+// the portal told it ("dark", "light", or "unknown" before an answer or without a portal).
+nlohmann::json lookSnapshot(const platform::Engine& engine);
 
 // One colour of an element that the night look changes: its image, its text or, on a camera,
 // the background. It keeps the day colour it was built with and changes over whenever the
-// preferences change, so the kept menu follows the settings panel at once.
+// preferences or the followed desktop's look change, so the kept menu follows the settings
+// panel at once.
 class NightLook : public platform::ComponentOf<NightLook> {
 public:
     enum class Part { image, text, background };
