@@ -10,6 +10,7 @@
 #include "app/assets_folder.hpp"
 #include "app/backend_choice.hpp"
 #include "app/game_setup.hpp"
+#include "app/locale_folder.hpp"
 #include "app/options.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/backend/frame_loop.hpp"
@@ -21,6 +22,7 @@
 #include "platform/services/termination.hpp"
 #include "platform/ui/ui_pointer.hpp"
 #include "preferences/preferences.hpp"
+#include "store/translation.hpp"
 
 namespace {
 
@@ -70,6 +72,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    startTranslation(localeFolder());
     Options options;
     try {
         options =
