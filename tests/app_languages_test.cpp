@@ -13,11 +13,14 @@
 
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/nearly_finished.hpp"
+#include "support/script_dump.hpp"
 
 namespace {
 
-// A language and words of its own that the menu, the settings panel, the instruction card and
-// the reset prompt show.
+// A language and words of its own that the screens below show: the menu, the settings panel
+// with each of its choices, the instruction card, the reset prompt, the rate prompt, the replay's
+// controls and its notice.
 struct Language {
     const char* code;
     std::vector<std::string> words;
@@ -29,23 +32,24 @@ void PrintTo(const Language& language, std::ostream* out) {
 
 const std::vector<Language>& languages() {
     static const std::vector<Language> all{
-        {"en", {"colour by number", "Popular", "Settings", "How to colour", "Got it", "Cancel"}},
+        {"en",
+         {"colour by number", "Popular", "Settings", "Next colour when done", "Off", "Night",
+          "Desktop", "How to colour", "Got it", "Start again", "Cancel", "Picture complete!",
+          "Not now", "Replay", "Export"}},
         {"de",
-         {"Malen nach Zahlen", "Beliebt", "Einstellungen", "So wird gemalt", "Alles klar",
-          "Abbrechen"}},
+         {"Malen nach Zahlen", "Beliebt", "Einstellungen", "Danach nächste Farbe", "Aus", "Nacht",
+          "System", "So wird gemalt", "Alles klar", "Neu anfangen", "Abbrechen", "Bild fertig!",
+          "Später", "Ansehen", "Sichern"}},
         {"fr",
-         {"coloriage par numéros", "Populaires", "Réglages", "Comment colorier", "Compris",
-          "Annuler"}},
+         {"coloriage par numéros", "Populaires", "Réglages", "Couleur suivante à la fin", "Non",
+          "Nuit", "Système", "Comment colorier", "Compris", "Effacer", "Annuler",
+          "Image terminée\u00a0!", "Plus tard", "Revoir", "Exporter"}},
         {"es",
-         {"colorear por números", "Populares", "Ajustes", "Cómo colorear", "Entendido",
-          "Cancelar"}},
+         {"colorear por números", "Populares", "Ajustes", "Siguiente color al terminar", "No",
+          "Noche", "Sistema", "Cómo colorear", "Entendido", "Reiniciar", "Cancelar",
+          "¡Imagen terminada!", "Ahora no", "Repetir", "Exportar"}},
     };
     return all;
-}
-
-nlohmann::json readJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in);
 }
 
 std::string bytesOf(const std::filesystem::path& file) {
@@ -53,11 +57,37 @@ std::string bytesOf(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Runs the program with `arguments`, sending each script in turn and dumping after it into
+// `<name>-<n>.json` in the folder.
+std::vector<nlohmann::json> dumpsOf(const std::vector<std::string>& arguments,
+                                    const std::vector<std::string>& scripts,
+                                    const std::filesystem::path& folder, const std::string& name) {
+    ChildProcess game(arguments);
+    std::vector<nlohmann::json> dumps;
+    for (const std::string& script : scripts) {
+        dumps.push_back(dumpAfter(
+            game, folder / (name + "-" + std::to_string(dumps.size()) + ".json"), script));
+    }
+    game.closeInput();
+    EXPECT_EQ(game.wait(), 0) << game.errors();
+    return dumps;
+}
+
+// The colour number of a tile in a colouring snapshot, 0 when it has none.
+int colourOf(const nlohmann::json& dump, TileAt tile) {
+    for (const nlohmann::json& each : dump["colouring"]["tiles"]) {
+        if (each["x"] == tile.x && each["y"] == tile.y) {
+            return each["colorNumber"];
+        }
+    }
+    return 0;
+}
+
 class LanguagesTest : public ::testing::TestWithParam<Language> {};
 
-// The real program, its language taken from LANGUAGE as gettext takes it: the menu, its settings
-// panel, the colouring scene's instruction card and its reset prompt, each shot and dumped. Every
-// text the UI drew stays inside its box, and the language's own words are the ones shown.
+// The real program, its language taken from LANGUAGE as gettext takes it, on every screen that
+// shows words: every text the UI drew stays inside its box, and the language's own words are the
+// ones shown.
 TEST_P(LanguagesTest, EveryTextIsTranslatedAndFitsItsBox) {
     const Language& language = GetParam();
     setenv("LANG", "C.UTF-8", 1);
@@ -66,33 +96,47 @@ TEST_P(LanguagesTest, EveryTextIsTranslatedAndFitsItsBox) {
     unsetenv("LC_MESSAGES");
     const std::filesystem::path folder =
         makeTempFolder(std::string("tilepaint-language-") + language.code);
-    const std::string data = (folder / "data").string();
+    const std::filesystem::path data = folder / "data";
     auto file = [&folder](const std::string& name) { return (folder / name).string(); };
-    std::string errors;
-    ASSERT_EQ(runToEnd({"--headless", "--data-dir", data, "--script", "-"},
-                       "seconds 2\nscreenshot " + file("menu.png") + "\ndump " + file("menu.json") +
-                           "\nclick Menu/Catalogue/Header/Settings\nframes 2\ndump " +
-                           file("settings.json") + "\n",
-                       &errors),
-              0)
-        << errors;
-    ASSERT_EQ(runToEnd({"--headless", "--data-dir", data, "--open", "1/0", "--script", "-"},
-                       "seconds 1\nscreenshot " + file("colouring.png") + "\ndump " +
-                           file("instruction.json") +
-                           "\nclick Canvas/Instruction/Card/Ok\nframes 2\n"
-                           "click Canvas/Controls/Reset\nframes 2\ndump " +
-                           file("reset.json") + "\n",
-                       &errors),
-              0)
-        << errors;
+
+    std::vector<nlohmann::json> dumps =
+        dumpsOf({"--headless", "--data-dir", data.string(), "--script", "-"},
+                {"seconds 2\nscreenshot " + file("menu.png") + "\n",
+                 "click Menu/Catalogue/Header/Settings\nseconds 1\n",
+                 "click Menu/Settings/Card/Theme\nframes 3\nclick "
+                 "Menu/Settings/Card/AutoAdvance\nframes 3\n",
+                 "click Menu/Settings/Card/Theme\nframes 3\n"},
+                folder, "menu");
+    const NearlyFinished picture = saveNearlyFinishedPicture(data);
+    const std::vector<nlohmann::json> colouring = dumpsOf(
+        {"--headless", "--data-dir", data.string(), "--prefer", "theme=light", "--open", "1/0",
+         "--script", "-"},
+        {"seconds 1\nscreenshot " + file("colouring.png") + "\n",
+         "click Canvas/Instruction/Card/Ok\nframes 2\nclick Canvas/Controls/Reset\nframes 2\n",
+         "click Canvas/ResetPrompt/Card/Cancel\nframes 2\n"},
+        folder, "colouring");
+    ASSERT_EQ(colouring.size(), 3u);
+    const int colour = colourOf(colouring.back(), picture.last);
+    ASSERT_GT(colour, 0);
+    const std::vector<nlohmann::json> finished =
+        dumpsOf({"--headless", "--data-dir", data.string(), "--prefer", "theme=light", "--open",
+                 "1/0", "--script", "-"},
+                {"seconds 1\nclick Canvas/ColourBar/Buttons/Colour " + std::to_string(colour) +
+                     "\nframes 2\ntile " + std::to_string(picture.last.x) + " " +
+                     std::to_string(picture.last.y) + "\nframes 3\n",
+                 "click Canvas/RatePrompt/Card/Close\nseconds 0.5\n", "seconds 1\n",
+                 "click Canvas/Controls/ReplayCard/Export\nframes 2\n"},
+                folder, "finished");
+    dumps.insert(dumps.end(), colouring.begin(), colouring.end());
+    dumps.insert(dumps.end(), finished.begin(), finished.end());
 
     std::set<std::string> shown;
-    for (const char* dump : {"menu.json", "settings.json", "instruction.json", "reset.json"}) {
-        const nlohmann::json texts = readJson(folder / dump)["texts"];
-        EXPECT_FALSE(texts.empty()) << dump;
+    for (std::size_t d = 0; d < dumps.size(); ++d) {
+        const nlohmann::json& texts = dumps[d]["texts"];
+        EXPECT_FALSE(texts.empty()) << "dump " << d;
         for (const nlohmann::json& text : texts) {
             EXPECT_FALSE(text["overflows"].get<bool>())
-                << dump << ": \"" << text["text"].get<std::string>() << "\" leaves its box "
+                << "dump " << d << ": \"" << text["text"].get<std::string>() << "\" leaves its box "
                 << text["rect"].dump();
             shown.insert(text["text"].get<std::string>());
         }
@@ -111,6 +155,7 @@ TEST_P(LanguagesTest, EveryTextIsTranslatedAndFitsItsBox) {
     // as it did before it went through gettext, and another language draws its own menu.
     setenv("LANG", "C", 1);
     unsetenv("LANGUAGE");
+    std::string errors;
     ASSERT_EQ(runToEnd({"--headless", "--data-dir", file("plain"), "--script", "-"},
                        "seconds 2\nscreenshot " + file("plain.png") + "\n", &errors),
               0)

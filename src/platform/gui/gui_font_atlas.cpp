@@ -106,9 +106,6 @@ std::size_t GuiFontAtlas::bytes() const {
 }
 
 void GuiFontAtlas::bake(std::vector<Face> faces) {
-    // The game's languages: Latin-1 and Latin Extended-A (ä ß é ç ñ ¿ œ ...) and the general
-    // punctuation its texts use (dashes, quotes, the ellipsis); Comfortaa has them all.
-    static constexpr ImWchar kRanges[] = {0x0020, 0x017F, 0x2010, 0x2026, 0};
     atlas_.Clear();
     for (Face& face : faces) {
         std::vector<unsigned char>& bytes = face.bold ? boldBytes_ : regularBytes_;
@@ -117,7 +114,6 @@ void GuiFontAtlas::bake(std::vector<Face> faces) {
         // Drawn at the size it is baked at, from whole pixels: no sub-pixel copies needed.
         config.OversampleH = 1;
         config.PixelSnapH = true;
-        config.GlyphRanges = kRanges;
         face.font = atlas_.AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()),
                                                 static_cast<float>(face.size), &config);
     }
