@@ -7,14 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "colouring/palette.hpp"
-#include "platform/image/resources.hpp"
 #include "platform/services/desktop_share.hpp"
 #include "share/replay_gif.hpp"
 #include "store/colouring_order.hpp"
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/gif_frames.hpp"
+#include "support/nearly_finished.hpp"
 #include "support/script_dump.hpp"
 
 namespace {
@@ -22,12 +21,6 @@ namespace {
 std::vector<std::uint8_t> bytesOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
 }
 
 // The real program on picture 0 of category 1, saved with every tile but the one nearest the
@@ -41,38 +34,8 @@ TEST(ReplayScriptTest, AFinishedPictureReplaysExportsAGifAndKeepsItsOrder) {
         ~Removed() { std::filesystem::remove_all(folder); }
     } removed{folder};
     const std::filesystem::path data = folder / "data";
-    std::filesystem::create_directories(data);
-    const platform::Resources resources(TILEPAINT_ASSETS);
-    const platform::SpritePtr colouredSprite = resources.loadSprite("Topcoloredimages/0");
-    const platform::SpritePtr greySprite = resources.loadSprite("Topgrayscaleimages/0-0");
-    const platform::Texture& coloured = *colouredSprite->texture();
-    platform::Texture progress = *greySprite->texture();
-    const int width = coloured.width();
-    const int height = coloured.height();
-    std::vector<TileAt> order;
-    TileAt last{};
-    int nearest = width * width + height * height;
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            if (!isTilePixel(coloured.getPixel(x, y))) {
-                continue;
-            }
-            progress.setPixel(x, y, coloured.getPixel(x, y));
-            order.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)});
-            const int away =
-                (2 * x - width) * (2 * x - width) + (2 * y - height) * (2 * y - height);
-            if (away < nearest) {
-                nearest = away;
-                last = order.back();
-            }
-        }
-    }
-    std::erase(order, last);
-    progress.setPixel(
-        last.x, last.y,
-        resources.loadSprite("Topgrayscaleimages/0-0")->texture()->getPixel(last.x, last.y));
-    writeBytes(data / "0.png", progress.encodeToPng());
-    writeBytes(data / "0.order", encodeColouringOrder(order, width, height));
+    const auto [last, savedOrder, width, height] = saveNearlyFinishedPicture(data);
+    std::vector<TileAt> order = savedOrder;
 
     ChildProcess game(
         {"--headless", "--data-dir", data.string(), "--open", "1/0", "--script", "-"});

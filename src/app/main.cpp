@@ -10,6 +10,7 @@
 #include "app/assets_folder.hpp"
 #include "app/backend_choice.hpp"
 #include "app/game_setup.hpp"
+#include "app/locale_folder.hpp"
 #include "app/options.hpp"
 #include "app/options_output.hpp"
 #include "platform/backend/backend.hpp"
@@ -23,6 +24,7 @@
 #include "platform/services/xdg_folders.hpp"
 #include "platform/ui/ui_pointer.hpp"
 #include "preferences/preferences.hpp"
+#include "store/translation.hpp"
 
 namespace {
 
@@ -75,6 +77,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    startTranslation(localeFolder());
     Options options;
     try {
         options =

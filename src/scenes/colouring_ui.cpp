@@ -16,6 +16,7 @@
 #include "scenes/scene_sprites.hpp"
 #include "scenes/ui_parts.hpp"
 #include "share/share_screenshot.hpp"
+#include "store/translation.hpp"
 #include "view/camera_control.hpp"
 #include "view/hint.hpp"
 
@@ -183,21 +184,22 @@ platform::ObjectRef choicePrompt(platform::Engine& engine, const std::string& na
 
 platform::ObjectRef buildRatePrompt(platform::Engine& engine, platform::ObjectRef canvas,
                                     platform::Ref<GameUi> ui) {
-    return choicePrompt(
-        engine, "RatePrompt", canvas, "Picture complete!", "Enjoying tilepaint? Rate it!",
-        {"Rate", "Rate", platform::bindMethod(ui, &GameUi::RateUs)}, {"Close", "Not now", {}});
+    return choicePrompt(engine, "RatePrompt", canvas, tr("Picture complete!"),
+                        tr("Enjoying tilepaint? Rate it!"),
+                        {"Rate", tr("Rate"), platform::bindMethod(ui, &GameUi::RateUs)},
+                        {"Close", tr("Not now"), {}});
 }
 
 platform::ObjectRef buildInstruction(platform::Engine& engine, platform::ObjectRef canvas) {
     platform::ObjectRef overlay = modal(engine, "Instruction", canvas, {460, 380});
     platform::ObjectRef card = overlay->child(0);
-    label(engine, "Title", card, {420, 60}, {0, 130}, "How to colour", 34, kInk,
+    label(engine, "Title", card, {420, 60}, {0, 130}, tr("How to colour"), 34, kInk,
           platform::UiFont::Bold);
     label(engine, "Text", card, {400, 150}, {0, 20},
-          "Pick a colour in the bar below, then tap the tiles with its number. Hold a tile "
-          "for a moment and sweep to colour many at once.",
+          tr("Pick a colour in the bar below, then tap the tiles with its number. Hold a tile "
+             "for a moment and sweep to colour many at once."),
           22, kQuietInk);
-    textButton(engine, "Ok", card, {200, 64}, {0, -120}, "Got it", kAccent,
+    textButton(engine, "Ok", card, {200, 64}, {0, -120}, tr("Got it"), kAccent,
                platform::Color::white(), [overlay] { overlay->setActive(false); });
     return overlay;
 }
@@ -206,7 +208,7 @@ platform::ObjectRef buildLoading(platform::Engine& engine, platform::ObjectRef c
     platform::ObjectRef loading = filling(engine, "Loading", canvas);
     paint(loading, platform::Color::white(), false);
     nightImage(loading, kNightBackground);
-    label(engine, "Text", loading, {400, 60}, {}, "Loading...", 30, kQuietInk);
+    label(engine, "Text", loading, {400, 60}, {}, tr("Loading..."), 30, kQuietInk);
     return loading;
 }
 
@@ -336,7 +338,7 @@ platform::ObjectRef buildDoneBadge(platform::Engine& engine, platform::ObjectRef
         element(engine, "DoneBadge", panel, {0.5f, 0}, {120, 40}, {0, -kPanelMargin});
     badge->component<platform::LayoutRect>().pivot = {0.5f, 1};
     paint(badge, kAccent, true);
-    label(engine, "Text", badge, {120, 40}, {}, "Done!", 22, platform::Color::white(),
+    label(engine, "Text", badge, {120, 40}, {}, tr("Done!"), 22, platform::Color::white(),
           platform::UiFont::Bold);
     badge->setActive(false);
     return badge;
@@ -388,10 +390,10 @@ void buildResetControl(platform::Engine& engine, platform::ObjectRef panel,
 // Asks before the picture is cleared; only Confirm resets it.
 platform::ObjectRef buildResetPrompt(platform::Engine& engine, platform::ObjectRef canvas,
                                      platform::Ref<GameUi> ui) {
-    return choicePrompt(engine, "ResetPrompt", canvas, "Start this picture again?",
-                        "Its colours will be cleared.",
-                        {"Confirm", "Start again", platform::bindMethod(ui, &GameUi::Reset)},
-                        {"Cancel", "Cancel", {}});
+    return choicePrompt(engine, "ResetPrompt", canvas, tr("Start this picture again?"),
+                        tr("Its colours will be cleared."),
+                        {"Confirm", tr("Start again"), platform::bindMethod(ui, &GameUi::Reset)},
+                        {"Cancel", tr("Cancel"), {}});
 }
 
 // The band between the colour bar and the control panel: it takes no presses itself, so taps

@@ -6,6 +6,7 @@
 #include "platform/ui/ui_text.hpp"
 #include "scenes/night_look.hpp"
 #include "scenes/scene_sprites.hpp"
+#include "store/translation.hpp"
 #include "widgets/progress_radial_behaviour.hpp"
 
 namespace {
@@ -60,7 +61,7 @@ platform::ObjectRef buildFirstStartOverlay(platform::Engine& engine, platform::O
     nightText(hole, kNightQuietInk);
     platform::ObjectRef caption = centred(engine, "Caption", overlay, {400, 50}, {0, -60});
     auto& words = caption->addComponent<platform::UiText>();
-    words.text = "Loading pictures...";
+    words.text = tr("Loading pictures...");
     words.fontSize = 26;
     words.color = kInk;
     nightText(caption, kNightQuietInk);

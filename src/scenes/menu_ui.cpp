@@ -15,6 +15,7 @@
 #include "scenes/night_look.hpp"
 #include "scenes/settings_panel.hpp"
 #include "scenes/ui_parts.hpp"
+#include "store/translation.hpp"
 
 namespace {
 
@@ -44,10 +45,10 @@ struct CategoryLook {
 };
 // "star", "pets", "local_florist", "today".
 constexpr std::array<CategoryLook, 4> kCategoryLooks{{
-    {"Popular", "\ue838"},
-    {"Animals", "\ue91d"},
-    {"Flowers", "\ue545"},
-    {"Daily", "\ue8df"},
+    {trLater("Popular"), "\ue838"},
+    {trLater("Animals"), "\ue91d"},
+    {trLater("Flowers"), "\ue545"},
+    {trLater("Daily"), "\ue8df"},
 }};
 
 // A strip as wide as its parent against its top, `top` below the edge.
@@ -97,8 +98,8 @@ ObjectRef buildHeader(platform::Engine& engine, ObjectRef catalogue, platform::R
     nightText(ui_parts::text(engine, "Name", title, {300, 56}, {0, 16}, "tilepaint", 46, kInk,
                              platform::UiFont::Bold),
               kNightInk);
-    nightText(ui_parts::text(engine, "Tagline", title, {300, 30}, {0, -28}, "colour by number", 20,
-                             kQuietInk),
+    nightText(ui_parts::text(engine, "Tagline", title, {300, 30}, {0, -28}, tr("colour by number"),
+                             20, kQuietInk),
               kNightQuietInk);
     // Material Icons' "apps" and "star_rate".
     iconButton(engine, "MoreGames", header, -116, "\ue5c3",
@@ -122,7 +123,7 @@ void buildCategoryButtons(platform::Engine& engine, ObjectRef catalogue, CreateU
         ui_parts::text(engine, "Icon", button, {60, 50}, {0, 14}, kCategoryLooks[b].icon, 42, kInk,
                        platform::UiFont::Icons);
         ui_parts::text(engine, "Label", button, {kCategoryButton.x, 26}, {0, -30},
-                       kCategoryLooks[b].name, 18, kInk, platform::UiFont::Bold);
+                       tr(kCategoryLooks[b].name), 18, kInk, platform::UiFont::Bold);
         menu.btn.push_back(button);
     }
 }
@@ -166,9 +167,9 @@ ObjectRef buildLoading(platform::Engine& engine, ObjectRef root) {
     nightText(ui_parts::text(engine, "Icon", loading, {100, 100}, {0, 50}, "\ue3f4", 80, kQuietInk,
                              platform::UiFont::Icons),
               kNightQuietInk);
-    nightText(
-        ui_parts::text(engine, "Text", loading, {400, 50}, {0, -30}, "Loading...", 30, kQuietInk),
-        kNightQuietInk);
+    nightText(ui_parts::text(engine, "Text", loading, {400, 50}, {0, -30}, tr("Loading..."), 30,
+                             kQuietInk),
+              kNightQuietInk);
     loading->setActive(false);
     return loading;
 }
@@ -176,7 +177,7 @@ ObjectRef buildLoading(platform::Engine& engine, ObjectRef root) {
 ObjectRef buildSaveNotice(platform::Engine& engine, ObjectRef root) {
     ObjectRef notice = ui_parts::pinned(engine, "SaveNotice", root, {0.5f, 0}, {480, 76}, {0, 36});
     ui_parts::fill(notice, kNoticeFill, 38);
-    ui_parts::text(engine, "Text", notice, {460, 60}, {}, "Progress could not be saved", 24,
+    ui_parts::text(engine, "Text", notice, {460, 60}, {}, tr("Progress could not be saved"), 24,
                    Color::white(), platform::UiFont::Bold);
     notice->addComponent<NoticeTimer>();
     notice->setActive(false);

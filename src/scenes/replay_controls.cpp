@@ -9,6 +9,7 @@
 #include "scenes/colouring_progress.hpp"
 #include "scenes/ui_parts.hpp"
 #include "share/picture_replay.hpp"
+#include "store/translation.hpp"
 
 namespace {
 
@@ -23,13 +24,13 @@ constexpr Vec2 kButtonSize{104, 44};
 constexpr Vec2 kNoticeSize{400, 56};
 constexpr float kPanelMargin = 12;
 
-void replayButton(platform::Engine& engine, const char* name, platform::ObjectRef parent,
-                  float anchorX, std::function<void()> action) {
+void replayButton(platform::Engine& engine, const char* name, const char* label,
+                  platform::ObjectRef parent, float anchorX, std::function<void()> action) {
     platform::ObjectRef button =
         ui_parts::pinned(engine, name, parent, {anchorX, 0.5f}, kButtonSize);
     ui_parts::fill(button, kAccent, kButtonSize.y / 2);
     ui_parts::clickable(button, std::move(action));
-    ui_parts::text(engine, "Label", button, kButtonSize, {}, name, 20, platform::Color::white(),
+    ui_parts::text(engine, "Label", button, kButtonSize, {}, label, 20, platform::Color::white(),
                    platform::UiFont::Bold);
 }
 
@@ -60,8 +61,10 @@ void buildReplayControls(platform::Engine& engine, GameUi& ui) {
 
     platform::ObjectRef card =
         ui_parts::pinned(engine, "ReplayCard", ui.gamePlayPanel, {0.5f, 0.5f}, kControlsSize);
-    replayButton(engine, "Replay", card, 0, platform::bindMethod(ref, &PictureReplay::Replay));
-    replayButton(engine, "Export", card, 1, platform::bindMethod(ref, &PictureReplay::Export));
+    replayButton(engine, "Replay", tr("Replay"), card, 0,
+                 platform::bindMethod(ref, &PictureReplay::Replay));
+    replayButton(engine, "Export", tr("Export"), card, 1,
+                 platform::bindMethod(ref, &PictureReplay::Export));
     card->setActive(false);
     replay.card = card;
     replay.message = buildExportNotice(engine, ui.gamePlayPanel);

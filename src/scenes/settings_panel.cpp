@@ -9,6 +9,7 @@
 #include "preferences/preferences.hpp"
 #include "scenes/night_look.hpp"
 #include "scenes/ui_parts.hpp"
+#include "store/translation.hpp"
 
 namespace {
 
@@ -27,13 +28,13 @@ constexpr platform::Vec2 kChoiceSize{170, 60};
 const char* themeWords(ThemeChoice theme) {
     switch (theme) {
         case ThemeChoice::night:
-            return "Night";
+            return tr("Night");
         case ThemeChoice::desktop:
-            return "Desktop";
+            return tr("Desktop");
         case ThemeChoice::light:
             break;
     }
-    return "Light";
+    return tr("Light");
 }
 
 ObjectRef inkText(platform::Engine& engine, const std::string& name, ObjectRef parent,
@@ -76,7 +77,8 @@ void SettingsPanel::NextTheme() {
 
 void SettingsPanel::update() {
     const Preferences& preferences = preferencesOf(sceneObject().engine()).get();
-    autoAdvanceLabel->component<platform::UiText>().text = preferences.autoAdvance ? "On" : "Off";
+    autoAdvanceLabel->component<platform::UiText>().text =
+        preferences.autoAdvance ? tr("On") : tr("Off");
     themeLabel->component<platform::UiText>().text = themeWords(preferences.theme);
 }
 
@@ -86,19 +88,19 @@ ObjectRef buildSettingsPanel(platform::Engine& engine, ObjectRef root) {
     ObjectRef card = ui_parts::pinned(engine, "Card", veil, kCentre, kCardSize);
     ui_parts::fill(card, kCard, 24);
     nightImage(card, kNightCard);
-    inkText(engine, "Title", card, {400, 60}, {0, 115}, "Settings", 32, platform::UiFont::Bold);
+    inkText(engine, "Title", card, {400, 60}, {0, 115}, tr("Settings"), 32, platform::UiFont::Bold);
 
     auto& panel = veil->addComponent<SettingsPanel>();
     const platform::Ref<SettingsPanel> ref(veil, &panel);
     panel.autoAdvanceLabel =
-        choiceRow(engine, card, "AutoAdvance", "Next colour when done", 40,
+        choiceRow(engine, card, "AutoAdvance", tr("Next colour when done"), 40,
                   platform::bindMethod(ref, &SettingsPanel::ToggleAutoAdvance));
-    panel.themeLabel = choiceRow(engine, card, "Theme", "Theme", -35,
+    panel.themeLabel = choiceRow(engine, card, "Theme", tr("Theme"), -35,
                                  platform::bindMethod(ref, &SettingsPanel::NextTheme));
     ObjectRef done = ui_parts::pinned(engine, "Done", card, kCentre, {200, 60}, {0, -115});
     ui_parts::fill(done, kAccent, 16);
     ui_parts::clickable(done, [veil] { veil->setActive(false); });
-    ui_parts::text(engine, "Label", done, {200, 60}, {}, "Done", 24, Color::white(),
+    ui_parts::text(engine, "Label", done, {200, 60}, {}, tr("Done"), 24, Color::white(),
                    platform::UiFont::Bold);
     veil->setActive(false);
     return veil;

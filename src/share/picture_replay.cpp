@@ -11,6 +11,7 @@
 #include "store/open_picture.hpp"
 #include "store/picture_files.hpp"
 #include "store/progress_image.hpp"
+#include "store/translation.hpp"
 #include "view/way_back.hpp"
 
 namespace {
@@ -136,10 +137,10 @@ void PictureReplay::Export() {
         }
         lastExport_ = written;
         services.log().write("replay exported to " + written.string());
-        tell("Replay saved to " + written.string());
+        tell(tr("Replay saved to %s", written.string()));
     } catch (const std::exception& error) {
         services.log().write(std::string("replay not exported: ") + error.what());
-        tell("The replay could not be saved.");
+        tell(tr("The replay could not be saved."));
     }
 }
 

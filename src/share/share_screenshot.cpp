@@ -11,6 +11,7 @@
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "store/translation.hpp"
 
 namespace {
 
@@ -113,7 +114,7 @@ void ShareScreenShot::captureFailed(const std::exception& error) {
             ui->gamePlayPanel->setActive(true);
         }
     }
-    tell("The screenshot could not be saved");
+    tell(tr("The screenshot could not be saved"));
     sceneObject().engine().reportException(*this, "ShareScreenshot", error);
 }
 
@@ -157,6 +158,6 @@ void ShareScreenShot::ShareMethode() {
     log.write("reached");
     if (const platform::DesktopShare* desktop = services.desktopShare();
         desktop && desktop->lastCopy()) {
-        tell("Saved to " + desktop->lastCopy()->string());
+        tell(tr("Saved to %s", desktop->lastCopy()->string()));
     }
 }

@@ -266,6 +266,10 @@ const std::vector<gui::DrawnElement>& FrameRenderer::guiElements() const {
     return state_->gui.drawnElements();
 }
 
+std::vector<DrawnText> FrameRenderer::uiTexts() const {
+    return state_->ui.drawnTexts();
+}
+
 long long FrameRenderer::drawCalls() const {
     return state_->lastFrameDrawCalls;
 }

@@ -9,6 +9,7 @@
 #include "platform/image/png_codec.hpp"
 #include "platform/image/sprite.hpp"
 #include "platform/image/texture.hpp"
+#include "platform/render/drawn_text.hpp"
 
 namespace platform {
 
@@ -58,6 +59,8 @@ public:
     // The immediate-mode GUI's labels, buttons and sliders of the last frame, for automation
     // (GUI coordinates, origin upper-left).
     const std::vector<gui::DrawnElement>& guiElements() const;
+    // The UI's texts of the last frame, for automation (SDL's pixels, origin upper-left).
+    std::vector<DrawnText> uiTexts() const;
 
     // Draw calls made by the last frame, for the benchmark.
     long long drawCalls() const;

@@ -67,6 +67,11 @@ void TextLayouter::breakLines(std::string_view text, int bucket, float scale,
             lineBegin = lastSpace + 1;
             width = lineWidth(text.substr(lineBegin, here - lineBegin), request);
             lastSpace = std::string_view::npos;
+        } else if (limit > 0 && width + advance > limit && here > lineBegin) {
+            // One word wider than the box (a file's path): it breaks where the line is full.
+            lines_.push_back({lineBegin, here, width});
+            lineBegin = here;
+            width = 0;
         }
         width += advance;
     }

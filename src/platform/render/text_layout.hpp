@@ -25,7 +25,8 @@ struct TextRequest {
     float pixelSize = 16;
     SDL_FRect box{};
     TextAlignment alignment = TextAlignment::Center;
-    bool wrap = false;  // break lines between words to fit the box's width
+    // Break lines between words to fit the box's width, and inside a word wider than the box.
+    bool wrap = false;
 };
 
 // Lays out text; keeps its working lists between calls, so steady text allocates nothing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 #include "platform/core/engine.hpp"
 #include "platform/render/draw_color.hpp"
@@ -25,6 +26,20 @@ FontFace faceOf(UiFont font) {
             return FontFace::Icons;
     }
     return FontFace::Regular;
+}
+
+// True when a glyph's cell leaves the box by more than rounding (a box of no width or height is
+// a point to align on, which nothing can overflow).
+bool reachesPast(const std::vector<PlacedGlyph>& glyphs, const SDL_FRect& box) {
+    constexpr float kSlack = 1;
+    if (box.w <= 0 || box.h <= 0) {
+        return false;
+    }
+    return std::any_of(glyphs.begin(), glyphs.end(), [&box](const PlacedGlyph& glyph) {
+        const SDL_FRect& cell = glyph.target;
+        return cell.x < box.x - kSlack || cell.y < box.y - kSlack ||
+               cell.x + cell.w > box.x + box.w + kSlack || cell.y + cell.h > box.y + box.h + kSlack;
+    });
 }
 
 bool sameRequest(const TextRequest& a, const TextRequest& b) {
@@ -556,6 +571,19 @@ void UiDrawer::drawFill(const UiImage& image, const SDL_FRect& target, SDL_Textu
     batch_.triangles(texture, vertices_.data(), static_cast<int>(vertices_.size()));
 }
 
+std::vector<DrawnText> UiDrawer::drawnTexts() const {
+    std::vector<DrawnText> drawn;
+    for (const auto& [text, laidOut] : texts_) {
+        if (laidOut.frame == frame_) {
+            drawn.push_back({laidOut.text, laidOut.request.box, laidOut.overflows});
+        }
+    }
+    std::sort(drawn.begin(), drawn.end(), [](const DrawnText& a, const DrawnText& b) {
+        return std::tie(a.box.y, a.box.x, a.text) < std::tie(b.box.y, b.box.x, b.text);
+    });
+    return drawn;
+}
+
 SDL_Rect UiDrawer::drawText(const UiText& text, const SDL_FRect& target, float scale) {
     TextRequest request;
     request.face = faceOf(text.font);
@@ -570,6 +598,7 @@ SDL_Rect UiDrawer::drawText(const UiText& text, const SDL_FRect& target, float s
         laidOut.glyphs.clear();
         laidOut.over.clear();
         layouter_.layOut(text.text, request, laidOut.glyphs);
+        laidOut.overflows = reachesPast(laidOut.glyphs, target);
         ++stats_.textLayouts;
     }
     laidOut.frame = frame_;

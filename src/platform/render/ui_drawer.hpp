@@ -9,6 +9,7 @@
 
 #include "platform/image/sprite.hpp"
 #include "platform/render/corner_cache.hpp"
+#include "platform/render/drawn_text.hpp"
 #include "platform/render/geometry_batch.hpp"
 #include "platform/render/glyph_atlas.hpp"
 #include "platform/render/label_cache.hpp"
@@ -48,6 +49,8 @@ public:
     bool layOutFrame(const Engine& engine);
     // Draws the UI as laid out (again, if anything changed since).
     void draw(const Engine& engine);
+    // The texts the last frame drew, top to bottom, then left to right.
+    std::vector<DrawnText> drawnTexts() const;
     const Stats& stats() const { return stats_; }
 
 private:
@@ -55,6 +58,7 @@ private:
         std::string text;
         TextRequest request;
         std::vector<PlacedGlyph> glyphs;
+        bool overflows = false;
         long long frame = 0;  // the last frame that drew it
         // Its label blended once over the plain colour under it, copied as it is while the
         // words, the colour and what lies under them stay.

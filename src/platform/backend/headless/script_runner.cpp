@@ -179,6 +179,7 @@ void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
             [&](const script::Dump& c) {
                 nlohmann::json state = engineSnapshot(engine_);
                 state["gui"] = guiSnapshot(renderer_, engine_.screenHeight());
+                state["texts"] = textSnapshot(renderer_, engine_.screenHeight());
                 gameState_(state);
                 // File names and log lines can hold any bytes; the snapshot stays valid UTF-8.
                 writeFile(

@@ -119,6 +119,17 @@ nlohmann::json guiSnapshot(const FrameRenderer& renderer, int screenHeight) {
     return list;
 }
 
+nlohmann::json textSnapshot(const FrameRenderer& renderer, int screenHeight) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const DrawnText& text : renderer.uiTexts()) {
+        const SDL_FRect& r = text.box;
+        list.push_back({{"text", text.text},
+                        {"rect", {r.x, static_cast<float>(screenHeight) - r.y - r.h, r.w, r.h}},
+                        {"overflows", text.overflows}});
+    }
+    return list;
+}
+
 nlohmann::json engineSnapshot(const Engine& engine) {
     Services& services = engine.services();
     nlohmann::json settings = nlohmann::json::object();

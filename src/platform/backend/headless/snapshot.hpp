@@ -15,4 +15,8 @@ nlohmann::json engineSnapshot(const Engine& engine);
 // `rect` [x, y, width, height] in screen pixels from the lower-left corner, as `buttons`.
 nlohmann::json guiSnapshot(const FrameRenderer& renderer, int screenHeight);
 
+// The UI's texts the last frame drew: `text`, `rect` as in `buttons` (the box it is laid out
+// in) and `overflows`, true when its glyphs reach past that box.
+nlohmann::json textSnapshot(const FrameRenderer& renderer, int screenHeight);
+
 }  // namespace platform
