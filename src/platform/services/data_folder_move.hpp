@@ -13,7 +13,7 @@ namespace platform {
 // - the new one: after the move, when there is no old folder, or when the new one already
 //   holds files of its own (the old one is then left as it is, with one log line);
 // - the old one, with one log line, where no move can be made safely: the old folder is a
-//   symbolic link or on another file system than its parent.
+//   symbolic link, on another file system than its parent, not writable or not lockable.
 // Throws DataFolderInUseError when another running copy holds the old folder, and FileError when
 // the move fails half-way (the next start takes it up again).
 //
