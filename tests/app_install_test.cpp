@@ -10,6 +10,7 @@
 
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/scoped_variable.hpp"
 
 namespace {
 
@@ -84,20 +85,14 @@ TEST_F(InstalledLayoutTest, TheDataFolderFollowsXdgDataHome) {
         linkAssets(name);
     }
     const fs::path dataHome = prefix / "xdg-data";
-    const char* before = std::getenv("XDG_DATA_HOME");
-    const std::optional<std::string> saved =
-        before != nullptr ? std::optional<std::string>(before) : std::nullopt;
-    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    const ScopedVariable data("XDG_DATA_HOME", dataHome.string());
+    // The preferences' folder too, so the run makes nothing in the user's own.
+    const ScopedVariable config("XDG_CONFIG_HOME", (prefix / "xdg-config").string());
     ChildProcess game({"--headless", "--open", "1/0", "--script", "-"}, program());
     game.write("frames 5\npause\nframes 2\n");
     const int code = game.wait();
-    if (saved) {
-        ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
-    } else {
-        ::unsetenv("XDG_DATA_HOME");
-    }
     ASSERT_EQ(code, 0) << game.errors();
-    const fs::path folder = dataHome / "tilepaint" / "tilepaint";
+    const fs::path folder = dataHome / "tilepaint";
     ASSERT_TRUE(fs::is_directory(folder));
     EXPECT_FALSE(fs::is_empty(folder)) << "pausing saves the picture's progress there";
 }

@@ -4,38 +4,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/scoped_variable.hpp"
 
-// Where the real program puts its files from the XDG variables (an empty or relative value is
-// ignored, a valid one followed), and the pictures folder's leftovers of cut writes, removed at
-// start-up as the data folder's are.
+// Where the real program puts its files and preferences from the XDG variables (an empty or
+// relative value is ignored, a valid one followed), and the pictures folder's leftovers of cut
+// writes, removed at start-up as the data folder's are.
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable for the programs a test starts, and puts it back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* before = std::getenv(name)) {
-            before_ = before;
-        }
-        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-    ~ScopedVariable() { before_ ? ::setenv(name_, before_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> before_;
-};
 
 // The working folder of the programs a test starts, put back afterwards.
 class ScopedWorkingFolder {
@@ -58,6 +42,10 @@ protected:
         fs::create_directories(folder_ / "home");
     }
     ~XdgFoldersTest() override { fs::remove_all(folder_); }
+
+    // The folders the runs use are the test's own unless a test sets them.
+    const ScopedVariable configHome_{"XDG_CONFIG_HOME", std::nullopt};
+    const ScopedVariable dataHome_{"XDG_DATA_HOME", std::nullopt};
 
     // Runs the game headless from the working folder with these arguments and script; its
     // exit code, its errors in `errors`.
@@ -88,7 +76,20 @@ protected:
     }
 };
 
+// The four kinds of value: unset, empty and relative ones put the files where the default does,
+// an absolute one under it.
+auto folderCases(const char* byDefault) {
+    return ::testing::Values(
+        FolderCase{"Unset", std::nullopt, byDefault}, FolderCase{"Empty", "", byDefault},
+        FolderCase{"Relative", "xdg", byDefault}, FolderCase{"Absolute", "/", "xdg/tilepaint"});
+}
+
+std::string caseName(const ::testing::TestParamInfo<FolderCase>& info) {
+    return info.param.name;
+}
+
 using XdgDataHomeTest = XdgVariableTest;
+using XdgConfigHomeTest = XdgVariableTest;
 using XdgPicturesDirTest = XdgVariableTest;
 
 TEST_P(XdgDataHomeTest, TheDataFolderIsTheDefaultUnlessTheValueIsAnAbsolutePath) {
@@ -100,13 +101,25 @@ TEST_P(XdgDataHomeTest, TheDataFolderIsTheDefaultUnlessTheValueIsAnAbsolutePath)
     EXPECT_TRUE(fs::is_empty(work_)) << "files went under the working folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, XdgDataHomeTest,
-    ::testing::Values(FolderCase{"Unset", std::nullopt, "home/.local/share/tilepaint/tilepaint"},
-                      FolderCase{"Empty", "", "home/.local/share/tilepaint/tilepaint"},
-                      FolderCase{"Relative", "xdg", "home/.local/share/tilepaint/tilepaint"},
-                      FolderCase{"Absolute", "/", "xdg/tilepaint/tilepaint"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, XdgDataHomeTest, folderCases("home/.local/share/tilepaint"),
+                         caseName);
+
+TEST_P(XdgConfigHomeTest, PreferencesGoToTheDefaultUnlessTheValueIsAnAbsolutePath) {
+    const FolderCase& tried = GetParam();
+    const ScopedVariable configHome("XDG_CONFIG_HOME", value());
+    std::string errors;
+    ASSERT_EQ(run({"--prefer", "theme=night"}, "frames 2\n", errors), 0) << errors;
+    std::ifstream kept(folder_ / tried.expected / "preferences.json");
+    const std::string text((std::istreambuf_iterator<char>(kept)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"night\""), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(folder_ / "home/.local/share/tilepaint/preferences.json"))
+        << "preferences went into the data folder";
+    EXPECT_TRUE(fs::is_empty(work_)) << "files went under the working folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, XdgConfigHomeTest, folderCases("home/.config/tilepaint"),
+                         caseName);
 
 TEST_P(XdgPicturesDirTest, ASharedScreenshotGoesToTheDefaultUnlessTheValueIsAnAbsolutePath) {
     const FolderCase& tried = GetParam();
@@ -131,13 +144,8 @@ TEST_P(XdgPicturesDirTest, ASharedScreenshotGoesToTheDefaultUnlessTheValueIsAnAb
     EXPECT_TRUE(fs::is_empty(work_)) << "the copy went under the working folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, XdgPicturesDirTest,
-                         ::testing::Values(FolderCase{"Unset", std::nullopt,
-                                                      "data/Pictures/tilepaint"},
-                                           FolderCase{"Empty", "", "data/Pictures/tilepaint"},
-                                           FolderCase{"Relative", "xdg", "data/Pictures/tilepaint"},
-                                           FolderCase{"Absolute", "/", "xdg/tilepaint"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, XdgPicturesDirTest, folderCases("data/Pictures/tilepaint"),
+                         caseName);
 
 TEST_F(XdgFoldersTest, LeftoversOfCutWritesInThePicturesFolderAreRemovedOnceTheirWriterIsGone) {
     const fs::path pictures = folder_ / "data" / "Pictures" / "tilepaint";

@@ -19,6 +19,9 @@
 #include "platform/core/errors.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/image/resources.hpp"
+#include "platform/services/data_folder_lock.hpp"
+#include "platform/services/data_folder_move.hpp"
+#include "platform/services/log.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/termination.hpp"
 #include "platform/services/xdg_folders.hpp"
@@ -28,14 +31,28 @@
 
 namespace {
 
+// <dataHome>/tilepaint, after moving earlier versions' <dataHome>/tilepaint/tilepaint up into
+// it (or that one, where it cannot move); in the working folder without a home.
 std::filesystem::path defaultDataFolder() {
-    char* folder = SDL_GetPrefPath("tilepaint", "tilepaint");
-    if (folder == nullptr) {
+    const std::filesystem::path home = platform::dataHome();
+    if (home.empty()) {
         return std::filesystem::current_path() / "tilepaint-data";
     }
-    std::filesystem::path path(folder);
-    SDL_free(folder);
-    return path;
+    platform::Log log;
+    try {
+        return platform::moveDoubledDataFolder(home / "tilepaint", log);
+    } catch (const platform::DataFolderInUseError& error) {
+        throw GameSetupError(error.what());
+    }
+}
+
+// Preferences are the user's configuration, kept in <configHome>/tilepaint; a run given its
+// own data folder keeps them there instead, so that it reads and changes nothing of the user's.
+void choosePreferencesFolder(const platform::Engine& engine, const Options& options) {
+    const std::filesystem::path home = platform::configHome();
+    if (!options.dataFolder && !home.empty()) {
+        keepPreferencesIn(engine, home / "tilepaint");
+    }
 }
 
 // --prefer choices are kept as if the player had made them in the settings panel.
@@ -59,7 +76,8 @@ int run(const Options& options) {
         return 2;
     }
     checkAssetFonts(options.assetsFolder);
-    const std::filesystem::path dataFolder = options.dataFolder.value_or(defaultDataFolder());
+    const std::filesystem::path dataFolder =
+        options.dataFolder ? *options.dataFolder : defaultDataFolder();
     const auto dataFolderLock = holdDataFolder(dataFolder);
     auto services = options.headless ? platform::Services::forHeadless(dataFolder, options.editor)
                                      : platform::Services::forDesktop(dataFolder, options.editor);
@@ -67,6 +85,7 @@ int run(const Options& options) {
     platform::Resources resources(options.assetsFolder);
     platform::Engine engine(*services, resources);
     engine.setScreenSize(options.screenWidth, options.screenHeight);
+    choosePreferencesFolder(engine, options);
     applyPreferenceOptions(engine, options);
     platform::installUiPointer(engine);
     setUpGame(engine, {options.openPicture, options.vibrationTest});

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/core/engine.hpp"
+#include "platform/services/files.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/shallow_json.hpp"
@@ -43,8 +44,10 @@ Preferences parsePreferences(const std::vector<std::uint8_t>& bytes) {
     return preferences;
 }
 
-// Holds the engine's store; made on first use, when the engine's files are there.
+// Holds the engine's store; made on first use, when the engine's files are there, with the
+// files of its own folder when keepPreferencesIn chose one.
 struct PreferencesSlot {
+    std::unique_ptr<platform::Files> ownFolder;
     std::unique_ptr<PreferencesStore> store;
 };
 
@@ -79,9 +82,38 @@ void applyPreference(Preferences& preferences, const std::string& key, const std
     }
 }
 
-PreferencesStore::PreferencesStore(platform::Files& files, platform::Log& log)
+PreferencesStore::PreferencesStore(platform::Files& files, platform::Log& log,
+                                   platform::Files* formerPlace)
     : files_(files), log_(log), path_(platform::Files::join(files.dataFolder(), kFileName)) {
+    if (formerPlace != nullptr) {
+        moveFrom(*formerPlace);
+    }
     load();
+}
+
+// Every point of the move can be cut: until the new file is whole on the disk the old one is
+// read again at the next start, and after it the new one is, the old one being then removed.
+void PreferencesStore::moveFrom(platform::Files& formerPlace) {
+    const std::filesystem::path old = platform::Files::join(formerPlace.dataFolder(), kFileName);
+    if (!formerPlace.exists(old)) {
+        return;
+    }
+    if (!files_.exists(path_)) {
+        try {
+            files_.writeAllBytes(path_, formerPlace.readAllBytes(old));
+        } catch (const platform::FileError& error) {
+            log_.write(std::string("preferences not moved: ") + error.what());
+            return;
+        }
+        if (files_.inMemory()) {
+            return;  // the new folder takes no files: the old one stays for the next start
+        }
+        log_.write("moved the preferences from " + old.string() + " to " + path_.string());
+    }
+    if (!formerPlace.inMemory()) {
+        std::error_code error;
+        std::filesystem::remove(old, error);  // one that stays is no longer read
+    }
 }
 
 void PreferencesStore::load() {
@@ -116,4 +148,12 @@ PreferencesStore& preferencesOf(const platform::Engine& engine) {
         slot.store = std::make_unique<PreferencesStore>(services.files(), services.log());
     }
     return *slot.store;
+}
+
+void keepPreferencesIn(const platform::Engine& engine, const std::filesystem::path& folder) {
+    PreferencesSlot& slot = engine.layerState<PreferencesSlot>();
+    platform::Services& services = engine.services();
+    slot.ownFolder = std::make_unique<platform::Files>(folder, services.log());
+    slot.store =
+        std::make_unique<PreferencesStore>(*slot.ownFolder, services.log(), &services.files());
 }

@@ -38,14 +38,18 @@ public:
 // "light"/"night"/"desktop"). Throws PreferenceError naming what it refuses.
 void applyPreference(Preferences& preferences, const std::string& key, const std::string& value);
 
-// The preferences in preferences.json in the data folder. Every change is written at once,
+// The preferences in preferences.json in the folder of `files`. Every change is written at once,
 // atomically. A file that cannot be read or holds anything but known keys with valid values
 // reads as the defaults, with one log line, and stays as it is until the next change.
 class PreferencesStore {
 public:
     static constexpr const char* kFileName = "preferences.json";
 
-    PreferencesStore(platform::Files& files, platform::Log& log);
+    // With `formerPlace`, the folder where earlier versions kept the file: a file there is moved
+    // into the folder of `files` when that holds none yet (copied, flushed, then removed, so a
+    // cut move leaves both and the next start removes the old one).
+    PreferencesStore(platform::Files& files, platform::Log& log,
+                     platform::Files* formerPlace = nullptr);
 
     const Preferences& get() const { return preferences_; }
     // Keeps the new choices and writes them; a failed write is one log line and they stay in
@@ -54,6 +58,7 @@ public:
     int changes() const { return changes_; }
 
 private:
+    void moveFrom(platform::Files& formerPlace);
     void load();
 
     platform::Files& files_;
@@ -63,5 +68,11 @@ private:
     int changes_ = 0;
 };
 
-// The engine's one store, read from the data folder on first use.
+// The engine's one store, read on first use from the data folder, or from the folder that
+// keepPreferencesIn chose.
 PreferencesStore& preferencesOf(const platform::Engine& engine);
+
+// Keeps the engine's preferences in `folder` (made when missing) instead of the data
+// folder, moving a preferences.json the data folder holds there. Call it before the first
+// preferencesOf.
+void keepPreferencesIn(const platform::Engine& engine, const std::filesystem::path& folder);

@@ -1,6 +1,5 @@
 #include "platform/services/desktop_share.hpp"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "platform/services/files.hpp"
@@ -16,13 +15,7 @@ constexpr const char* kGameFolder = "tilepaint";
 }  // namespace
 
 std::filesystem::path DesktopShare::defaultFolder() {
-    const std::filesystem::path pictures = xdgFolder("XDG_PICTURES_DIR");
-    if (!pictures.empty()) {
-        return pictures / kGameFolder;
-    }
-    const char* home = std::getenv("HOME");
-    return (home != nullptr ? std::filesystem::path(home) : std::filesystem::path()) / "Pictures" /
-           kGameFolder;
+    return picturesFolder() / kGameFolder;
 }
 
 std::filesystem::path DesktopShare::headlessFolder(const std::filesystem::path& dataFolder) {

@@ -17,10 +17,11 @@ public:
     DesktopShare(std::filesystem::path folder, ProcessLauncher& launcher)
         : folder_(std::move(folder)), launcher_(launcher) {}
 
-    // $XDG_PICTURES_DIR/tilepaint, else $HOME/Pictures/tilepaint (an empty or relative
-    // XDG_PICTURES_DIR is ignored); relative to the working folder when HOME is not set either.
+    // tilepaint in the desktop's pictures folder (platform::picturesFolder: $XDG_PICTURES_DIR,
+    // else the one user-dirs.dirs sets, else $HOME/Pictures).
     static std::filesystem::path defaultFolder();
-    // For headless runs, which must not fill the user's own pictures folder:
+    // For headless runs, which must not fill the user's own pictures folder (so user-dirs.dirs
+    // is not read):
     // $XDG_PICTURES_DIR/tilepaint when it is an absolute path, else
     // <dataFolder>/Pictures/tilepaint.
     static std::filesystem::path headlessFolder(const std::filesystem::path& dataFolder);

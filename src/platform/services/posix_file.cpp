@@ -140,7 +140,8 @@ int writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
-// Makes the rename itself durable; a folder that cannot be synced still holds the new file.
+}  // namespace
+
 void syncFolder(const std::filesystem::path& folder) {
     const Descriptor fd(
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -148,8 +149,6 @@ void syncFolder(const std::filesystem::path& folder) {
         ::fsync(fd.get());
     }
 }
-
-}  // namespace
 
 std::vector<std::uint8_t> readAll(const std::filesystem::path& path, std::size_t maxBytes) {
     struct stat named {};

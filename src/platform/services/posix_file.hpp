@@ -30,6 +30,10 @@ enum class Overwrite {
 void writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      Overwrite overwrite = Overwrite::anyEntry, bool flush = true);
 
+// Flushes the folder's entries (the names made, renamed or removed in it) to the disk; a folder
+// that cannot be synced is left as it is.
+void syncFolder(const std::filesystem::path& folder);
+
 // Creates and removes a file in folder; returns the reason it could not, or an empty string.
 std::string probeWritable(const std::filesystem::path& folder);
 
