@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/render/alpha_parts.hpp"
-#include "platform/render/opaque_cover.hpp"
+#include "platform/render/internal/alpha_parts.hpp"
+#include "platform/render/internal/opaque_cover.hpp"
 
 namespace {
 

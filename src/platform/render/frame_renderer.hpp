@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/rect.hpp"
 #include "platform/gui/gui_frame.hpp"
 #include "platform/image/png_codec.hpp"
-#include "platform/image/sprite.hpp"
 #include "platform/image/texture.hpp"
 
 namespace platform {
