@@ -49,7 +49,8 @@ public:
     Metrics metrics(FontFace face, int bucket);
     // The glyph of a code point; a code point the font lacks falls back to '?'.
     const Glyph& glyph(FontFace face, int bucket, char32_t codePoint);
-    // Made on first use: drawing straight into a surface needs none.
+    // Made on first use, for SDL to draw glyphs with: drawing into the surface takes whole labels
+    // from the label cache instead, and needs it only for one too big to keep.
     SDL_Texture* texture();
     // The atlas's coverage, kSide bytes a row: the texture's alpha (its colour is white).
     const std::uint8_t* coverage() const { return coverage_.get(); }

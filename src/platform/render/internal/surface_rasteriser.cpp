@@ -36,7 +36,7 @@ void SurfaceRasteriser::setClip(const std::optional<SDL_Rect>& area) {
 
 void SurfaceRasteriser::draw(const DrawList& list) {
     setClip(std::nullopt);
-    const std::vector<DrawCommand>& commands = list.commands();
+    const std::vector<DrawCommand>& commands = covers_.apply(list, surface_->w, surface_->h);
     if (inBands(commands)) {
         const bool clipped = !commands.empty() && commands.front().kind == DrawCommand::Kind::Clip;
         if (clipped) {
@@ -45,7 +45,7 @@ void SurfaceRasteriser::draw(const DrawList& list) {
         batch_.written(static_cast<long long>(commands.size()) - (clipped ? 1 : 0));
         bands_.draw(target(), commands);
     } else {
-        drawInOrder(list);
+        drawInOrder(list, commands);
     }
     setClip(std::nullopt);
 }
@@ -64,8 +64,9 @@ void SurfaceRasteriser::endFills() {
     fills_.clear();
 }
 
-void SurfaceRasteriser::drawInOrder(const DrawList& list) {
-    for (const DrawCommand& command : list.commands()) {
+void SurfaceRasteriser::drawInOrder(const DrawList& list,
+                                    const std::vector<DrawCommand>& commands) {
+    for (const DrawCommand& command : commands) {
         if (command.kind == DrawCommand::Kind::Fill) {
             const SDL_Color color = command.color;
             if (!fills_.empty() && (color.r != fillColor_.r || color.g != fillColor_.g ||

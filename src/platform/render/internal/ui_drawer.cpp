@@ -79,19 +79,11 @@ void UiDrawer::draw(const Engine& engine, DrawList& into, bool withPixels) {
     direct_ = withPixels;
     screen_ = {0, 0, engine.screenWidth(), engine.screenHeight()};
     const std::vector<UiElement>& elements = currentUiLayout(engine);
-    // Planned whole first: making a scaled copy changes the render target, and the fills need
-    // to know what every later element covers.
-    planned_.resize(elements.size());
-    cover_.clear();
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (plan(elements[i], screenHeight, planned_[i]) && direct_) {
-            addCover(static_cast<int>(i), planned_[i]);
-        }
-    }
     drawn_.clear();
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        order_ = static_cast<int>(i);
-        drawElement(elements[i], planned_[i], screenHeight);
+    Planned planned;
+    for (const UiElement& element : elements) {
+        plan(element, screenHeight, planned);
+        drawElement(element, planned, screenHeight);
     }
     // Texts this frame did not draw are gone or hidden; they are laid out again if they return.
     std::erase_if(texts_, [&](const auto& entry) { return entry.second.frame != frame_; });
@@ -303,49 +295,6 @@ void UiDrawer::planBlended(const UiImage& image, const std::optional<SDL_Rect>& 
                    static_cast<float>(placed.w), static_cast<float>(placed.h)};
 }
 
-void UiDrawer::addCover(int order, const Planned& planned) {
-    const ImageDraw& draw = planned.image;
-    if (draw.color.a != 255) {
-        return;
-    }
-    if (draw.kind == ImageDraw::Kind::Blended) {
-        for (const SDL_Rect& part : draw.scaled->parts.opaque) {
-            cover_.add(order, {static_cast<int>(draw.target.x) + part.x,
-                               static_cast<int>(draw.target.y) + part.y, part.w, part.h});
-        }
-        return;
-    }
-    SDL_Rect covered[2];
-    int count = 0;
-    if (draw.kind == ImageDraw::Kind::Copy && draw.pixels != nullptr &&
-        draw.pixels->pixels != nullptr) {
-        // An unscaled copy of an opaque image, every pixel written as it is.
-        covered[count++] = {static_cast<int>(draw.target.x), static_cast<int>(draw.target.y),
-                            static_cast<int>(draw.target.w), static_cast<int>(draw.target.h)};
-    } else if (draw.kind == ImageDraw::Kind::Rect && draw.texture == nullptr) {
-        covered[count++] = filledPixels(draw.target);
-    } else if (draw.kind == ImageDraw::Kind::Rounded) {
-        // The cross of its plain fills; the corners are blended.
-        const RoundedGrid grid = roundedGrid(draw.target, draw.radius);
-        const auto strips = roundedStrips(grid);
-        const SDL_FRect band{grid.xs[0], grid.ys[1], grid.xs[3] - grid.xs[0],
-                             grid.ys[2] - grid.ys[1]};
-        for (const SDL_FRect& strip : {strips[0], band}) {
-            if (strip.w > 0 && strip.h > 0) {
-                covered[count++] = filledPixels(strip);
-            }
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        SDL_Rect seen = covered[i];
-        if (planned.clipArea &&
-            SDL_IntersectRect(&covered[i], &*planned.clipArea, &seen) != SDL_TRUE) {
-            continue;
-        }
-        cover_.add(order, seen);
-    }
-}
-
 void UiDrawer::drawElement(const UiElement& element, const Planned& planned, float screenHeight) {
     if (!planned.drawsImage && planned.text == nullptr) {
         return;
@@ -405,7 +354,7 @@ void UiDrawer::drawImage(const ImageDraw& draw) {
             return;
         case ImageDraw::Kind::Rect:
             if (draw.texture == nullptr) {
-                fillRect(draw.target, draw.color);
+                list_->fill(draw.target, draw.color);
                 return;
             }
             break;
@@ -439,7 +388,7 @@ void UiDrawer::drawBlended(const ImageDraw& draw) {
             {at(x, part.x), at(y, part.y), static_cast<float>(part.w), static_cast<float>(part.h)},
             uv, draw.color, true, image);
     }
-    // The edge's runs are short and many: left whole rather than cut by what covers them.
+    // The edge's runs are short and many, and blended: the cover pass leaves them whole.
     for (const AlphaParts::Run& run : draw.scaled->parts.blended) {
         list_->fill({at(x, run.rect.x), at(y, run.rect.y), static_cast<float>(run.rect.w),
                      static_cast<float>(run.rect.h)},
@@ -475,7 +424,7 @@ void UiDrawer::drawRounded(const SDL_FRect& target, float radius, SDL_Color colo
     }
     for (const SDL_FRect& strip : roundedStrips(grid)) {
         if (strip.w > 0 && strip.h > 0) {
-            fillRect(strip, color);
+            list_->fill(strip, color);
         }
     }
 }
@@ -510,19 +459,6 @@ bool UiDrawer::drawKeptCorner(const SDL_FRect& patch, const UvRect& uv, SDL_Colo
     }
     list_->copy(nullptr, patch, {}, {255, 255, 255, 255}, true, *kept);
     return true;
-}
-
-void UiDrawer::fillRect(const SDL_FRect& rect, SDL_Color color) {
-    if (!direct_) {
-        list_->fill(rect, color);
-        return;
-    }
-    cover_.visibleParts(filledPixels(rect), order_, parts_);
-    for (const SDL_Rect& part : parts_) {
-        list_->fill({static_cast<float>(part.x), static_cast<float>(part.y),
-                     static_cast<float>(part.w), static_cast<float>(part.h)},
-                    color);
-    }
 }
 
 void UiDrawer::drawFill(const UiImage& image, const SDL_FRect& target, SDL_Texture* texture,

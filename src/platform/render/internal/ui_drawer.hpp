@@ -12,7 +12,6 @@
 #include "platform/render/internal/draw_list.hpp"
 #include "platform/render/internal/glyph_atlas.hpp"
 #include "platform/render/internal/label_cache.hpp"
-#include "platform/render/internal/opaque_cover.hpp"
 #include "platform/render/internal/scaled_copy_cache.hpp"
 #include "platform/render/internal/text_layout.hpp"
 #include "platform/render/internal/texture_cache.hpp"
@@ -28,9 +27,8 @@ struct UiElement;
 // Draws the canvases: images (sprite or plain, tinted, filled, rounded) and texts, in the UI's
 // drawing order, cut to the views of scroll views. It lays the UI out once a frame, draws only
 // what the views leave in sight, and lays a text out again only when its words, size, place or
-// alignment change. It records what it draws into the UI pass's draw list; for a rasteriser that
-// writes pixels itself, a fill leaves out what opaque elements drawn after it cover, so most
-// pixels are written once.
+// alignment change. It records what it draws into the UI pass's draw list, with the pixels of
+// its copies for a rasteriser that writes them itself.
 class UiDrawer {
 public:
     // What the last frame drew, for tests and the benchmark.
@@ -71,8 +69,7 @@ private:
         bool plain;
         SDL_Color color;
     };
-    // How an element's image is drawn, worked out before anything is drawn so that what it
-    // covers is known to the fills drawn before it.
+    // How an element's image is drawn.
     struct ImageDraw {
         enum class Kind { Copy, Blended, Fill, Rounded, Rect };
         Kind kind = Kind::Rect;
@@ -99,7 +96,6 @@ private:
     void planCopy(const UiImage& image, SDL_Texture* uploaded, ImageDraw& draw);
     void planBlended(const UiImage& image, const std::optional<SDL_Rect>& clipArea,
                      ImageDraw& draw);
-    void addCover(int order, const Planned& planned);
     void drawElement(const UiElement& element, const Planned& planned, float screenHeight);
     void drawImage(const ImageDraw& draw);
     void drawBlended(const ImageDraw& draw);
@@ -115,8 +111,6 @@ private:
                                   SDL_Color color);
     void drawFill(const UiImage& image, const SDL_FRect& target, SDL_Texture* texture,
                   const UvRect& uv, SDL_Color color);
-    // A plain rectangle, without what later opaque elements cover when drawing into the surface.
-    void fillRect(const SDL_FRect& rect, SDL_Color color);
     // Returns the pixels it may have written.
     SDL_Rect drawText(const UiText& text, const SDL_FRect& target, float scale);
     void setClip(const std::optional<Rect>& clip, float screenHeight);
@@ -133,13 +127,9 @@ private:
     bool software_ = false;  // SDL's software renderer, which scales slowly
     bool direct_ = false;    // the rasteriser writes pixels itself
     DrawList* list_ = nullptr;
-    std::vector<Planned> planned_;
-    OpaqueCover cover_;
-    std::vector<SDL_Rect> parts_;
     CornerCache corners_;
     // What the elements drawn so far this frame may have written, in drawing order.
     std::vector<Drawn> drawn_;
-    int order_ = 0;  // the element being drawn
     SDL_Rect screen_{};
     std::vector<FillVertex> fill_;
     std::vector<SDL_Vertex> vertices_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -29,7 +28,6 @@ void WorldDrawer::reserve(std::size_t drawables, DrawList& into) {
     items_.reserve(drawables);
     sorted_.reserve(drawables);
     layerOfItem_.reserve(drawables);
-    coveredBy_.reserve(drawables);
     into.reserve(drawables + 1);
     labels_.reserve(drawables);
 }
@@ -44,13 +42,6 @@ void WorldDrawer::addItem(float z, int order, bool label, SDL_Texture* texture,
 }
 
 namespace {
-
-constexpr std::uint32_t kNoCover = UINT32_MAX;
-// Cutting a fill into the frame around a cover pays only where the cover's rows are long: a
-// small tile's border is cheaper written whole than as four strips.
-constexpr float kShortestCut = 32;
-// Fill edges up to this far from the origin are whole numbers that float arithmetic keeps exact.
-constexpr float kExactReach = 1 << 22;
 
 bool drawnBefore(float za, int oa, std::uint32_t sa, float zb, int ob, std::uint32_t sb) {
     if (za != zb) {
@@ -113,75 +104,11 @@ void WorldDrawer::sortItems() {
     items_.swap(sorted_);
 }
 
-bool WorldDrawer::isOpaqueFill(const Item& item) const {
-    if (item.texture != nullptr || (item.sequence & kLabelBit) != 0 || item.quadCount != 1) {
-        return false;
-    }
-    const Quad& quad = quads_[item.firstQuad];
-    return quad.image.pixels == nullptr && quad.color.a == 255;
-}
-
-// An opaque fill hides whatever was drawn under it before, so an opaque fill drawn earlier at the
-// same anchor (a tile's border under its tile) needs to write only what the later one leaves
-// showing. Items are walked from the last drawn, each fill finding the nearest later one.
-void WorldDrawer::findCovers() {
-    coveredBy_.assign(quads_.size(), kNoCover);
-    std::size_t size = 16;
-    while (size < 2 * items_.size()) {
-        size *= 2;
-    }
-    anchors_.assign(size, {{0, 0}, kNoCover});
-    const std::size_t mask = size - 1;
-    for (auto item = items_.rbegin(); item != items_.rend(); ++item) {
-        // Too narrow to cut or to be cut by: not worth a look-up.
-        if (!isOpaqueFill(*item) || quads_[item->firstQuad].target.w < kShortestCut) {
-            continue;
-        }
-        const SDL_FPoint anchor = quads_[item->firstQuad].anchor;
-        const std::uint64_t bits = std::uint64_t{std::bit_cast<std::uint32_t>(anchor.x)} << 32 |
-                                   std::bit_cast<std::uint32_t>(anchor.y);
-        std::size_t at = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-        while (anchors_[at].quad != kNoCover &&
-               !(anchors_[at].anchor.x == anchor.x && anchors_[at].anchor.y == anchor.y)) {
-            at = (at + 1) & mask;
-        }
-        coveredBy_[item->firstQuad] = anchors_[at].quad;
-        anchors_[at] = {anchor, item->firstQuad};
-    }
-}
-
 void WorldDrawer::put(SDL_Texture* texture, const SDL_FRect& target, const Quad& quad) {
     if (texture == nullptr && quad.image.pixels == nullptr) {
         list_->fill(target, quad.color);
     } else {
         list_->copy(texture, target, quad.source, quad.color, quad.opaque, quad.image);
-    }
-}
-
-void WorldDrawer::drawUncovered(const Quad& quad, const SDL_FRect& cover) {
-    const SDL_FRect& b = quad.target;
-    const float left = std::max(b.x, cover.x);
-    const float right = std::min(b.x + b.w, cover.x + cover.w);
-    const float top = std::max(b.y, cover.y);
-    const float bottom = std::min(b.y + b.h, cover.y + cover.h);
-    auto exact = [](float edge) { return std::fabs(edge) < kExactReach; };
-    // A fill thinner than a pixel is still drawn a pixel thick, so only whole ones are cut.
-    const bool cut = b.w >= 1 && b.h >= 1 && cover.w >= 1 && cover.h >= 1 &&
-                     right - left >= kShortestCut && top < bottom && exact(b.x) && exact(b.y) &&
-                     exact(b.x + b.w) && exact(b.y + b.h) && exact(cover.x) && exact(cover.y) &&
-                     exact(cover.x + cover.w) && exact(cover.y + cover.h);
-    if (!cut) {
-        put(nullptr, b, quad);
-        return;
-    }
-    const SDL_FRect pieces[] = {{b.x, b.y, b.w, top - b.y},
-                                {b.x, bottom, b.w, b.y + b.h - bottom},
-                                {b.x, top, left - b.x, bottom - top},
-                                {right, top, b.x + b.w - right, bottom - top}};
-    for (const SDL_FRect& piece : pieces) {
-        if (piece.w > 0 && piece.h > 0) {
-            put(nullptr, piece, quad);
-        }
     }
 }
 
@@ -265,12 +192,8 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
                       std::round(target.y + target.h) - top};
         }
         const auto first = static_cast<std::uint32_t>(quads_.size());
-        quads_.push_back({target,
-                          uv,
-                          color,
-                          uploaded.opaque,
-                          drawn == nullptr ? SurfaceImage{} : uploaded.image,
-                          {toScreenX(at.x), toScreenY(at.y)}});
+        quads_.push_back({target, uv, color, uploaded.opaque,
+                          drawn == nullptr ? SurfaceImage{} : uploaded.image});
         addItem(at.z, renderer.sortingOrder, false, drawn, first);
     };
 
@@ -300,13 +223,12 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
                               {},
                               {255, 255, 255, 255},
                               false,
-                              withPixels ? baked->image : SurfaceImage{},
-                              {}});
+                              withPixels ? baked->image : SurfaceImage{}});
             addItem(at.z, label.sortingOrder, true, baked->texture, first);
             return;
         }
         for (const PlacedGlyph& glyph : glyphs_) {
-            quads_.push_back({glyph.target, GlyphAtlas::uvOf(glyph.source), color, false, {}, {}});
+            quads_.push_back({glyph.target, GlyphAtlas::uvOf(glyph.source), color, false, {}});
         }
         addItem(at.z, label.sortingOrder, true, atlas_.texture(), first);
     };
@@ -340,11 +262,6 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
     drawables_.noteInView(items_.size());
 
     sortItems();
-    if (withPixels) {
-        findCovers();
-    } else {
-        coveredBy_.assign(quads_.size(), kNoCover);
-    }
     // The background, written whole over the camera's pixels.
     const Color background = camera.backgroundColor;
     const Quad backdrop{{std::trunc(view.x), std::trunc(screenHeight - view.y - view.height),
@@ -352,16 +269,11 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
                         {},
                         {toSdlColor({background.r, background.g, background.b, 1})},
                         true,
-                        {},
                         {}};
     put(nullptr, backdrop.target, backdrop);
     for (const Item& item : items_) {
         for (std::uint32_t i = 0; i < item.quadCount; ++i) {
             const Quad& quad = quads_[item.firstQuad + i];
-            if (const std::uint32_t cover = coveredBy_[item.firstQuad + i]; cover != kNoCover) {
-                drawUncovered(quad, quads_[cover].target);
-                continue;
-            }
             put(item.texture, quad.target, quad);
         }
     }

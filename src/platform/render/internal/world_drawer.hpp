@@ -22,8 +22,8 @@ class Engine;
 // every sprite renderer and 3D text label in view, farther ones (greater z) first, equal z by
 // sorting order, then sprites before labels, each in the engine's object order. Items out of
 // view are skipped; labels are drawn whole from the label cache. It records them into the world
-// pass's draw list; for a rasteriser that writes pixels itself, each comes with its pixels and
-// an opaque fill leaves out what a later one at the same anchor covers. The lists are kept between
+// pass's draw list, with the pixels of its copies for a rasteriser that writes them itself. The
+// lists are kept between
 // frames, so a steady scene allocates nothing per item, and only the drawables near the camera's
 // view are looked at (WorldDrawables).
 class WorldDrawer {
@@ -41,11 +41,6 @@ private:
         SDL_Color color;
         bool opaque;
         SurfaceImage image;  // the pixels to copy, when kept; none for a fill
-        SDL_FPoint anchor;   // where the object's position falls on the screen
-    };
-    struct AnchorSlot {
-        SDL_FPoint anchor;
-        std::uint32_t quad;
     };
     // Labels come after sprites of the same depth and sorting order.
     static constexpr std::uint32_t kLabelBit = 1u << 31;
@@ -68,10 +63,7 @@ private:
     void reserve(std::size_t drawables, DrawList& into);
     void addItem(float z, int order, bool label, SDL_Texture* texture, std::uint32_t firstQuad);
     void sortItems();
-    bool isOpaqueFill(const Item& item) const;
-    void findCovers();
     void put(SDL_Texture* texture, const SDL_FRect& target, const Quad& quad);
-    void drawUncovered(const Quad& quad, const SDL_FRect& cover);
 
     TextureCache& textures_;
     GlyphAtlas& atlas_;
@@ -87,8 +79,6 @@ private:
     std::vector<std::uint8_t> layerOfItem_;
     std::vector<std::uint8_t> layerOrder_;
     std::vector<PlacedGlyph> glyphs_;
-    std::vector<std::uint32_t> coveredBy_;
-    std::vector<AnchorSlot> anchors_;
 };
 
 }  // namespace platform
