@@ -118,6 +118,23 @@ TEST(CoverPassTest, AListWithNothingCoveredIsLeftAsItIs) {
     EXPECT_EQ(&pass.apply(list, 300, 200), &list.commands());
 }
 
+// A fill under more covers than pay to cut around (a zoomed-in picture's background under its
+// borders) is written whole; one fewer and it is cut.
+TEST(CoverPassTest, AFillUnderTooManyCoversIsLeftWhole) {
+    for (const std::size_t covers :
+         {platform::CoverPass::kMostHoles, platform::CoverPass::kMostHoles + 1}) {
+        platform::DrawList list;
+        list.fill(at(0, 0, 2000, 100), kShown);
+        for (std::size_t i = 0; i < covers; ++i) {
+            list.fill(at(static_cast<int>(i) * 50, 10, 40, 40), {0, 0, 200, 255});
+        }
+        platform::CoverPass pass;
+        const std::vector<SDL_Rect> parts = shownParts(pass.apply(list, 2000, 100));
+        const bool whole = parts.size() == 1 && parts[0].w == 2000 && parts[0].h == 100;
+        EXPECT_EQ(whole, covers > platform::CoverPass::kMostHoles) << covers << " covers";
+    }
+}
+
 // A rounded picture 6 x 4: transparent corners, half-transparent edge pixels, an opaque middle.
 // Rows with the same opaque runs make one rectangle; equal half-transparent neighbours one run.
 TEST(AlphaPartsTest, CutsAPictureIntoOpaqueRectanglesAndBlendedRuns) {

@@ -143,7 +143,8 @@ bool CoverPass::cut(const Candidate& fill, const DrawCommand& command) {
     }
     holes_.clear();
     const std::uint32_t stamp = fill.command + 1;
-    const bool shows = eachCell(region, cellColumns_, [&](std::size_t cell) {
+    bool hidden = false;
+    eachCell(region, cellColumns_, [&](std::size_t cell) {
         for (std::uint32_t at = cellStarts_[cell]; at < cellStarts_[cell + 1]; ++at) {
             const std::uint32_t k = inCells_[at];
             const Cover& cover = covers_[k];
@@ -158,16 +159,17 @@ bool CoverPass::cut(const Candidate& fill, const DrawCommand& command) {
             }
             if (hole.x == placed.x && hole.y == placed.y && hole.w == placed.w &&
                 hole.h == placed.h) {
-                return false;  // hidden whole
+                hidden = true;
+                return false;
             }
             holes_.push_back(hole);
         }
-        return true;
+        return holes_.size() <= kMostHoles;
     });
-    if (!shows) {
+    if (hidden) {
         return true;
     }
-    if (holes_.empty()) {
+    if (holes_.empty() || holes_.size() > kMostHoles) {
         return false;
     }
     parts_.clear();

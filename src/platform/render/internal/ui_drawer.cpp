@@ -37,8 +37,7 @@ bool sameRequest(const TextRequest& a, const TextRequest& b) {
 
 UiDrawer::UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& atlas,
                    LabelCache& labels, SDL_Texture* disc)
-    : renderer_(renderer),
-      textures_(textures),
+    : textures_(textures),
       atlas_(atlas),
       labels_(labels),
       disc_(disc),
@@ -146,7 +145,7 @@ void UiDrawer::setClip(const std::optional<Rect>& clip, float screenHeight) {
     list_->clip(clipArea_);
 }
 
-bool UiDrawer::plan(const UiElement& element, float screenHeight, Planned& into) {
+void UiDrawer::plan(const UiElement& element, float screenHeight, Planned& into) {
     into = {};
     const SceneObject& object = *element.object;
     Ref<UiImage> image = object.getComponent<UiImage>();
@@ -156,12 +155,12 @@ bool UiDrawer::plan(const UiElement& element, float screenHeight, Planned& into)
         into.text = text.get();
     }
     if (!into.drawsImage && into.text == nullptr) {
-        return false;
+        return;
     }
     if (element.clip && (element.clip->width <= 0 || element.clip->height <= 0)) {
         into.drawsImage = false;
         into.text = nullptr;
-        return false;
+        return;
     }
     if (element.clip) {
         into.clipArea = clipAreaOf(*element.clip, screenHeight);
@@ -176,7 +175,6 @@ bool UiDrawer::plan(const UiElement& element, float screenHeight, Planned& into)
         }
         into.image = planImage(*image, into, tint);
     }
-    return into.drawsImage;
 }
 
 UiDrawer::ImageDraw UiDrawer::planImage(const UiImage& image, const Planned& planned, Color tint) {

@@ -91,7 +91,7 @@ private:
         ImageDraw image;
     };
 
-    bool plan(const UiElement& element, float screenHeight, Planned& into);
+    void plan(const UiElement& element, float screenHeight, Planned& into);
     ImageDraw planImage(const UiImage& image, const Planned& planned, Color tint);
     void planCopy(const UiImage& image, SDL_Texture* uploaded, ImageDraw& draw);
     void planBlended(const UiImage& image, const std::optional<SDL_Rect>& clipArea,
@@ -115,7 +115,6 @@ private:
     SDL_Rect drawText(const UiText& text, const SDL_FRect& target, float scale);
     void setClip(const std::optional<Rect>& clip, float screenHeight);
 
-    SDL_Renderer* renderer_;
     TextureCache& textures_;
     GlyphAtlas& atlas_;
     LabelCache& labels_;
