@@ -124,13 +124,14 @@ TEST(CoverPassTest, AFillUnderTooManyCoversIsLeftWhole) {
     for (const std::size_t covers :
          {platform::CoverPass::kMostHoles, platform::CoverPass::kMostHoles + 1}) {
         platform::DrawList list;
-        list.fill(at(0, 0, 2000, 100), kShown);
+        const int width = static_cast<int>(covers) * 50;
+        list.fill(at(0, 0, width, 100), kShown);
         for (std::size_t i = 0; i < covers; ++i) {
             list.fill(at(static_cast<int>(i) * 50, 10, 40, 40), {0, 0, 200, 255});
         }
         platform::CoverPass pass;
-        const std::vector<SDL_Rect> parts = shownParts(pass.apply(list, 2000, 100));
-        const bool whole = parts.size() == 1 && parts[0].w == 2000 && parts[0].h == 100;
+        const std::vector<SDL_Rect> parts = shownParts(pass.apply(list, width, 100));
+        const bool whole = parts.size() == 1 && parts[0].w == width && parts[0].h == 100;
         EXPECT_EQ(whole, covers > platform::CoverPass::kMostHoles) << covers << " covers";
     }
 }

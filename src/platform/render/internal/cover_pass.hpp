@@ -15,12 +15,13 @@ namespace platform {
 // showing: the menu's background only between the cards, a card's white only around its
 // thumbnail, a tile's border only around its tile. The frame looks the same, since every pixel
 // left out is written over later. Cutting pays only where the rows are long: a hole narrower
-// than kShortestCut is left to be written twice, and so is a fill with more than kMostHoles (the
-// world's background under a zoomed-in picture's borders), which would cost more to cut.
+// than kShortestCut is left to be written twice, and so is a fill with more than kMostHoles,
+// which would cost more to cut than to write. (The category buttons' art alone makes a hundred
+// holes, one for each of its opaque rows.)
 class CoverPass {
 public:
     static constexpr int kShortestCut = 32;
-    static constexpr std::size_t kMostHoles = 32;
+    static constexpr std::size_t kMostHoles = 512;
 
     // The commands of `list` with each covered opaque fill cut to the parts that show (or left
     // out), for a target of width x height pixels; the list's own commands when nothing is
