@@ -8,7 +8,7 @@
 #include "platform/gui/font_lookup.hpp"
 #include "platform/gui/gui_font_atlas.hpp"
 #include "platform/render/frame_renderer.hpp"
-#include "platform/render/glyph_atlas.hpp"
+#include "platform/render/internal/glyph_atlas.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/render/draw_color.hpp"
+#include "platform/render/internal/draw_color.hpp"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/render/glyph_atlas.hpp"
-#include "platform/render/label_cache.hpp"
-#include "platform/render/text_layout.hpp"
+#include "platform/render/internal/glyph_atlas.hpp"
+#include "platform/render/internal/label_cache.hpp"
+#include "platform/render/internal/text_layout.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/image/texture.hpp"
-#include "platform/render/scaled_copy_cache.hpp"
+#include "platform/render/internal/scaled_copy_cache.hpp"
 #include "platform/render/sdl_ptr.hpp"
-#include "platform/render/texture_cache.hpp"
+#include "platform/render/internal/texture_cache.hpp"
 
 using platform::ScaledCopyCache;
 using platform::Texture;

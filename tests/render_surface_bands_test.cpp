@@ -10,14 +10,17 @@
 #include "platform/core/engine.hpp"
 #include "platform/image/sprite.hpp"
 #include "platform/image/texture.hpp"
-#include "platform/render/geometry_batch.hpp"
-#include "platform/render/glyph_atlas.hpp"
-#include "platform/render/label_cache.hpp"
+#include "platform/render/internal/draw_list.hpp"
+#include "platform/render/internal/geometry_batch.hpp"
+#include "platform/render/internal/glyph_atlas.hpp"
+#include "platform/render/internal/label_cache.hpp"
+#include "platform/render/internal/sdl_rasteriser.hpp"
+#include "platform/render/internal/surface_rasteriser.hpp"
+#include "platform/render/internal/texture_cache.hpp"
+#include "platform/render/internal/world_drawer.hpp"
 #include "platform/render/sdl_ptr.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_label_3d.hpp"
-#include "platform/render/texture_cache.hpp"
-#include "platform/render/world_drawer.hpp"
 #include "support/engine_fixture.hpp"
 
 using platform::Color;
@@ -27,21 +30,21 @@ namespace {
 constexpr int kWidth = 300;
 constexpr int kHeight = 200;
 
-// The world drawn by one software renderer: through SDL's own drawing, or straight into its
-// surface, which draws in bands.
+// The world drawn by one software renderer through either rasteriser: SDL's own drawing, or
+// the engine's writes straight into its surface, which draws in bands.
 struct Drawing {
-    Drawing(bool direct, const std::filesystem::path& fonts)
+    Drawing(bool intoSurface, const std::filesystem::path& fonts)
         : surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer(SDL_CreateSoftwareRenderer(surface.get())),
           textures(renderer.get()),
           atlas(renderer.get(), fonts),
           labels(renderer.get(), atlas),
           batch(renderer.get()),
-          world(textures, atlas, labels, batch) {
+          bySdl(renderer.get(), batch),
+          bySurface(renderer.get(), surface.get(), batch),
+          rasteriser(intoSurface ? static_cast<platform::Rasteriser*>(&bySurface) : &bySdl),
+          world(textures, atlas, labels) {
         SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
-        if (direct) {
-            batch.fillInto(surface.get());
-        }
     }
     // Starts from a surface of varied pixels, so what the camera does not cover shows too.
     void draw(const platform::Engine& engine, const platform::Camera& camera) {
@@ -58,9 +61,10 @@ struct Drawing {
         const SDL_Rect area{static_cast<int>(view.x),
                             static_cast<int>(static_cast<float>(kHeight) - view.y - view.height),
                             static_cast<int>(view.width), static_cast<int>(view.height)};
-        SDL_RenderSetClipRect(renderer.get(), &area);
-        world.draw(engine, camera);
-        SDL_RenderSetClipRect(renderer.get(), nullptr);
+        list.clear();
+        list.clip(area);
+        world.draw(engine, camera, list, rasteriser->writesPixels());
+        rasteriser->draw(list);
         SDL_RenderFlush(renderer.get());
     }
     std::uint32_t pixel(int x, int y) const {
@@ -77,7 +81,11 @@ struct Drawing {
     platform::GlyphAtlas atlas;
     platform::LabelCache labels;
     platform::GeometryBatch batch;
+    platform::SdlRasteriser bySdl;
+    platform::SurfaceRasteriser bySurface;
+    platform::Rasteriser* rasteriser;
     platform::WorldDrawer world;
+    platform::DrawList list;
 };
 
 // A small picture: border tiles under tiles under their numbers, a see-through tile and a

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/render/internal/surface_fill.hpp"
 #include "platform/render/sdl_ptr.hpp"
-#include "platform/render/surface_fill.hpp"
 
 namespace {
 

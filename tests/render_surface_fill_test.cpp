@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/blend_runs.hpp"
+#include "platform/render/internal/blend_runs.hpp"
 #include "platform/render/sdl_ptr.hpp"
-#include "platform/render/surface_fill.hpp"
+#include "platform/render/internal/surface_fill.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "platform/render/glyph_atlas.hpp"
-#include "platform/render/text_layout.hpp"
+#include "platform/render/internal/glyph_atlas.hpp"
+#include "platform/render/internal/text_layout.hpp"
 
 namespace {
 

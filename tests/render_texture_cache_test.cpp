@@ -7,7 +7,7 @@
 
 #include "platform/image/texture.hpp"
 #include "platform/render/sdl_ptr.hpp"
-#include "platform/render/texture_cache.hpp"
+#include "platform/render/internal/texture_cache.hpp"
 
 using platform::Color;
 using platform::Texture;

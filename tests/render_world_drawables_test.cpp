@@ -11,7 +11,7 @@
 #include "platform/image/texture.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_label_3d.hpp"
-#include "platform/render/world_drawables.hpp"
+#include "platform/render/internal/world_drawables.hpp"
 #include "support/engine_fixture.hpp"
 
 using platform::Rect;

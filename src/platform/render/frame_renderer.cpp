@@ -13,14 +13,17 @@
 #include "platform/core/resource_file.hpp"
 #include "platform/gui/font_lookup.hpp"
 #include "platform/gui/gui_renderer.hpp"
-#include "platform/render/draw_color.hpp"
-#include "platform/render/geometry_batch.hpp"
-#include "platform/render/glyph_atlas.hpp"
-#include "platform/render/label_cache.hpp"
+#include "platform/render/internal/draw_color.hpp"
+#include "platform/render/internal/draw_list.hpp"
+#include "platform/render/internal/geometry_batch.hpp"
+#include "platform/render/internal/glyph_atlas.hpp"
+#include "platform/render/internal/label_cache.hpp"
+#include "platform/render/internal/sdl_rasteriser.hpp"
+#include "platform/render/internal/surface_rasteriser.hpp"
+#include "platform/render/internal/texture_cache.hpp"
+#include "platform/render/internal/ui_drawer.hpp"
+#include "platform/render/internal/world_drawer.hpp"
 #include "platform/render/sdl_ptr.hpp"
-#include "platform/render/texture_cache.hpp"
-#include "platform/render/ui_drawer.hpp"
-#include "platform/render/world_drawer.hpp"
 #include "platform/services/log.hpp"
 
 namespace platform {
@@ -64,16 +67,21 @@ struct FrameRenderer::State {
           atlas(renderer.get(), assets / "fonts"),
           labels(renderer.get(), atlas),
           batch(renderer.get()),
+          bySdl(renderer.get(), batch),
           disc(loadUiImage(renderer.get(), assets / kDiscImage)),
-          world(textures, atlas, labels, batch),
-          ui(renderer.get(), textures, atlas, labels, batch, disc.get()),
+          world(textures, atlas, labels),
+          ui(renderer.get(), textures, atlas, labels, disc.get()),
           gui(renderer.get(), shownIn, assets / "fonts") {
+        if (baseSurface) {
+            intoSurface.emplace(renderer.get(), baseSurface.get(), batch);
+        }
         SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
         ensureTarget();
     }
 
     void ensureTarget();
     void drawWorld();
+    void drawUi();
     void guardedPass(const char* name, bool& reported, const std::function<void()>& pass);
 
     Engine& engine;
@@ -84,6 +92,10 @@ struct FrameRenderer::State {
     GlyphAtlas atlas;
     LabelCache labels;
     GeometryBatch batch;
+    SdlRasteriser bySdl;
+    std::optional<SurfaceRasteriser> intoSurface;  // offscreen only
+    Rasteriser* rasteriser = &bySdl;               // the one writing this frame's pixels
+    DrawList list;                                 // the pass being drawn
     SdlPtr<SDL_Texture> disc;
     WorldDrawer world;
     UiDrawer ui;
@@ -106,11 +118,12 @@ void FrameRenderer::State::ensureTarget() {
         SDL_SetRenderTarget(renderer.get(), target.get());
         return;
     }
+    rasteriser = &bySdl;
     SDL_SetRenderTarget(renderer.get(), nullptr);
     target.reset();
     // Offscreen, the frame is drawn on the surface itself while the screen keeps the size it
-    // had at the start, so opaque fills can write its pixels directly; any other size gets a
-    // texture, as a window always does.
+    // had at the start, so the engine writes its pixels (SurfaceRasteriser); any other size gets
+    // a texture that SDL draws on, as a window always does.
     const bool onBase =
         baseSurface && baseSurface->w == wantedWidth && baseSurface->h == wantedHeight;
     if (!onBase) {
@@ -121,7 +134,9 @@ void FrameRenderer::State::ensureTarget() {
                                      SDL_GetError());
         }
     }
-    batch.fillInto(onBase ? baseSurface.get() : nullptr);
+    if (onBase) {
+        rasteriser = &*intoSurface;
+    }
     width = wantedWidth;
     height = wantedHeight;
     SDL_SetRenderTarget(renderer.get(), target.get());
@@ -164,9 +179,16 @@ void FrameRenderer::State::drawWorld() {
     const SDL_Rect area{static_cast<int>(view.x),
                         static_cast<int>(static_cast<float>(height) - view.y - view.height),
                         static_cast<int>(view.width), static_cast<int>(view.height)};
-    SDL_RenderSetClipRect(renderer.get(), &area);
-    world.draw(engine, *camera);  // its background first
-    SDL_RenderSetClipRect(renderer.get(), nullptr);
+    list.clear();
+    list.clip(area);
+    world.draw(engine, *camera, list, rasteriser->writesPixels());  // its background first
+    rasteriser->draw(list);
+}
+
+void FrameRenderer::State::drawUi() {
+    list.clear();
+    ui.draw(engine, list, rasteriser->writesPixels());
+    rasteriser->draw(list);
 }
 
 void FrameRenderer::checkAssets(const std::filesystem::path& assetsFolder) {
@@ -218,9 +240,9 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, SDL_Window*
             alive->guardedPass("world", alive->worldReported, [&] { alive->drawWorld(); });
         }
     });
-    engine.addDrawPass(200, [weak](Engine& running) {
+    engine.addDrawPass(200, [weak](Engine&) {
         if (auto alive = weak.lock()) {
-            alive->guardedPass("UI", alive->uiReported, [&] { alive->ui.draw(running); });
+            alive->guardedPass("UI", alive->uiReported, [&] { alive->drawUi(); });
         }
     });
     engine.addDrawPass(300, [weak](Engine& running) {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/rect.hpp"
 #include "platform/gui/gui_frame.hpp"
 #include "platform/image/png_codec.hpp"
-#include "platform/image/sprite.hpp"
 #include "platform/image/texture.hpp"
 #include "platform/render/drawn_text.hpp"
 
@@ -25,7 +25,8 @@ class Engine;
 // passes, is when routines waiting for the end of the frame run. Headless, the renderer is SDL's
 // software renderer and needs no display: it draws on a surface of the screen size it starts
 // with (and on a texture at any other size); in a window it draws into a texture, which
-// present() shows.
+// present() shows. Each frame's pixels are written by the one rasteriser chosen for it: the
+// engine's own writes into that surface while the screen keeps its starting size, SDL otherwise.
 class FrameRenderer {
 public:
     // Throws MissingResourceError naming the first missing font or UI image.

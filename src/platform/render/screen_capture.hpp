@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/image/sprite.hpp"
+#include "platform/core/rect.hpp"
 #include "platform/image/texture.hpp"
 
 namespace platform {

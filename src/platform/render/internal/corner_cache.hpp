@@ -1,0 +1,60 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/internal/draw_list.hpp"
+#include "platform/render/internal/surface_fill.hpp"
+
+namespace platform {
+
+// The corners of opaque rounded panels as SDL draws them over a plain colour: a quarter of the
+// UI's disc scaled to the corner, tinted and blended over the panel's background. Almost every
+// corner of the menu lies on one background colour, so SDL draws each kind once, onto a
+// scratch texture filled with that colour, and the result is kept and copied as it is from
+// then on. Corners the last frame did not draw are dropped when the next one ends.
+class CornerCache {
+public:
+    CornerCache(SDL_Renderer* renderer, SDL_Texture* disc) : renderer_(renderer), disc_(disc) {}
+
+    // The `uv` part of the disc drawn as a width x height corner in `color` over `below`, in
+    // the surface's format; null when SDL cannot make it. Leaves the render target as it was
+    // (the caller sets its clip rectangle again).
+    const SurfaceImage* get(int width, int height, const UvRect& uv, SDL_Color color,
+                            SDL_Color below);
+    void endFrame();
+
+private:
+    struct Key {
+        int width;
+        int height;
+        int quarter;  // which of the disc's four
+        std::uint32_t color;
+        std::uint32_t below;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return (static_cast<std::size_t>(key.width) * 73856093u) ^
+                   (static_cast<std::size_t>(key.height) * 19349663u) ^
+                   (static_cast<std::size_t>(key.quarter) * 83492791u) ^
+                   (static_cast<std::size_t>(key.color) * 2654435761u) ^ key.below;
+        }
+    };
+    struct Entry {
+        std::vector<std::uint32_t> pixels;
+        SurfaceImage image;
+        bool used = false;
+    };
+    bool make(Entry& entry, int width, int height, const UvRect& uv, SDL_Color color,
+              SDL_Color below);
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* disc_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+};
+
+}  // namespace platform

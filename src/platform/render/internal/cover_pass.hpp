@@ -1,0 +1,65 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/internal/draw_list.hpp"
+
+namespace platform {
+
+// Hides what later opaque drawing covers, in one pass over a draw list. A fill and an unscaled,
+// unblended copy with its pixels write every pixel of their rectangle (cut to their clip)
+// whatever lies below, so an opaque fill drawn before them needs to write only what they leave
+// showing: the menu's background only between the cards, a card's white only around its
+// thumbnail, a tile's border only around its tile. The frame looks the same, since every pixel
+// left out is written over later. Cutting pays only where the rows are long: a hole narrower
+// than kShortestCut is left to be written twice, and so is a fill with more than kMostHoles,
+// which would cost more to cut than to write. (The category buttons' art alone makes a hundred
+// holes, one for each of its opaque rows.)
+class CoverPass {
+public:
+    static constexpr int kShortestCut = 32;
+    static constexpr std::size_t kMostHoles = 512;
+
+    // The commands of `list` with each covered opaque fill cut to the parts that show (or left
+    // out), for a target of width x height pixels; the list's own commands when nothing is
+    // covered.
+    const std::vector<DrawCommand>& apply(const DrawList& list, int width, int height);
+
+private:
+    struct Cover {
+        std::uint32_t command;
+        SDL_Rect rect;
+    };
+    struct Candidate {
+        std::uint32_t command;
+        SDL_Rect placed;  // every pixel the fill writes, before its clip
+    };
+    void fileCovers(int width, int height);
+    // Cuts the fill's parts into cut_; false when nothing covers it.
+    bool cut(const Candidate& fill, const DrawCommand& command);
+
+    std::vector<Cover> covers_;
+    std::vector<Candidate> candidates_;
+    // Covers by the cells of the screen they reach: cell c's from cellStarts_[c] up to [c + 1],
+    // in drawing order.
+    int cellColumns_ = 0;
+    int cellRows_ = 0;
+    std::vector<std::uint32_t> cellStarts_;
+    std::vector<std::uint32_t> inCells_;
+    std::vector<std::uint32_t> seen_;  // by cover: the fill that last looked at it, plus one
+    std::vector<SDL_Rect> holes_;
+    std::vector<SDL_Rect> parts_;
+    std::vector<int> rows_;
+    std::vector<SDL_Rect> spans_;
+    std::vector<DrawCommand> cut_;
+};
+
+// `from` without `holes` (each inside it), as rectangles that do not overlap, top to bottom.
+void subtractRects(const SDL_Rect& from, const std::vector<SDL_Rect>& holes,
+                   std::vector<SDL_Rect>& parts, std::vector<int>& rows,
+                   std::vector<SDL_Rect>& spans);
+
+}  // namespace platform

@@ -1,0 +1,183 @@
+#include "platform/render/internal/glyph_atlas.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/resource_file.hpp"
+#include "platform/gui/font_lookup.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr int kAtlasSide = GlyphAtlas::kSide;
+constexpr int kPadding = 1;
+constexpr std::array<int, 10> kBuckets{8, 11, 16, 22, 32, 45, 64, 90, 128, 180};
+
+void ensureTtf() {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    }
+}
+
+}  // namespace
+
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder)
+    : renderer_(renderer) {
+    for (int face = 0; face < kFontFaceCount; ++face) {
+        fileBytes_[static_cast<std::size_t>(face)] =
+            readResourceFile(fontFile(fontsFolder, static_cast<FontFace>(face)), "font");
+    }
+    ensureTtf();
+    // Zeroed pages cost no memory until a glyph lands on them.
+    coverage_.reset(static_cast<std::uint8_t*>(std::calloc(kAtlasSide, kAtlasSide)));
+    if (!coverage_) {
+        throw std::runtime_error("cannot make the glyph atlas");
+    }
+}
+
+SDL_Texture* GlyphAtlas::texture() {
+    if (texture_) {
+        return texture_.get();
+    }
+    texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     kAtlasSide, kAtlasSide));
+    if (!texture_) {
+        throw std::runtime_error(std::string("cannot make the glyph atlas: ") + SDL_GetError());
+    }
+    // Every glyph so far, white ink over its coverage, a strip of rows at a time.
+    constexpr int kStripRows = 64;
+    std::vector<Uint32> strip(static_cast<std::size_t>(kAtlasSide) * kStripRows);
+    for (int row = 0; row < kAtlasSide; row += kStripRows) {
+        const std::uint8_t* from = coverage_.get() + static_cast<std::size_t>(row) * kAtlasSide;
+        for (std::size_t i = 0; i < strip.size(); ++i) {
+            strip[i] = static_cast<Uint32>(from[i]) << 24 | 0x00FFFFFF;
+        }
+        const SDL_Rect rows{0, row, kAtlasSide, kStripRows};
+        SDL_UpdateTexture(texture_.get(), &rows, strip.data(), kAtlasSide * 4);
+    }
+    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
+    return texture_.get();
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    fonts_.clear();
+}
+
+UvRect GlyphAtlas::uvOf(const SDL_Rect& source) {
+    const auto side = static_cast<float>(kSide);
+    return {static_cast<float>(source.x) / side, static_cast<float>(source.y) / side,
+            static_cast<float>(source.x + source.w) / side,
+            static_cast<float>(source.y + source.h) / side};
+}
+
+int GlyphAtlas::bucketFor(float pixelSize) {
+    for (const int bucket : kBuckets) {
+        if (static_cast<float>(bucket) >= pixelSize) {
+            return bucket;
+        }
+    }
+    return kBuckets.back();
+}
+
+TTF_Font* GlyphAtlas::font(FontFace face, int bucket) {
+    const std::uint32_t key =
+        static_cast<std::uint32_t>(face) << 16 | static_cast<std::uint32_t>(bucket);
+    auto found = fonts_.find(key);
+    if (found != fonts_.end()) {
+        return found->second.get();
+    }
+    const auto& bytes = fileBytes_[static_cast<std::size_t>(face)];
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* opened = TTF_OpenFontRW(source, 1, bucket);
+    if (opened == nullptr) {
+        throw std::runtime_error(std::string("cannot open font ") + fontFileName(face) + ": " +
+                                 TTF_GetError());
+    }
+    fonts_.emplace(key, SdlPtr<TTF_Font>(opened));
+    return opened;
+}
+
+float GlyphAtlas::heightRatio(FontFace face) {
+    constexpr int kProbe = 64;
+    return static_cast<float>(TTF_FontHeight(font(face, kProbe))) / kProbe;
+}
+
+GlyphAtlas::Metrics GlyphAtlas::metrics(FontFace face, int bucket) {
+    TTF_Font* opened = font(face, bucket);
+    return {static_cast<float>(TTF_FontHeight(opened)),
+            static_cast<float>(TTF_FontLineSkip(opened))};
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::glyph(FontFace face, int bucket, char32_t codePoint) {
+    const std::uint64_t key = static_cast<std::uint64_t>(face) << 56 |
+                              static_cast<std::uint64_t>(bucket) << 32 | codePoint;
+    auto found = glyphs_.find(key);
+    if (found != glyphs_.end()) {
+        return found->second;
+    }
+    TTF_Font* opened = font(face, bucket);
+    const char32_t shown = TTF_GlyphIsProvided32(opened, codePoint) != 0 ? codePoint : U'?';
+    return glyphs_.emplace(key, rasterise(opened, shown)).first->second;
+}
+
+GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* opened, char32_t codePoint) {
+    Glyph made;
+    int minX = 0;
+    int maxX = 0;
+    int minY = 0;
+    int maxY = 0;
+    int advance = 0;
+    if (TTF_GlyphMetrics32(opened, codePoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+        made.advance = static_cast<float>(advance);
+    }
+    if (codePoint == U' ' || maxX <= minX) {
+        return made;
+    }
+    SdlPtr<SDL_Surface> cell(TTF_RenderGlyph32_Blended(opened, codePoint, {255, 255, 255, 255}));
+    if (!cell) {
+        return made;
+    }
+    if (shelfX_ + cell->w + kPadding > kAtlasSide) {
+        shelfX_ = 0;
+        shelfY_ += shelfHeight_ + kPadding;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + cell->h > kAtlasSide || cell->w > kAtlasSide) {
+        if (!fullReported_ && Engine::currentOrNull() != nullptr) {
+            logLine("the glyph atlas is full: some text is not drawn");
+        }
+        fullReported_ = true;
+        return made;
+    }
+    SDL_Rect place{shelfX_, shelfY_, cell->w, cell->h};
+    SdlPtr<SDL_Surface> white(SDL_ConvertSurfaceFormat(cell.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!white) {
+        return made;
+    }
+    // White ink: the colour is the same everywhere, only the coverage is kept.
+    for (int y = 0; y < white->h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(white->pixels) + y * white->pitch);
+        std::uint8_t* into =
+            coverage_.get() + static_cast<std::size_t>(place.y + y) * kAtlasSide + place.x;
+        for (int x = 0; x < white->w; ++x) {
+            into[x] = static_cast<std::uint8_t>(row[x] >> 24);
+            row[x] = row[x] | 0x00FFFFFF;
+        }
+    }
+    if (texture_) {
+        SDL_UpdateTexture(texture_.get(), &place, white->pixels, white->pitch);
+    }
+    shelfX_ += cell->w + kPadding;
+    shelfHeight_ = std::max(shelfHeight_, cell->h);
+    made.source = place;
+    return made;
+}
+
+}  // namespace platform

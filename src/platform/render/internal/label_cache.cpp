@@ -1,0 +1,250 @@
+#include "platform/render/internal/label_cache.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+// The whole pixels SDL's software renderer cuts a glyph's rectangle to: GeometryBatch hands it
+// corners (x, y) and (x + w, y + h), and SDL truncates the corner and the size it takes from them.
+SDL_Rect drawnPixels(const SDL_FRect& target) {
+    const float right = target.x + target.w;
+    const float bottom = target.y + target.h;
+    return {static_cast<int>(target.x), static_cast<int>(target.y),
+            static_cast<int>(right - target.x), static_cast<int>(bottom - target.y)};
+}
+
+// Whether every edge of the glyph lies within kFarthestPixel of the corner (none is NaN).
+bool withinReach(const SDL_FRect& target) {
+    constexpr float reach = LabelCache::kFarthestPixel;
+    return std::fabs(target.x) <= reach && std::fabs(target.y) <= reach &&
+           std::fabs(target.x + target.w) <= reach && std::fabs(target.y + target.h) <= reach;
+}
+
+void append(std::string& key, const void* bytes, std::size_t size) {
+    key.append(static_cast<const char*>(bytes), size);
+}
+
+// A tinted glyph's pixel as SDL computes it: white ink times the colour.
+Uint32 tint(Uint32 pixel, SDL_Color color) {
+    auto channel = [](Uint32 value, Uint8 by) { return (value & 0xFF) * by / 255; };
+    return channel(pixel >> 24, color.a) << 24 | channel(pixel >> 16, color.r) << 16 |
+           channel(pixel >> 8, color.g) << 8 | channel(pixel, color.b);
+}
+
+// `top` over `below`, both with straight alpha: where glyph boxes overlap.
+Uint32 over(Uint32 top, Uint32 below) {
+    const Uint32 topAlpha = top >> 24;
+    const Uint32 belowAlpha = (below >> 24) * (255 - topAlpha) / 255;
+    const Uint32 alpha = topAlpha + belowAlpha;
+    if (alpha == 0) {
+        return 0;
+    }
+    Uint32 mixed = alpha << 24;
+    for (const int shift : {16, 8, 0}) {
+        const Uint32 value =
+            (((top >> shift) & 0xFF) * topAlpha + ((below >> shift) & 0xFF) * belowAlpha) / alpha;
+        mixed |= value << shift;
+    }
+    return mixed;
+}
+
+// A glyph's cell of the atlas as the texture holds it: white ink over its coverage.
+SdlPtr<SDL_Surface> glyphPixels(const GlyphAtlas& atlas, const SDL_Rect& source) {
+    SdlPtr<SDL_Surface> cell(
+        SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!cell) {
+        return cell;
+    }
+    for (int y = 0; y < source.h; ++y) {
+        const std::uint8_t* from = atlas.coverage() +
+                                   static_cast<std::size_t>(source.y + y) * GlyphAtlas::kSide +
+                                   source.x;
+        auto* into =
+            reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(cell->pixels) + y * cell->pitch);
+        for (int x = 0; x < source.w; ++x) {
+            into[x] = static_cast<Uint32>(from[x]) << 24 | 0x00FFFFFF;
+        }
+    }
+    return cell;
+}
+
+bool sameRequest(const TextRequest& a, const TextRequest& b) {
+    return a.face == b.face && a.pixelSize == b.pixelSize && a.box.x == b.box.x &&
+           a.box.y == b.box.y && a.box.w == b.box.w && a.box.h == b.box.h &&
+           a.alignment == b.alignment && a.wrap == b.wrap;
+}
+
+bool sameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+void LabelCache::use(std::uint64_t& lastFrame, std::size_t& used) const {
+    if (lastFrame != frame_) {
+        lastFrame = frame_;
+        ++used;
+    }
+}
+
+void LabelCache::startFrame() {
+    // What an owner remembers outlives no entry: both go when the last frame did not use them.
+    // A frame that used them all, as a still picture's does, leaves nothing to look for.
+    if (entriesUsed_ < entries_.size()) {
+        std::erase_if(entries_,
+                      [this](const auto& item) { return item.second.lastFrame < frame_; });
+    }
+    if (rememberedUsed_ < remembered_.size()) {
+        std::erase_if(remembered_,
+                      [this](const auto& item) { return item.second.lastFrame < frame_; });
+    }
+    entriesUsed_ = 0;
+    rememberedUsed_ = 0;
+    ++frame_;
+}
+
+std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std::size_t count,
+                                                 SDL_Color color, bool withTexture) {
+    Entry* found = nullptr;
+    return find(glyphs, count, color, withTexture, found);
+}
+
+std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, std::string_view text,
+                                                    const TextRequest& request, SDL_Color color,
+                                                    bool withTexture, TextLayouter& layouter,
+                                                    std::vector<PlacedGlyph>& glyphs) {
+    auto known = remembered_.find(owner);
+    if (known != remembered_.end()) {
+        Remembered& last = known->second;
+        if (last.text == text && sameRequest(last.request, request) &&
+            sameColor(last.color, color) && last.withTexture == withTexture) {
+            use(last.lastFrame, rememberedUsed_);
+            use(last.entry->lastFrame, entriesUsed_);
+            return last.baked;
+        }
+    }
+    glyphs.clear();
+    if (request.pixelSize <= kLargestPixelSize) {
+        layouter.layOut(text, request, glyphs);
+    }
+    Entry* entry = nullptr;
+    const std::optional<Baked> baked =
+        find(glyphs.data(), glyphs.size(), color, withTexture, entry);
+    if (!baked) {
+        if (known != remembered_.end()) {
+            rememberedUsed_ -= known->second.lastFrame == frame_ ? 1 : 0;
+            remembered_.erase(known);
+        }
+        return baked;
+    }
+    Remembered& kept = known != remembered_.end() ? known->second : remembered_[owner];
+    kept.text.assign(text);
+    kept.request = request;
+    kept.color = color;
+    kept.withTexture = withTexture;
+    kept.entry = entry;
+    kept.baked = *baked;
+    use(kept.lastFrame, rememberedUsed_);
+    return baked;
+}
+
+std::optional<LabelCache::Baked> LabelCache::find(const PlacedGlyph* glyphs, std::size_t count,
+                                                  SDL_Color color, bool withTexture,
+                                                  Entry*& entryFound) {
+    cuts_.clear();
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = INT_MIN;
+    int bottom = INT_MIN;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!withinReach(glyphs[i].target)) {
+            return std::nullopt;
+        }
+        const SDL_Rect target = drawnPixels(glyphs[i].target);
+        if (target.w <= 0 || target.h <= 0) {
+            continue;
+        }
+        cuts_.push_back({glyphs[i].source, target});
+        left = std::min(left, target.x);
+        top = std::min(top, target.y);
+        right = std::max(right, target.x + target.w);
+        bottom = std::max(bottom, target.y + target.h);
+    }
+    if (cuts_.empty() || static_cast<std::int64_t>(right - left) * (bottom - top) > kLargestArea) {
+        return std::nullopt;
+    }
+    key_.clear();
+    append(key_, &color, sizeof color);
+    for (Cut& cut : cuts_) {
+        cut.target.x -= left;
+        cut.target.y -= top;
+        append(key_, &cut, sizeof cut);
+    }
+    auto found = entries_.find(std::string_view(key_));
+    if (found == entries_.end()) {
+        Entry made;
+        made.width = right - left;
+        made.height = bottom - top;
+        bake(made, color);
+        found = entries_.emplace(key_, std::move(made)).first;
+    }
+    Entry& entry = found->second;
+    entryFound = &entry;
+    use(entry.lastFrame, entriesUsed_);
+    if (withTexture && !entry.texture) {
+        makeTexture(entry);
+    }
+    return Baked{
+        entry.texture.get(),
+        {entry.pixels.data(), entry.width, entry.height, entry.runs ? &*entry.runs : nullptr},
+        {static_cast<float>(left), static_cast<float>(top), static_cast<float>(entry.width),
+         static_cast<float>(entry.height)}};
+}
+
+void LabelCache::bake(Entry& entry, SDL_Color color) {
+    const int width = entry.width;
+    std::vector<Uint32>& pixels = entry.pixels;
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(entry.height), 0);
+    for (Cut& cut : cuts_) {
+        SdlPtr<SDL_Surface> glyph = glyphPixels(atlas_, cut.source);
+        // The same linear scaling SDL applies when it draws the glyph itself.
+        SdlPtr<SDL_Surface> scaled(SDL_CreateRGBSurfaceWithFormat(0, cut.target.w, cut.target.h, 32,
+                                                                  SDL_PIXELFORMAT_ARGB8888));
+        if (!glyph || !scaled ||
+            SDL_SoftStretchLinear(glyph.get(), nullptr, scaled.get(), nullptr) != 0) {
+            throw std::runtime_error(std::string("cannot draw a label: ") + SDL_GetError());
+        }
+        for (int y = 0; y < cut.target.h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const std::uint8_t*>(scaled->pixels) + y * scaled->pitch);
+            Uint32* into =
+                pixels.data() + static_cast<std::size_t>(cut.target.y + y) * width + cut.target.x;
+            for (int x = 0; x < cut.target.w; ++x) {
+                const Uint32 pixel = tint(row[x], color);
+                into[x] = into[x] >> 24 == 0 ? pixel : over(pixel, into[x]);
+            }
+        }
+    }
+    const SurfaceImage image{pixels.data(), width, entry.height};
+    if (BlendRuns::pay(image)) {
+        entry.runs.emplace(image);
+    }
+}
+
+void LabelCache::makeTexture(Entry& entry) {
+    entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, entry.width, entry.height));
+    if (!entry.texture) {
+        throw std::runtime_error(std::string("cannot make a label texture: ") + SDL_GetError());
+    }
+    SDL_UpdateTexture(entry.texture.get(), nullptr, entry.pixels.data(), entry.width * 4);
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/render/internal/draw_list.hpp"
+
+namespace platform {
+
+// Where a frame's pixels are written. Each pass of the frame (the world, the UI) records what it
+// draws into a draw list and hands it to the one rasteriser the frame renderer chose for the
+// frame: SDL's renderer (SdlRasteriser), or the engine's own writes into the software
+// renderer's surface (SurfaceRasteriser), which place and blend every pixel as SDL would.
+class Rasteriser {
+public:
+    virtual ~Rasteriser() = default;
+    // Whether it writes copies from their pixels itself: the drawers then keep the pixels of
+    // what they copy and plan what only pixels allow (labels kept blended onto what lies under
+    // them, fills cut around what covers them).
+    virtual bool writesPixels() const = 0;
+    // Draws the list in order onto the renderer's target; its clips hold for this list alone.
+    virtual void draw(const DrawList& list) = 0;
+};
+
+}  // namespace platform

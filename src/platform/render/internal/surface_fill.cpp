@@ -1,0 +1,553 @@
+#include "platform/render/internal/surface_fill.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+// The surface's rows, read once for a copy: written pixels could be the surface's own fields
+// for all the compiler knows, so it would read them again for every row.
+class Rows {
+public:
+    explicit Rows(SDL_Surface* surface)
+        : pixels_(static_cast<std::uint8_t*>(surface->pixels)), pitch_(surface->pitch) {}
+    std::uint32_t* operator[](int row) const {
+        return reinterpret_cast<std::uint32_t*>(pixels_ +
+                                                static_cast<std::ptrdiff_t>(row) * pitch_);
+    }
+
+private:
+    std::uint8_t* pixels_;
+    std::ptrdiff_t pitch_;
+};
+
+std::uint32_t* rowOf(SDL_Surface* surface, int row) {
+    return Rows(surface)[row];
+}
+
+// SDL_IntersectRect's cut, made here: it runs for every fill and copy of a frame, thousands of
+// calls into the library otherwise. `cut` is whole only when it returns true.
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& cut) {
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) {
+        return false;
+    }
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    cut = {left, top, std::min(a.x + a.w, b.x + b.w) - left, std::min(a.y + a.h, b.y + b.h) - top};
+    return cut.w > 0 && cut.h > 0;
+}
+
+// The area's rows inside the target's band: where fills and unscaled copies may write.
+SDL_Rect bandOf(const SurfaceTarget& into) {
+    const int top = std::max(into.area.y, into.firstRow);
+    const int bottom = std::min(into.area.y + into.area.h, into.endRow);
+    return {into.area.x, top, into.area.w, std::max(bottom - top, 0)};
+}
+
+// Pixels written at once by fillRow: a few vector stores.
+constexpr int kChunk = 8;
+
+// A row of one colour. A tile's rows are short and their widths vary by a pixel as its edges
+// round, so the row goes in whole chunks, the last overlapping the one before: the same few
+// stores whatever the width, and no pixel-by-pixel end whose length is mispredicted.
+void fillRow(std::uint32_t* line, int width, const std::array<std::uint32_t, kChunk>& chunk) {
+    if (width < kChunk) {
+        std::fill_n(line, width, chunk[0]);
+        return;
+    }
+    for (int x = 0; x + kChunk < width; x += kChunk) {
+        std::memcpy(line + x, chunk.data(), sizeof chunk);
+    }
+    std::memcpy(line + width - kChunk, chunk.data(), sizeof chunk);
+}
+
+// A row copied as it is, in chunks like fillRow's: a label's opaque runs are a few pixels long.
+void copyRow(const std::uint32_t* from, std::uint32_t* into, int width) {
+    if (width < kChunk) {
+        std::copy_n(from, width, into);
+        return;
+    }
+    for (int x = 0; x + kChunk < width; x += kChunk) {
+        std::memcpy(into + x, from + x, kChunk * sizeof *from);
+    }
+    std::memcpy(into + width - kChunk, from + width - kChunk, kChunk * sizeof *from);
+}
+
+// Calls `fill(line, count)` for each row of a placed fill inside the target's band.
+template <typename Fill>
+void eachFillSpan(const SurfaceTarget& into, const SDL_Rect& placed, Fill fill) {
+    const int top = std::max(placed.y, into.firstRow);
+    const int bottom = std::min(placed.y + placed.h, into.endRow);
+    for (int row = top; row < bottom; ++row) {
+        fill(rowOf(into.surface, row) + placed.x, placed.w);
+    }
+}
+
+std::uint32_t channel(std::uint32_t pixel, int shift) {
+    return (pixel >> shift) & 0xFF;
+}
+
+std::uint32_t pack(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// SDL's blend of an unscaled, untinted copy: each channel is source times alpha plus below times
+// the rest, each product shifted down by 8 bits on its own; the source's alpha counts as 255.
+// A pixel of alpha 0 leaves below as it is and one of alpha 255 replaces it; this is the rest.
+inline std::uint32_t mixAlpha(std::uint32_t source, std::uint32_t below) {
+    // Red and blue, then green and alpha, two channels to a product: each stays in its own
+    // byte, and no sum carries, since the two shares of a channel add up to at most 254.
+    const std::uint32_t alpha = source >> 24;
+    const std::uint32_t keep = 255 - alpha;
+    const std::uint32_t top = ((source & 0xFF00FF) * alpha >> 8 & 0xFF00FF) |
+                              ((source & 0xFF00) * alpha >> 8 & 0xFF00) | (255 * alpha >> 8) << 24;
+    const std::uint32_t under = ((below & 0xFF00FF) * keep >> 8 & 0xFF00FF) |
+                                ((below & 0xFF00) * keep >> 8 & 0xFF00) |
+                                ((below >> 24) * keep >> 8) << 24;
+    return top + under;
+}
+
+inline std::uint32_t blendPixelAlpha(std::uint32_t source, std::uint32_t below) {
+    const std::uint32_t alpha = source >> 24;
+    if (alpha == 0) {
+        return below;
+    }
+    if (alpha == 255) {
+        return source;
+    }
+    return mixAlpha(source, below);
+}
+
+// A row of blendPixelAlpha without a branch: a label's pixels switch between clear, ink and
+// edge too often to guess. Made once for a copy, it keeps its constants at hand for every row.
+class RowBlend {
+public:
+    void operator()(const std::uint32_t* from, std::uint32_t* into, int count) const {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= count; x += 4) {
+            blendFour(from + x, into + x);
+        }
+#endif
+        for (; x < count; ++x) {
+            const std::uint32_t source = from[x];
+            const std::uint32_t below = into[x];
+            const std::uint32_t alpha = source >> 24;
+            const std::uint32_t mixed = mixAlpha(source, below);
+            into[x] = alpha == 0 ? below : alpha == 255 ? source : mixed;
+        }
+    }
+
+private:
+#if defined(__SSE2__)
+    // Four pixels at once, each channel in a 16-bit lane: the products of 8-bit values fit, so
+    // one multiply covers eight channels where the compiler would take two for 32 bits.
+    void blendFour(const std::uint32_t* from, std::uint32_t* into) const {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i alpha = _mm_srli_epi32(source, 24);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero_);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) {
+            return;
+        }
+        auto* at = reinterpret_cast<__m128i*>(into);
+        const __m128i below = _mm_loadu_si128(at);
+        const __m128i mixed = _mm_packus_epi16(
+            mix(_mm_unpacklo_epi8(source, zero_), _mm_unpacklo_epi8(below, zero_)),
+            mix(_mm_unpackhi_epi8(source, zero_), _mm_unpackhi_epi8(below, zero_)));
+        const __m128i whole = _mm_cmpeq_epi32(alpha, opaque_);
+        const __m128i kept =
+            _mm_or_si128(_mm_and_si128(clear, below), _mm_and_si128(whole, source));
+        _mm_storeu_si128(at,
+                         _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, whole), mixed), kept));
+    }
+    // Two pixels, one channel a lane.
+    __m128i mix(__m128i source, __m128i below) const {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+        // The source's alpha counts as 255.
+        const __m128i top =
+            _mm_or_si128(_mm_andnot_si128(alphaLanes_, source), _mm_and_si128(alphaLanes_, full_));
+        return _mm_add_epi16(
+            _mm_srli_epi16(_mm_mullo_epi16(top, alpha), 8),
+            _mm_srli_epi16(_mm_mullo_epi16(below, _mm_sub_epi16(full_, alpha)), 8));
+    }
+
+    const __m128i zero_ = _mm_setzero_si128();
+    const __m128i full_ = _mm_set1_epi16(255);
+    const __m128i alphaLanes_ = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i opaque_ = _mm_set1_epi32(255);
+#endif
+};
+
+struct Tint {
+    SDL_Color color;
+    bool modulatesColor;
+    bool modulatesAlpha;
+};
+
+// SDL's general copy of one pixel (scaled or tinted): tint, then straight alpha over `below`.
+std::uint32_t copyPixel(std::uint32_t source, std::uint32_t below, const Tint& tint, bool blend) {
+    std::uint32_t r = channel(source, 16);
+    std::uint32_t g = channel(source, 8);
+    std::uint32_t b = channel(source, 0);
+    std::uint32_t a = channel(source, 24);
+    if (tint.modulatesColor) {
+        r = r * tint.color.r / 255;
+        g = g * tint.color.g / 255;
+        b = b * tint.color.b / 255;
+    }
+    if (tint.modulatesAlpha) {
+        a = a * tint.color.a / 255;
+    }
+    if (!blend) {
+        return pack(a, r, g, b);
+    }
+    if (a < 255) {
+        r = r * a / 255;
+        g = g * a / 255;
+        b = b * a / 255;
+    }
+    const std::uint32_t keep = 255 - a;
+    return pack(a + keep * channel(below, 24) / 255, r + keep * channel(below, 16) / 255,
+                g + keep * channel(below, 8) / 255, b + keep * channel(below, 0) / 255);
+}
+
+// The blended copy of `cut`'s rows from the image's runs, the source's column `source.x`
+// landing at `cut.x`. When the area cuts the image's sides, each span is cut to the columns
+// from `source.x` on that show; a label wholly inside, the most of them, takes its spans whole.
+template <bool kCutSides>
+void blendRuns(SDL_Surface* surface, const SurfaceImage& image, const SDL_Rect& source,
+               const SDL_Rect& cut) {
+    const Rows rows(surface);
+    const RowBlend blend;
+    const BlendRuns& runs = *image.runs;
+    const int left = source.x;
+    const int right = source.x + cut.w;
+    for (int row = 0; row < cut.h; ++row) {
+        const std::uint32_t* from =
+            image.pixels + static_cast<std::ptrdiff_t>(source.y + row) * image.width;
+        std::uint32_t* into = rows[cut.y + row] + cut.x;
+        // Each span, cut to the columns that show, as `write(from, into, count)`.
+        auto walk = [&](std::span<const BlendRuns::Span> spans, auto write) {
+            for (const BlendRuns::Span& span : spans) {
+                const int begin = kCutSides ? std::max(span.begin, left) : span.begin;
+                const int end = kCutSides ? std::min(span.end, right) : span.end;
+                if (begin < end) {
+                    write(from + begin, into + (begin - left), end - begin);
+                }
+            }
+        };
+        walk(runs.copied(source.y + row), copyRow);
+        walk(runs.blended(source.y + row), blend);
+    }
+}
+
+// An unscaled copy: the target cut to the drawable area, the source moved with it.
+void copyUnscaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage& image,
+                  SDL_Rect source, SDL_Rect target, const Tint& tint, bool blend) {
+    SDL_Rect cut;
+    if (!intersect(target, area, cut)) {
+        return;
+    }
+    source.x += cut.x - target.x;
+    source.y += cut.y - target.y;
+    const bool plain = !tint.modulatesColor && !tint.modulatesAlpha;
+    if (plain && blend && image.runs != nullptr) {
+        if (source.x == 0 && cut.w == image.width) {
+            blendRuns<false>(surface, image, source, cut);
+        } else {
+            blendRuns<true>(surface, image, source, cut);
+        }
+        return;
+    }
+    const Rows rows(surface);
+    const RowBlend blendRow;
+    for (int row = 0; row < cut.h; ++row) {
+        const std::uint32_t* from =
+            image.pixels + static_cast<std::ptrdiff_t>(source.y + row) * image.width + source.x;
+        std::uint32_t* into = rows[cut.y + row] + cut.x;
+        if (plain && !blend) {
+            std::copy_n(from, cut.w, into);
+        } else if (plain) {
+            blendRow(from, into, cut.w);
+        } else {
+            for (int x = 0; x < cut.w; ++x) {
+                into[x] = copyPixel(from[x], into[x], tint, blend);
+            }
+        }
+    }
+}
+
+// The rectangles SDL's scaled blit ends up with after cutting the target to the drawable area
+// and the source in proportion, rounded as SDL rounds them.
+bool cutScaled(const SDL_Rect& area, SDL_Rect& source, SDL_Rect& target) {
+    const double scaleX = static_cast<double>(target.w) / source.w;
+    const double scaleY = static_cast<double>(target.h) / source.h;
+    double targetX0 = target.x - area.x;
+    double targetY0 = target.y - area.y;
+    double targetX1 = targetX0 + target.w;
+    double targetY1 = targetY0 + target.h;
+    double sourceX0 = source.x;
+    double sourceY0 = source.y;
+    double sourceX1 = sourceX0 + source.w;
+    double sourceY1 = sourceY0 + source.h;
+    if (targetX0 < 0) {
+        sourceX0 -= targetX0 / scaleX;
+        targetX0 = 0;
+    }
+    if (targetX1 > area.w) {
+        sourceX1 -= (targetX1 - area.w) / scaleX;
+        targetX1 = area.w;
+    }
+    if (targetY0 < 0) {
+        sourceY0 -= targetY0 / scaleY;
+        targetY0 = 0;
+    }
+    if (targetY1 > area.h) {
+        sourceY1 -= (targetY1 - area.h) / scaleY;
+        targetY1 = area.h;
+    }
+    targetX0 += area.x;
+    targetX1 += area.x;
+    targetY0 += area.y;
+    targetY1 += area.y;
+    auto nearest = [](double value) { return static_cast<int>(std::floor(value + 0.5)); };
+    source = {nearest(sourceX0), nearest(sourceY0), nearest(sourceX1) - nearest(sourceX0),
+              nearest(sourceY1) - nearest(sourceY0)};
+    target = {nearest(targetX0), nearest(targetY0), std::max(nearest(targetX1 - targetX0), 0),
+              std::max(nearest(targetY1 - targetY0), 0)};
+    return target.w > 0 && target.h > 0 && source.w > 0 && source.h > 0;
+}
+
+// A stretch of one source row: pixels that leave the surface as they are (skipped), pixels that
+// all come out as one opaque colour (filled), or pixels blended one by one. A border tile is
+// a few filled spans this way, however large it is drawn.
+struct Run {
+    enum Kind { Fill, Blend };
+    int begin;
+    int end;
+    Kind kind;
+    std::uint32_t pixel;
+};
+
+struct Runs {
+    std::vector<Run> runs;
+    // Runs of source row firstRow + r: rowStarts[r] up to rowStarts[r + 1].
+    std::vector<std::size_t> rowStarts;
+    int firstRow = 0;
+};
+
+// The runs of the source's rows from `firstRow` up to `endRow`, both within the source.
+const Runs& runsOf(const SurfaceImage& image, const SDL_Rect& source, int firstRow, int endRow,
+                   const Tint& tint, bool blend) {
+    static thread_local Runs made;
+    std::vector<Run>& runs = made.runs;
+    runs.clear();
+    made.rowStarts.clear();
+    made.firstRow = firstRow;
+    for (int row = firstRow; row < endRow; ++row) {
+        made.rowStarts.push_back(runs.size());
+        const std::uint32_t* from =
+            image.pixels + static_cast<std::ptrdiff_t>(source.y + row) * image.width + source.x;
+        for (int x = 0; x < source.w; ++x) {
+            const std::uint32_t alpha =
+                tint.modulatesAlpha ? (from[x] >> 24) * tint.color.a / 255 : from[x] >> 24;
+            if (blend && alpha == 0) {
+                continue;
+            }
+            const bool opaque = !blend || alpha == 255;
+            const Run::Kind kind = opaque ? Run::Fill : Run::Blend;
+            const std::uint32_t pixel = opaque ? copyPixel(from[x], 0, tint, blend) : 0;
+            if (runs.size() > made.rowStarts.back() && runs.back().end == x &&
+                runs.back().kind == kind && runs.back().pixel == pixel) {
+                ++runs.back().end;
+            } else {
+                runs.push_back({x, x + 1, kind, pixel});
+            }
+        }
+    }
+    made.rowStarts.push_back(runs.size());
+    return made;
+}
+
+// A scaled copy, each target pixel taking the source pixel under its centre in 16.16 steps.
+// SDL scales a copy that leaves the surface whole into a temporary picture first and copies
+// that unscaled, so only the part inside the area is written, blended as an unscaled copy;
+// inside the surface, it cuts the copy to the area first, which moves the steps. The steps are
+// those of the whole area; the band only limits the rows written.
+void copyScaled(const SurfaceTarget& into, const SurfaceImage& image, SDL_Rect source,
+                SDL_Rect target, const Tint& tint, bool blend) {
+    SDL_Surface* surface = into.surface;
+    const SDL_Rect& area = into.area;
+    const bool leavesSurface = target.x < 0 || target.y < 0 || target.x + target.w > surface->w ||
+                               target.y + target.h > surface->h;
+    SDL_Rect cut = target;
+    if (leavesSurface) {
+        if (!intersect(target, area, cut)) {
+            return;
+        }
+    } else if (!cutScaled(area, source, target)) {
+        return;
+    } else {
+        cut = target;
+    }
+    const int firstRow = std::max(cut.y, into.firstRow) - target.y;
+    const int endRow = std::min(cut.y + cut.h, into.endRow) - target.y;
+    if (firstRow >= endRow) {
+        return;
+    }
+    const bool plainBlend = leavesSurface && blend && !tint.modulatesColor && !tint.modulatesAlpha;
+    const std::int64_t stepX = (static_cast<std::int64_t>(source.w) << 16) / target.w;
+    const std::int64_t stepY = (static_cast<std::int64_t>(source.h) << 16) / target.h;
+    if (stepX == 0 || stepY == 0) {
+        return;  // a source pixel over more than 65536 target pixels: no screen shows that copy
+    }
+    const int firstColumn = cut.x - target.x;
+    const int endColumn = firstColumn + cut.w;
+    // The first target column whose sample falls at or right of source column `column`.
+    auto columnOf = [&](int column) {
+        const std::int64_t from = (static_cast<std::int64_t>(column) << 16) - stepX / 2;
+        const std::int64_t first = from <= 0 ? 0 : (from + stepX - 1) / stepX;
+        return static_cast<int>(std::clamp<std::int64_t>(first, firstColumn, endColumn));
+    };
+    auto sourceRowOf = [&](int row) { return static_cast<int>((stepY / 2 + stepY * row) >> 16); };
+    const Runs& runs =
+        runsOf(image, source, sourceRowOf(firstRow), sourceRowOf(endRow - 1) + 1, tint, blend);
+    for (int row = firstRow; row < endRow; ++row) {
+        const int sourceRow = sourceRowOf(row);
+        const std::uint32_t* from =
+            image.pixels + static_cast<std::ptrdiff_t>(source.y + sourceRow) * image.width +
+            source.x;
+        std::uint32_t* line = rowOf(surface, target.y + row) + target.x;
+        const auto at = static_cast<std::size_t>(sourceRow - runs.firstRow);
+        const auto first = static_cast<std::ptrdiff_t>(runs.rowStarts[at]);
+        const auto last = static_cast<std::ptrdiff_t>(runs.rowStarts[at + 1]);
+        for (auto run = runs.runs.begin() + first; run != runs.runs.begin() + last; ++run) {
+            const int begin = columnOf(run->begin);
+            const int end = columnOf(run->end);
+            if (run->kind == Run::Fill) {
+                std::fill(line + begin, line + end, run->pixel);
+                continue;
+            }
+            std::int64_t atX = stepX / 2 + stepX * begin;
+            for (int x = begin; x < end; ++x, atX += stepX) {
+                const std::uint32_t pixel = from[atX >> 16];
+                line[x] = plainBlend ? blendPixelAlpha(pixel, line[x])
+                                     : copyPixel(pixel, line[x], tint, blend);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+SurfaceTarget surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_RenderFlush(renderer);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    SurfaceTarget made{surface, {0, 0, 0, 0}, {viewport.x, viewport.y}};
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (SDL_IntersectRect(&viewport, &bounds, &made.area) != SDL_TRUE) {
+        made.area = {0, 0, 0, 0};
+        return made;
+    }
+    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        clip.x += viewport.x;
+        clip.y += viewport.y;
+        const SDL_Rect open = made.area;
+        if (SDL_IntersectRect(&open, &clip, &made.area) != SDL_TRUE) {
+            made.area = {0, 0, 0, 0};
+        }
+    }
+    return made;
+}
+
+SDL_Rect placedFill(const SurfaceTarget& into, const SDL_FRect& rect) {
+    const SDL_Rect placed{
+        static_cast<int>(rect.x) + into.corner.x, static_cast<int>(rect.y) + into.corner.y,
+        std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
+    SDL_Rect cut;
+    return intersect(placed, into.area, cut) ? cut : SDL_Rect{0, 0, 0, 0};
+}
+
+void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color color, bool blend) {
+    if (!blend) {
+        std::array<std::uint32_t, kChunk> chunk{};
+        chunk.fill(pack(color.a, color.r, color.g, color.b));
+        eachFillSpan(into, placed,
+                     [&](std::uint32_t* line, int width) { fillRow(line, width, chunk); });
+        return;
+    }
+    // SDL blends a fill with its colour premultiplied, every product divided by 255.
+    const std::uint32_t a = color.a;
+    const std::uint32_t r = color.r * a / 255;
+    const std::uint32_t g = color.g * a / 255;
+    const std::uint32_t b = color.b * a / 255;
+    // What remains of each byte below (every channel alike, alpha too) is its product with
+    // 255 - a divided by 255 exactly as (x + 1 + (x >> 8)) >> 8 divides such products; the
+    // products fit in 16 bits, so the compiler works on eight or sixteen channels at once.
+    const std::uint32_t keep = 255 - a;
+    const std::uint32_t over = pack(a, r, g, b);
+    std::array<std::uint8_t, 4> overBytes{};
+    std::memcpy(overBytes.data(), &over, sizeof over);
+    eachFillSpan(into, placed, [=](std::uint32_t* line, int width) {
+        auto* bytes = reinterpret_cast<std::uint8_t*>(line);
+        for (int x = 0; x < width; ++x, bytes += 4) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                const auto below = static_cast<std::uint16_t>(bytes[c] * keep);
+                bytes[c] =
+                    static_cast<std::uint8_t>(overBytes[c] + ((below + 1u + (below >> 8u)) >> 8u));
+            }
+        }
+    });
+}
+
+void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count,
+                     SDL_Color color) {
+    for (int i = 0; i < count; ++i) {
+        fillPlaced(into, placedFill(into, rects[i]), color, false);
+    }
+}
+
+void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count, SDL_Color color) {
+    for (int i = 0; i < count; ++i) {
+        fillPlaced(into, placedFill(into, rects[i]), color, true);
+    }
+}
+
+void copyImage(const SurfaceTarget& into, const SurfaceImage& image, const SDL_Rect& source,
+               const SDL_FRect& target, SDL_Color tint, bool blend) {
+    // A copy reaching past this from the corner is no picture a screen shows, and its whole
+    // pixels would overflow: it is left out (as one that is not a number).
+    constexpr float kFarthestPixel = 1 << 24;
+    if (!(std::fabs(target.x) <= kFarthestPixel && std::fabs(target.y) <= kFarthestPixel &&
+          std::fabs(target.w) <= kFarthestPixel && std::fabs(target.h) <= kFarthestPixel)) {
+        return;
+    }
+    const SDL_Rect placed{static_cast<int>(target.x) + into.corner.x,
+                          static_cast<int>(target.y) + into.corner.y, static_cast<int>(target.w),
+                          static_cast<int>(target.h)};
+    if (placed.w <= 0 || placed.h <= 0 || source.w <= 0 || source.h <= 0 || into.area.w <= 0) {
+        return;
+    }
+    const Tint how{tint, tint.r != 255 || tint.g != 255 || tint.b != 255, tint.a != 255};
+    if (placed.w == source.w && placed.h == source.h) {
+        copyUnscaled(into.surface, bandOf(into), image, source, placed, how, blend);
+    } else {
+        copyScaled(into, image, source, placed, how, blend);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/render/internal/surface_rasteriser.hpp"
+
+#include <algorithm>
+
+#include "platform/render/internal/sdl_rasteriser.hpp"
+
+namespace platform {
+
+bool SurfaceRasteriser::written(const DrawCommand& command) {
+    const UvRect& source = command.source;
+    return command.kind == DrawCommand::Kind::Fill ||
+           (command.kind == DrawCommand::Kind::Copy && command.image.pixels != nullptr &&
+            source.left < source.right && source.top < source.bottom);
+}
+
+bool SurfaceRasteriser::inBands(const std::vector<DrawCommand>& commands) {
+    const bool clippedFirst = !commands.empty() && commands.front().kind == DrawCommand::Kind::Clip;
+    return std::all_of(commands.begin() + (clippedFirst ? 1 : 0), commands.end(), written);
+}
+
+const SurfaceTarget& SurfaceRasteriser::target() {
+    if (!targetTaken_) {
+        target_ = surfaceTarget(renderer_, surface_);
+        targetTaken_ = true;
+    } else {
+        SDL_RenderFlush(renderer_);  // what SDL was handed since lands first
+    }
+    return target_;
+}
+
+void SurfaceRasteriser::setClip(const std::optional<SDL_Rect>& area) {
+    batch_.flush();
+    SDL_RenderSetClipRect(renderer_, area ? &*area : nullptr);
+    targetTaken_ = false;
+}
+
+void SurfaceRasteriser::draw(const DrawList& list) {
+    setClip(std::nullopt);
+    const std::vector<DrawCommand>& commands = covers_.apply(list, surface_->w, surface_->h);
+    if (inBands(commands)) {
+        const bool clipped = !commands.empty() && commands.front().kind == DrawCommand::Kind::Clip;
+        if (clipped) {
+            setClip(list.clipOf(commands.front()));
+        }
+        batch_.written(static_cast<long long>(commands.size()) - (clipped ? 1 : 0));
+        bands_.draw(target(), commands);
+    } else {
+        drawInOrder(list, commands);
+    }
+    setClip(std::nullopt);
+}
+
+void SurfaceRasteriser::endFills() {
+    if (fills_.empty()) {
+        return;
+    }
+    const int count = static_cast<int>(fills_.size());
+    if (fillColor_.a == 255) {
+        fillOpaqueRects(target(), fills_.data(), count, fillColor_);
+    } else {
+        blendFillRects(target(), fills_.data(), count, fillColor_);
+    }
+    batch_.written(1);
+    fills_.clear();
+}
+
+void SurfaceRasteriser::drawInOrder(const DrawList& list,
+                                    const std::vector<DrawCommand>& commands) {
+    for (const DrawCommand& command : commands) {
+        if (command.kind == DrawCommand::Kind::Fill) {
+            const SDL_Color color = command.color;
+            if (!fills_.empty() && (color.r != fillColor_.r || color.g != fillColor_.g ||
+                                    color.b != fillColor_.b || color.a != fillColor_.a)) {
+                endFills();
+            }
+            if (fills_.empty()) {
+                batch_.flush();
+                fillColor_ = color;
+            }
+            fills_.push_back(command.target);
+            continue;
+        }
+        endFills();
+        if (command.kind == DrawCommand::Kind::Clip) {
+            setClip(list.clipOf(command));
+        } else if (written(command)) {
+            batch_.flush();
+            const SurfaceImage& image = command.image;
+            copyImage(target(), image, wholeTexels(command.source, image.width, image.height),
+                      command.target, command.color, command.blend);
+            batch_.written(1);
+        } else {
+            drawBySdl(batch_, list, command);
+        }
+    }
+    endFills();
+}
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/internal/alpha_parts.hpp"
+#include "platform/render/internal/cover_pass.hpp"
+#include "platform/render/internal/draw_list.hpp"
+
+namespace {
+
+bool within(int x, int y, const SDL_Rect& rect) {
+    return x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
+}
+
+int countAt(int x, int y, const std::vector<SDL_Rect>& rects) {
+    int count = 0;
+    for (const SDL_Rect& rect : rects) {
+        count += within(x, y, rect) ? 1 : 0;
+    }
+    return count;
+}
+
+}  // namespace
+
+// Every pixel of the fill is in exactly one part unless a hole has it, and no part leaves the
+// fill: holes side by side, overlapping, touching the edges, nested, and none.
+TEST(CoverPassTest, PartsAndHolesTileTheFillExactly) {
+    const SDL_Rect from{3, 2, 20, 14};
+    const std::vector<std::vector<SDL_Rect>> cases{
+        {},
+        {{3, 2, 20, 3}},
+        {{5, 4, 4, 4}, {12, 4, 4, 4}},
+        {{5, 4, 8, 6}, {9, 7, 8, 6}},
+        {{3, 2, 5, 14}, {18, 2, 5, 14}, {8, 10, 10, 6}},
+        {{6, 5, 10, 8}, {8, 7, 3, 3}},
+    };
+    for (const std::vector<SDL_Rect>& holes : cases) {
+        std::vector<SDL_Rect> parts;
+        std::vector<int> rows;
+        std::vector<SDL_Rect> spans;
+        platform::subtractRects(from, holes, parts, rows, spans);
+        for (int y = from.y - 1; y <= from.y + from.h; ++y) {
+            for (int x = from.x - 1; x <= from.x + from.w; ++x) {
+                const bool shows = within(x, y, from) && countAt(x, y, holes) == 0;
+                ASSERT_EQ(countAt(x, y, parts), shows ? 1 : 0)
+                    << "pixel " << x << "," << y << " with " << holes.size() << " holes";
+            }
+        }
+    }
+}
+
+constexpr SDL_Color kShown{0, 200, 0, 255};
+
+// The pixels the commands in `shown`'s colour write, as rectangles.
+std::vector<SDL_Rect> shownParts(const std::vector<platform::DrawCommand>& commands) {
+    std::vector<SDL_Rect> parts;
+    for (const platform::DrawCommand& command : commands) {
+        const SDL_Color c = command.color;
+        if (command.kind == platform::DrawCommand::Kind::Fill && c.r == kShown.r &&
+            c.g == kShown.g && c.b == kShown.b) {
+            parts.push_back({static_cast<int>(command.target.x), static_cast<int>(command.target.y),
+                             static_cast<int>(command.target.w),
+                             static_cast<int>(command.target.h)});
+        }
+    }
+    return parts;
+}
+
+SDL_FRect at(int x, int y, int w, int h) {
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+            static_cast<float>(h)};
+}
+
+// Only what is drawn after an opaque fill hides it, and only what writes every pixel whatever
+// lies below: an opaque fill (as far as its clip lets it) or an unscaled, unblended copy of
+// pixels. Blended fills, scaled copies and holes too narrow to pay are left to be written over.
+TEST(CoverPassTest, OnlyLaterOpaqueDrawingHidesAFill) {
+    const std::uint32_t texels[64 * 64] = {};
+    const platform::SurfaceImage image{texels, 64, 64, nullptr};
+    platform::DrawList list;
+    list.fill(at(0, 0, 200, 100), {200, 0, 0, 255});  // hidden whole by the next
+    list.fill(at(0, 0, 200, 100), kShown);
+    list.fill(at(0, 0, 40, 100), {0, 0, 200, 255});    // a hole
+    list.fill(at(60, 0, 40, 100), {0, 0, 200, 128});   // blended: none
+    list.fill(at(100, 0, 20, 100), {0, 0, 200, 255});  // too narrow: none
+    list.copy(nullptr, at(130, 0, 64, 64), {}, {255, 255, 255, 255}, true, image);   // a hole
+    list.copy(nullptr, at(130, 70, 64, 30), {}, {255, 255, 255, 255}, true, image);  // scaled
+    list.clip(SDL_Rect{0, 60, 200, 40});
+    list.fill(at(40, 0, 50, 100), {0, 0, 200, 255});  // a hole as far as the clip
+    platform::CoverPass pass;
+    const std::vector<SDL_Rect> parts = shownParts(pass.apply(list, 300, 200));
+    ASSERT_FALSE(parts.empty());
+    auto hidden = [](int x, int y) {
+        return x < 40 || (x >= 130 && x < 194 && y < 64) || (x >= 40 && x < 90 && y >= 60);
+    };
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            ASSERT_EQ(countAt(x, y, parts), hidden(x, y) ? 0 : 1) << "pixel " << x << "," << y;
+        }
+    }
+    const auto& commands = pass.apply(list, 300, 200);
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                            [](const platform::DrawCommand& command) {
+                                return command.color.r == 200 && command.color.a == 255;
+                            }),
+              0);
+}
+
+// A list where nothing is covered is drawn as it is.
+TEST(CoverPassTest, AListWithNothingCoveredIsLeftAsItIs) {
+    platform::DrawList list;
+    list.fill(at(0, 0, 100, 100), kShown);
+    list.fill(at(120, 0, 100, 100), kShown);
+    list.fill(at(0, 0, 100, 100), {0, 0, 200, 100});
+    platform::CoverPass pass;
+    EXPECT_EQ(&pass.apply(list, 300, 200), &list.commands());
+}
+
+// A fill under more covers than pay to cut around (a zoomed-in picture's background under its
+// borders) is written whole; one fewer and it is cut.
+TEST(CoverPassTest, AFillUnderTooManyCoversIsLeftWhole) {
+    for (const std::size_t covers :
+         {platform::CoverPass::kMostHoles, platform::CoverPass::kMostHoles + 1}) {
+        platform::DrawList list;
+        const int width = static_cast<int>(covers) * 50;
+        list.fill(at(0, 0, width, 100), kShown);
+        for (std::size_t i = 0; i < covers; ++i) {
+            list.fill(at(static_cast<int>(i) * 50, 10, 40, 40), {0, 0, 200, 255});
+        }
+        platform::CoverPass pass;
+        const std::vector<SDL_Rect> parts = shownParts(pass.apply(list, width, 100));
+        const bool whole = parts.size() == 1 && parts[0].w == width && parts[0].h == 100;
+        EXPECT_EQ(whole, covers > platform::CoverPass::kMostHoles) << covers << " covers";
+    }
+}
+
+// A rounded picture 6 x 4: transparent corners, half-transparent edge pixels, an opaque middle.
+// Rows with the same opaque runs make one rectangle; equal half-transparent neighbours one run.
+TEST(AlphaPartsTest, CutsAPictureIntoOpaqueRectanglesAndBlendedRuns) {
+    constexpr std::uint32_t o = 0xFF102030;  // opaque
+    constexpr std::uint32_t h = 0x80FFFFFF;  // half transparent
+    constexpr std::uint32_t t = 0x00000000;  // transparent
+    const std::vector<std::uint32_t> pixels{
+        t, h, h,          h, o, t,  //
+        h, o, o,          o, o, h,  //
+        h, o, o,          o, o, h,  //
+        t, h, 0x40FFFFFF, h, o, t,
+    };
+    const platform::AlphaParts parts = platform::alphaPartsOf({pixels.data(), 6, 4});
+    ASSERT_EQ(parts.opaque.size(), 3u);
+    EXPECT_EQ(parts.opaque[0].x, 4);  // row 0
+    EXPECT_EQ(parts.opaque[1].y, 1);  // rows 1 and 2 together
+    EXPECT_EQ(parts.opaque[1].h, 2);
+    EXPECT_EQ(parts.opaque[1].w, 4);
+    EXPECT_EQ(parts.opaque[2].y, 3);
+    ASSERT_EQ(parts.blended.size(), 8u);
+    EXPECT_EQ(parts.blended[0].rect.w, 3);
+    EXPECT_EQ(parts.blended[0].color.a, 0x80);
+    EXPECT_EQ(parts.blended[0].color.r, 0xFF);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const std::uint32_t alpha = pixels[static_cast<std::size_t>(y * 6 + x)] >> 24;
+            int blended = 0;
+            for (const auto& run : parts.blended) {
+                blended += within(x, y, run.rect) ? 1 : 0;
+            }
+            EXPECT_EQ(countAt(x, y, parts.opaque), alpha == 255 ? 1 : 0);
+            EXPECT_EQ(blended, alpha != 0 && alpha != 255 ? 1 : 0);
+        }
+    }
+}
