@@ -29,6 +29,7 @@ struct CatalogueMenuBench : BenchEngine {
         CreateUI::a = 0;
         engine.setBuildList({setUpMenuScene, setUpColouringScene});
         engine.loadScene(kMenuSceneIndex);
+        frames(1);  // the menu's controller starts
         constexpr std::array<void (CreateUI::*)(), kCategoryCount> kShow{
             &CreateUI::first_cata, &CreateUI::second_cata, &CreateUI::third_cata,
             &CreateUI::four_cata};

@@ -73,6 +73,7 @@ platform::Routine CreateUI::loadBatch(int c, int batch) {
     co_await platform::WaitForSeconds{0};
     platform::Services& services = sceneObject().engine().services();
     const Category& category = categoryNumbered(c);
+    // Held indexed until a button shows them; the layout shows those in view.
     std::vector<HeldSprite>& coloured = coloredOf(c);
     std::vector<HeldSprite>& grey = grayOf(c);
     if (batch == 1) {
@@ -83,13 +84,8 @@ platform::Routine CreateUI::loadBatch(int c, int batch) {
     for (int n = range.first; n <= range.last; ++n) {
         const CataloguePicture picture = loadCataloguePicture(
             services, sceneObject().engine().resources(), category, fileNumber(category, n));
-        // Held indexed until a button shows them; the layout shows those in view.
-        HeldSprite& colouredEntry = coloured.at(static_cast<std::size_t>(n));
-        HeldSprite& greyEntry = grey.at(static_cast<std::size_t>(n));
-        colouredEntry = HeldSprite(picture.coloured);
-        colouredEntry.hide();
-        greyEntry = HeldSprite(picture.thumbnail);
-        greyEntry.hide();
+        coloured.at(static_cast<std::size_t>(n)) = picture.coloured;
+        grey.at(static_cast<std::size_t>(n)) = picture.thumbnail;
         if (logsPicture(category, batch, picture)) {
             services.log().write(std::to_string(n));
         }

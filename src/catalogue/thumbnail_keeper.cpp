@@ -1,5 +1,7 @@
 #include "catalogue/thumbnail_keeper.hpp"
 
+#include <cmath>
+
 #include "platform/core/scene_object.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_tree.hpp"
@@ -22,7 +24,11 @@ void ThumbnailKeeper::keep(int c, const platform::SceneObject& content,
     const platform::Rect view = platform::screenRectFromTransform(*content.parent());
     const Seen now{true, shown, content.position().y, view, content.childCount()};
     Seen& seen = seen_.at(static_cast<std::size_t>(c - 1));
-    if (now == seen) {
+    // Every button within a view's height had its texture when last looked at; until the
+    // content has moved a quarter of that, every button in view still has.
+    const bool movedLittle = std::abs(now.contentY - seen.contentY) < view.height / 4;
+    if (now.known == seen.known && now.shown == seen.shown && now.view == seen.view &&
+        now.buttons == seen.buttons && movedLittle) {
         return;
     }
     seen = now;

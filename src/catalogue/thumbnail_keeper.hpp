@@ -17,7 +17,7 @@ class SceneObject;
 // two view heights away or more, and every button of a hidden category, lets its texture go and
 // its grey array entry keeps the pixels indexed. In between nothing changes, so a button at
 // the edge is not made and dropped over and over. The buttons are looked at again only when
-// the content, its view or its buttons changed.
+// the content moved a quarter of its view's height, or its view or its buttons changed.
 class ThumbnailKeeper {
 public:
     // Category c's content (a child of its view) with its picture buttons, and the category's
@@ -32,7 +32,6 @@ private:
         float contentY = 0;
         platform::Rect view{};
         std::size_t buttons = 0;
-        bool operator==(const Seen&) const = default;
     };
     std::array<Seen, kCategoryCount> seen_{};
 };

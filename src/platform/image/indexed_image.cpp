@@ -12,28 +12,34 @@ constexpr std::size_t kMostColours = 256;
 
 // The colours of the pixels in order of first use and each pixel's place among them; none
 // when there are more than kMostColours. An open-addressed table of twice the largest palette
-// finds a colour in a step or two, however many there are.
+// finds a colour in a step or two, however many there are; a run of one colour skips it.
 struct Indexed {
     std::vector<std::uint32_t> palette;
     std::vector<std::uint8_t> indices;
 };
 
-std::optional<Indexed> indexColours(const std::vector<std::uint8_t>& pixels, int channels) {
+template <std::size_t Channels>
+std::uint32_t colourAt(const std::uint8_t* pixel) {
+    std::uint32_t colour = 0;
+    for (std::size_t c = 0; c < Channels; ++c) {
+        colour |= std::uint32_t{pixel[c]} << (8 * c);
+    }
+    return colour;
+}
+
+template <std::size_t Channels>
+std::optional<Indexed> indexColours(const std::vector<std::uint8_t>& pixels) {
     constexpr std::size_t kSlots = 2 * kMostColours;
     constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
     std::array<std::uint64_t, kSlots> slots;  // colour in the high half, index in the low
     slots.fill(kEmpty);
-    const auto step = static_cast<std::size_t>(channels);
     Indexed out;
-    out.indices.reserve(pixels.size() / step);
-    std::uint32_t last = 0;
+    out.indices.resize(pixels.size() / Channels);
+    std::uint32_t last = colourAt<Channels>(pixels.data()) + 1;  // no pixel's colour yet
     std::uint8_t lastIndex = 0;
-    for (std::size_t at = 0; at < pixels.size(); at += step) {
-        std::uint32_t colour = 0;
-        for (std::size_t c = 0; c < step; ++c) {
-            colour |= std::uint32_t{pixels[at + c]} << (8 * c);
-        }
-        if (out.palette.empty() || colour != last) {
+    for (std::size_t i = 0; i < out.indices.size(); ++i) {
+        const std::uint32_t colour = colourAt<Channels>(pixels.data() + i * Channels);
+        if (colour != last) {
             std::size_t slot = (colour * 0x9E3779B1u) >> 23;  // 9 bits: 0 to 511
             while (slots[slot] != kEmpty && (slots[slot] >> 32) != colour) {
                 slot = (slot + 1) % kSlots;
@@ -48,7 +54,7 @@ std::optional<Indexed> indexColours(const std::vector<std::uint8_t>& pixels, int
             last = colour;
             lastIndex = static_cast<std::uint8_t>(slots[slot] & 0xFF);
         }
-        out.indices.push_back(lastIndex);
+        out.indices[i] = lastIndex;
     }
     return out;
 }
@@ -61,6 +67,58 @@ int bitsFor(std::size_t colours) {
     return bits;
 }
 
+template <int Bits>
+std::vector<std::uint8_t> pack(const std::vector<std::uint8_t>& indices) {
+    constexpr std::size_t kPerByte = 8 / Bits;
+    std::vector<std::uint8_t> packed((indices.size() + kPerByte - 1) / kPerByte, 0);
+    const std::size_t whole = indices.size() / kPerByte;
+    for (std::size_t j = 0; j < whole; ++j) {
+        unsigned byte = 0;
+        for (std::size_t k = 0; k < kPerByte; ++k) {
+            byte |= unsigned{indices[j * kPerByte + k]} << (k * Bits);
+        }
+        packed[j] = static_cast<std::uint8_t>(byte);
+    }
+    for (std::size_t i = whole * kPerByte; i < indices.size(); ++i) {
+        packed[whole] |= static_cast<std::uint8_t>(indices[i] << ((i % kPerByte) * Bits));
+    }
+    return packed;
+}
+
+template <int Bits, std::size_t Channels>
+void unpack(const std::vector<std::uint8_t>& packed, const std::vector<std::uint32_t>& palette,
+            std::vector<std::uint8_t>& pixels) {
+    constexpr std::size_t kPerByte = 8 / Bits;
+    constexpr unsigned kMask = (1u << Bits) - 1;
+    const std::size_t count = pixels.size() / Channels;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t colour =
+            palette[(packed[i / kPerByte] >> ((i % kPerByte) * Bits)) & kMask];
+        for (std::size_t c = 0; c < Channels; ++c) {
+            pixels[i * Channels + c] = static_cast<std::uint8_t>(colour >> (8 * c));
+        }
+    }
+}
+
+template <std::size_t Channels>
+void unpackAny(int bits, const std::vector<std::uint8_t>& packed,
+               const std::vector<std::uint32_t>& palette, std::vector<std::uint8_t>& pixels) {
+    switch (bits) {
+        case 1:
+            unpack<1, Channels>(packed, palette, pixels);
+            break;
+        case 2:
+            unpack<2, Channels>(packed, palette, pixels);
+            break;
+        case 4:
+            unpack<4, Channels>(packed, palette, pixels);
+            break;
+        default:
+            unpack<8, Channels>(packed, palette, pixels);
+            break;
+    }
+}
+
 }  // namespace
 
 IndexedImage::IndexedImage(const Texture& texture)
@@ -68,23 +126,28 @@ IndexedImage::IndexedImage(const Texture& texture)
       height_(texture.height()),
       format_(texture.format()),
       mipmaps_(texture.mipmaps()) {
-    std::optional<Indexed> indexed = indexColours(texture.pixels(), texture.channels());
+    std::optional<Indexed> indexed = texture.channels() == 4 ? indexColours<4>(texture.pixels())
+                                                             : indexColours<3>(texture.pixels());
     if (!indexed) {
         packed_ = texture.pixels();
         return;
     }
     palette_ = std::move(indexed->palette);
     bits_ = bitsFor(palette_.size());
-    const int perByte = 8 / bits_;
-    packed_.assign((indexed->indices.size() + static_cast<std::size_t>(perByte) - 1) /
-                       static_cast<std::size_t>(perByte),
-                   0);
-    for (std::size_t i = 0; i < indexed->indices.size(); ++i) {
-        const auto shift = static_cast<int>(i % static_cast<std::size_t>(perByte)) * bits_;
-        packed_[i / static_cast<std::size_t>(perByte)] |=
-            static_cast<std::uint8_t>(indexed->indices[i] << shift);
+    switch (bits_) {
+        case 1:
+            packed_ = pack<1>(indexed->indices);
+            break;
+        case 2:
+            packed_ = pack<2>(indexed->indices);
+            break;
+        case 4:
+            packed_ = pack<4>(indexed->indices);
+            break;
+        default:
+            packed_ = pack<8>(indexed->indices);
+            break;
     }
-    packed_.shrink_to_fit();
 }
 
 std::size_t IndexedImage::bytesHeld() const {
@@ -97,19 +160,11 @@ std::shared_ptr<Texture> IndexedImage::toTexture() const {
         texture->setPixels(width_, height_, packed_);
         return texture;
     }
-    const auto channels = static_cast<std::size_t>(texture->channels());
-    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    std::vector<std::uint8_t> pixels(count * channels);
-    const auto perByte = static_cast<std::size_t>(8 / bits_);
-    const unsigned mask = (1u << bits_) - 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned index = (packed_[i / perByte] >> (static_cast<unsigned>(i % perByte) *
-                                                         static_cast<unsigned>(bits_))) &
-                               mask;
-        const std::uint32_t colour = palette_[index];
-        for (std::size_t c = 0; c < channels; ++c) {
-            pixels[i * channels + c] = static_cast<std::uint8_t>(colour >> (8 * c));
-        }
+    std::vector<std::uint8_t> pixels(texture->pixels().size());
+    if (texture->channels() == 4) {
+        unpackAny<4>(bits_, packed_, palette_, pixels);
+    } else {
+        unpackAny<3>(bits_, packed_, palette_, pixels);
     }
     texture->setPixels(width_, height_, std::move(pixels));
     return texture;
