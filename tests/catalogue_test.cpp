@@ -10,11 +10,14 @@
 #include "platform/services/process_launcher.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_tree.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/menu_snapshot.hpp"
 #include "store/category.hpp"
+#include "store/open_picture.hpp"
 #include "store/picture_files.hpp"
+#include "store/progress_image.hpp"
 #include "store/store_pages.hpp"
 #include "support/recording_launcher.hpp"
 
@@ -156,7 +159,7 @@ TEST_F(CatalogueTest, AFailedSaveKeepsTheProgressAndSaysSo) {
     const platform::SpritePtr& thumbnail =
         menu().contentOf(1)->child(5)->child(0)->component<platform::UiImage>().sprite;
     EXPECT_EQ(thumbnail->texture()->getPixel(0, 0), kRed);
-    EXPECT_EQ(menu().grayScaleSprites.at(5)->texture()->getPixel(0, 0), kRed);
+    EXPECT_EQ(menu().grayScaleSprites.at(5).sprite()->texture()->getPixel(0, 0), kRed);
 }
 
 // A pause and a resume each save the picture and refresh its thumbnail, without leaving it.
@@ -182,7 +185,7 @@ TEST_F(CatalogueTest, PauseAndResumeSaveWithoutLeaving) {
         const platform::SpritePtr& thumbnail =
             menu().contentOf(1)->child(5)->child(0)->component<platform::UiImage>().sprite;
         EXPECT_EQ(thumbnail->texture()->getPixel(0, 0), kRed);
-        EXPECT_EQ(menu().grayScaleSprites.at(5)->texture()->getPixel(0, 0), kRed);
+        EXPECT_EQ(menu().grayScaleSprites.at(5).sprite()->texture()->getPixel(0, 0), kRed);
     }
 }
 
@@ -264,3 +267,61 @@ TEST_F(CatalogueTest, MenuStoreControls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen rectangle of button n of category 1 and of its view.
+platform::Rect buttonRect(CreateUI& menu, std::size_t n) {
+    return platform::screenRectFromTransform(*menu.contentOf(1)->child(n));
+}
+
+const platform::SpritePtr& thumbnailOf(CreateUI& menu, std::size_t n) {
+    return menu.contentOf(1)->child(n)->child(0)->component<platform::UiImage>().sprite;
+}
+
+}  // namespace
+
+// A thumbnail far out of view is held indexed, without a texture; scrolled back into view it
+// shows the very same pixels, and a picture opened from anywhere gets its images.
+TEST_F(CatalogueTest, ThumbnailsFarOutOfViewAreHeldIndexedAndComeBackTheSame) {
+    writeResource("Topcoloredimages/95", *drawPicture({"gr", "rg"}, {{'r', kRed}, {'g', kBlue}}));
+    writeResource("Topgrayscaleimages/95-95",
+                  *drawPicture({"pq", "qp"}, {{'p', kPale}, {'q', grey8(120)}}));
+    startMenu();
+    runBatch();
+    CreateUI& catalogue = menu();
+    ASSERT_TRUE(thumbnailOf(catalogue, 5));
+    EXPECT_TRUE(catalogue.grayScaleSprites.at(5).shown()) << "the button shows the entry's sprite";
+    EXPECT_EQ(thumbnailOf(catalogue, 5), catalogue.grayScaleSprites.at(5).sprite());
+    EXPECT_FALSE(catalogue.coloredSprites.at(5).shown());
+    EXPECT_FALSE(thumbnailOf(catalogue, 95));
+    ASSERT_TRUE(catalogue.grayScaleSprites.at(95));
+    EXPECT_FALSE(catalogue.grayScaleSprites.at(95).shown());
+    const std::vector<std::uint8_t> firstPixels = thumbnailOf(catalogue, 5)->texture()->pixels();
+
+    // Button 95 brought to the middle of the view.
+    const platform::Rect view = platform::screenRectFromTransform(*catalogue.scrollview.at(0));
+    platform::SceneObject& content = *catalogue.contentOf(1);
+    const platform::Vec3 top = content.position();
+    const platform::Rect far = buttonRect(catalogue, 95);
+    content.setPosition({top.x, top.y + (view.y + view.height / 2) - (far.y + far.height / 2), 0});
+    frames(1);
+    ASSERT_TRUE(thumbnailOf(catalogue, 95));
+    EXPECT_EQ(thumbnailOf(catalogue, 95)->texture()->pixels(),
+              greyStartImage(engine->resources(), categoryNumbered(1), 95).texture->pixels());
+    EXPECT_FALSE(thumbnailOf(catalogue, 5));
+    EXPECT_FALSE(catalogue.grayScaleSprites.at(5).shown());
+
+    content.setPosition(top);
+    frames(1);
+    ASSERT_TRUE(thumbnailOf(catalogue, 5));
+    EXPECT_EQ(thumbnailOf(catalogue, 5)->texture()->pixels(), firstPixels);
+    EXPECT_FALSE(thumbnailOf(catalogue, 95));
+
+    catalogue.PlayLevel(95);
+    const OpenPicture& open = openPictureOf(*engine);
+    EXPECT_EQ(open.progressTexture().pixels(),
+              greyStartImage(engine->resources(), categoryNumbered(1), 95).texture->pixels());
+    EXPECT_EQ(open.colouredTexture().pixels(),
+              engine->resources().loadSprite("Topcoloredimages/95")->texture()->pixels());
+}

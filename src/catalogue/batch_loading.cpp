@@ -26,11 +26,6 @@ struct SchedulerRule {
     platform::Routine (CreateUI::*loader)();
 };
 
-bool isCurrent(CategoryFlags flags, int category) {
-    const std::array<bool, kCategoryCount> set{flags.one, flags.two, flags.three, flags.four};
-    return set.at(static_cast<std::size_t>(category - 1));
-}
-
 // Which numbers category 4's loaders write to the log: batch 1 each picture that got a new
 // save file, batch 2 each picture whose coloured image loaded.
 bool logsPicture(const Category& category, int batch, const CataloguePicture& picture) {
@@ -78,11 +73,12 @@ platform::Routine CreateUI::loadBatch(int c, int batch) {
     co_await platform::WaitForSeconds{0};
     platform::Services& services = sceneObject().engine().services();
     const Category& category = categoryNumbered(c);
-    std::vector<platform::SpritePtr>& coloured = coloredOf(c);
-    std::vector<platform::SpritePtr>& grey = grayOf(c);
+    // Held indexed until a button shows them; the layout shows those in view.
+    std::vector<HeldSprite>& coloured = coloredOf(c);
+    std::vector<HeldSprite>& grey = grayOf(c);
     if (batch == 1) {
-        coloured.assign(kSpriteArraySize, nullptr);
-        grey.assign(kSpriteArraySize, nullptr);
+        coloured.assign(kSpriteArraySize, HeldSprite());
+        grey.assign(kSpriteArraySize, HeldSprite());
     }
     const BatchRange range = batchRange(category, batch);
     for (int n = range.first; n <= range.last; ++n) {

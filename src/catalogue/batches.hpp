@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "store/category.hpp"
 
@@ -24,4 +26,10 @@ struct BatchRange {
 inline BatchRange batchRange(const Category& category, int batch) {
     const int first = (batch - 1) * kBatchSize;
     return {first, std::min(first + kBatchSize, category.pictureCount) - 1};
+}
+
+// Whether category c (1 to 4) is the menu's current one.
+inline bool isCurrent(CategoryFlags flags, int c) {
+    const std::array<bool, kCategoryCount> set{flags.one, flags.two, flags.three, flags.four};
+    return set.at(static_cast<std::size_t>(c - 1));
 }

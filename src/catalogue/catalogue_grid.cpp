@@ -9,7 +9,6 @@
 #include "platform/services/services.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/layout_rect.hpp"
-#include "platform/ui/ui_image.hpp"
 
 namespace {
 
@@ -55,8 +54,8 @@ platform::Routine CreateUI::Create(int c, int batch) {
     } else {
         point.y -= kBatchGap;
     }
-    const std::vector<platform::SpritePtr>& thumbnails = grayOf(c);
-    const std::vector<platform::SpritePtr>& coloured = coloredOf(c);
+    const std::vector<HeldSprite>& thumbnails = grayOf(c);
+    const std::vector<HeldSprite>& coloured = coloredOf(c);
     const platform::Ref<CreateUI> self(object(), this);
     const BatchRange range = batchRange(category, batch);
     for (int n = range.first; n <= range.last; ++n) {
@@ -76,11 +75,12 @@ platform::Routine CreateUI::Create(int c, int batch) {
         button->setLocalPosition(point);
         button->setLocalScale({1, 1, 1});
         const auto entry = static_cast<std::size_t>(n);
-        button->child(0)->component<platform::UiImage>().sprite = thumbnails.at(entry);
         platform::Ref<platform::Button> control =
             button->getComponentInChildren<platform::Button>();
         control->onClick.addListener([self, n] { self->PlayLevel(n); });
         // A picture whose images did not load keeps its place but cannot be opened.
         control->interactable = thumbnails.at(entry) && coloured.at(entry);
     }
+    // The new buttons in view get their thumbnails before the frame is drawn.
+    keepThumbnails();
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "catalogue/batches.hpp"
 #include "catalogue/scene_indices.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
@@ -42,6 +43,7 @@ void CreateUI::start() {
     showCategory(1);
     settings.setInt(categoryNumbered(1).batchKey, 0);
     startRoutine(check_prefabs());
+    startRoutine(keepThumbnailsEveryFrame());
 }
 
 void CreateUI::update() {
@@ -104,8 +106,10 @@ void CreateUI::PlayLevel(int n) {
     picture.category = categoryForLaunch(flags());
     if (picture.category != nullptr) {
         const auto entry = static_cast<std::size_t>(n);
-        picture.coloredImage = coloredOf(picture.category->number).at(entry);
-        picture.grayScaleImage = grayOf(picture.category->number).at(entry);
+        // The coloured image is made for the picture alone; the progress image is the very
+        // sprite its button shows, so what the player paints is what the menu shows after.
+        picture.coloredImage = coloredOf(picture.category->number).at(entry).sprite();
+        picture.grayScaleImage = grayOf(picture.category->number).at(entry).show();
     }
     loading_screen->setActive(true);
     engine.loadScene(kColouringSceneIndex);
@@ -135,14 +139,30 @@ platform::ObjectRef& CreateUI::contentOf(int c) {
     return *contents.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
 }
 
-std::vector<platform::SpritePtr>& CreateUI::coloredOf(int c) {
-    std::array<std::vector<platform::SpritePtr>*, kCategoryCount> arrays{
-        &coloredSprites, &coloredSprites1, &coloredSprites2, &coloredSprites3};
+std::vector<HeldSprite>& CreateUI::coloredOf(int c) {
+    std::array<std::vector<HeldSprite>*, kCategoryCount> arrays{&coloredSprites, &coloredSprites1,
+                                                                &coloredSprites2, &coloredSprites3};
     return *arrays.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
 }
 
-std::vector<platform::SpritePtr>& CreateUI::grayOf(int c) {
-    std::array<std::vector<platform::SpritePtr>*, kCategoryCount> arrays{
+std::vector<HeldSprite>& CreateUI::grayOf(int c) {
+    std::array<std::vector<HeldSprite>*, kCategoryCount> arrays{
         &grayScaleSprites, &grayScaleSprites1, &grayScaleSprites2, &grayScaleSprites3};
     return *arrays.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
+}
+
+void CreateUI::keepThumbnails() {
+    for (int c = 1; c <= kCategoryCount; ++c) {
+        keeper_.keep(c, *contentOf(c), grayOf(c), isCurrent(flags(), c));
+    }
+}
+
+platform::Routine CreateUI::keepThumbnailsEveryFrame() {
+    for (;;) {
+        // The colouring scene paints into its picture's thumbnail: the menu's buttons wait.
+        if (sceneObject().engine().activeSceneIndex() == kMenuSceneIndex) {
+            keepThumbnails();
+        }
+        co_await platform::NextFrame{};
+    }
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "catalogue/held_sprite.hpp"
+#include "catalogue/thumbnail_keeper.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/routine.hpp"
@@ -16,18 +18,21 @@
 //
 // Its object's child 0 is the catalogue and child 1 the loading overlay; the colouring scene
 // hides both. The scene sets up the fields marked (scene).
+//
+// The sprite arrays keep their pictures indexed; a thumbnail is a texture only while its button
+// is in or near view (see ThumbnailKeeper), a coloured image only while its picture is open.
 class CreateUI : public platform::ComponentOf<CreateUI> {
 public:
     platform::ObjectRef buttonPrefab;  // (scene) template of one picture button
-    std::vector<platform::SpritePtr> coloredSprites;
-    std::vector<platform::SpritePtr> grayScaleSprites;
+    std::vector<HeldSprite> coloredSprites;
+    std::vector<HeldSprite> grayScaleSprites;
     std::vector<platform::SpritePtr> defaultGraySprites;  // (scene)
-    std::vector<platform::SpritePtr> coloredSprites1;
-    std::vector<platform::SpritePtr> grayScaleSprites1;
-    std::vector<platform::SpritePtr> coloredSprites2;
-    std::vector<platform::SpritePtr> grayScaleSprites2;
-    std::vector<platform::SpritePtr> coloredSprites3;
-    std::vector<platform::SpritePtr> grayScaleSprites3;
+    std::vector<HeldSprite> coloredSprites1;
+    std::vector<HeldSprite> grayScaleSprites1;
+    std::vector<HeldSprite> coloredSprites2;
+    std::vector<HeldSprite> grayScaleSprites2;
+    std::vector<HeldSprite> coloredSprites3;
+    std::vector<HeldSprite> grayScaleSprites3;
     platform::ObjectRef content;   // (scene) scroll contents of categories 1 to 4
     platform::ObjectRef content1;  // (scene)
     platform::ObjectRef content2;  // (scene)
@@ -76,8 +81,11 @@ public:
     CategoryFlags flags() const { return {one, two, three, four}; }
     // The content, coloured array and grey array of category c (1 to 4).
     platform::ObjectRef& contentOf(int c);
-    std::vector<platform::SpritePtr>& coloredOf(int c);
-    std::vector<platform::SpritePtr>& grayOf(int c);
+    std::vector<HeldSprite>& coloredOf(int c);
+    std::vector<HeldSprite>& grayOf(int c);
+    // Gives the buttons in or near the current category's view their thumbnails and lets the
+    // others' textures go.
+    void keepThumbnails();
     // Tells the player on screen, the first time in a run, that progress could not be saved:
     // a save failed, or the data folder took no files and the game keeps them in memory.
     void showSaveProblem();
@@ -94,7 +102,10 @@ private:
     platform::Routine loadDailyImages();
     platform::Routine loadDailyImages1();
     platform::Routine loadDailyImages2();
+    // Every frame after the per-frame step (so after the scroll views moved), keepThumbnails.
+    platform::Routine keepThumbnailsEveryFrame();
 
     bool backArmed_ = true;  // the back key has been up since the menu was last shown
     bool saveProblemShown_ = false;
+    ThumbnailKeeper keeper_;
 };

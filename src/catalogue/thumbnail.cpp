@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "platform/image/resources.hpp"
 #include "platform/services/files.hpp"
@@ -69,36 +70,45 @@ platform::SpritePtr startSaveFile(platform::Services& services,
     return grey.sprite;
 }
 
+// The sprite's pixels indexed, its texture let go.
+HeldSprite heldIndexed(platform::SpritePtr sprite) {
+    HeldSprite held(std::move(sprite));
+    held.hide();
+    return held;
+}
+
 }  // namespace
 
 CataloguePicture loadCataloguePicture(platform::Services& services,
                                       const platform::Resources& resources,
                                       const Category& category, int f) {
-    CataloguePicture picture;
-    picture.coloured = loadResource(services, resources, colouredImagePath(category, f));
-    if (!picture.coloured) {
-        return picture;
+    const platform::SpritePtr coloured =
+        loadResource(services, resources, colouredImagePath(category, f));
+    if (!coloured) {
+        return {};
     }
-    const platform::Texture& coloured = *picture.coloured->texture();
-    if (const std::string problem = greyProblem(resources, greyImagePath(category, f),
-                                                {coloured.width(), coloured.height()});
+    const platform::Texture& texture = *coloured->texture();
+    if (const std::string problem =
+            greyProblem(resources, greyImagePath(category, f), {texture.width(), texture.height()});
         !problem.empty()) {
         logUnloadable(services, greyImagePath(category, f), problem);
         return {};
     }
+    CataloguePicture picture;
+    picture.coloured = heldIndexed(coloured);
     const platform::Files& files = services.files();
     if (files.exists(saveFilePath(files, category, f))) {
         try {
-            picture.thumbnail =
-                loadProgress(services, resources, category, f, coloured.width(), coloured.height())
-                    .sprite;
+            picture.thumbnail = heldIndexed(
+                loadProgress(services, resources, category, f, texture.width(), texture.height())
+                    .sprite);
         } catch (const std::exception& error) {
             // A broken save file and no grey start image to fall back on.
             logUnloadable(services, greyImagePath(category, f), error.what());
         }
         return picture;
     }
-    picture.thumbnail = startSaveFile(services, resources, category, f);
-    picture.madeSaveFile = picture.thumbnail != nullptr;
+    picture.thumbnail = heldIndexed(startSaveFile(services, resources, category, f));
+    picture.madeSaveFile = static_cast<bool>(picture.thumbnail);
     return picture;
 }

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/image/sprite.hpp"
+#include "catalogue/held_sprite.hpp"
 #include "store/category.hpp"
 #include "store/progress_image.hpp"
 
@@ -11,12 +11,12 @@ class Resources;
 class Services;
 }  // namespace platform
 
-// One picture of a batch as the catalogue holds it: its coloured reference image and its
-// thumbnail, the progress image from its save file. Either is empty when its resource is
-// missing or unreadable; the catalogue then shows the button empty and disabled.
+// One picture of a batch as the catalogue holds it, both images indexed: its coloured reference
+// image and its thumbnail, the progress image from its save file. Either is empty when its
+// resource is missing or unreadable; the catalogue then shows the button empty and disabled.
 struct CataloguePicture {
-    platform::SpritePtr coloured;
-    platform::SpritePtr thumbnail;
+    HeldSprite coloured;
+    HeldSprite thumbnail;
     bool madeSaveFile = false;  // the save file was made from the grey start image just now
 };
 

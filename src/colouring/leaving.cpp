@@ -39,7 +39,7 @@ void GameUi::saveAndRefresh() {
     CreateUI& menu = *CreateUI::o;
     const int category = open.category->number;
     const auto entry = static_cast<std::size_t>(open.levelNo);
-    menu.grayOf(category).at(entry) = decoded->sprite;
+    menu.grayOf(category).at(entry) = HeldSprite(decoded->sprite);
     menu.contentOf(category)->child(entry)->child(0)->component<platform::UiImage>().sprite =
         platform::Sprite::wholeOf(screenTexture);
 }
