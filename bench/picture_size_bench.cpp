@@ -13,13 +13,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -120,16 +121,21 @@ Figure openingSeconds(int side) {
     return {seconds, scene.built(side)};
 }
 
-// A child of this program that builds one picture of the side and nothing else: the peak
-// resident memory of the process doing it, the program's own included as the game's would be.
+// A child of this program that builds one picture of the side and nothing else, and writes
+// its peak resident memory (VmHWM, kB) to the report file: the memory of the process doing it,
+// the program's own included as the game's would be.
 constexpr const char* kChildSide = "TILEPAINT_BENCH_BUILD_SIDE";
+constexpr const char* kChildReport = "TILEPAINT_BENCH_BUILD_REPORT";
 
 Figure peakResidentOfABuild(int side) {
+    const std::filesystem::path report = std::filesystem::temp_directory_path() /
+                                         ("tilepaint-bench-rss-" + std::to_string(getpid()));
     std::vector<std::string> environment;
     for (char** at = environ; *at != nullptr; ++at) {
         environment.emplace_back(*at);
     }
     environment.push_back(std::string(kChildSide) + "=" + std::to_string(side));
+    environment.push_back(std::string(kChildReport) + "=" + report.string());
     std::vector<char*> envp;
     for (std::string& entry : environment) {
         envp.push_back(entry.data());
@@ -146,19 +152,18 @@ Figure peakResidentOfABuild(int side) {
     const int spawned =
         posix_spawn(&child, program.c_str(), &quiet, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) {
-        return {0, false};
-    }
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) {
+    if (spawned != 0 || waitpid(child, &status, 0) != child) {
         return {0, false};
     }
-    const bool right = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return {static_cast<double>(usage.ru_maxrss) * 1024, right};
+    double kilobytes = 0;
+    std::ifstream(report) >> kilobytes;
+    std::filesystem::remove(report);
+    const bool right = WIFEXITED(status) && WEXITSTATUS(status) == 0 && kilobytes > 0;
+    return {kilobytes * 1024, right};
 }
 
-// In the child: the one build, and a failed one said by the exit code.
+// In the child: the one build (a failed one said by the exit code), then the peak reported.
 void buildInChild(benchmark::State& state, int side) {
     for (auto _ : state) {
         SizedScene scene(side, false);
@@ -167,11 +172,19 @@ void buildInChild(benchmark::State& state, int side) {
             std::_Exit(3);
         }
     }
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::ofstream(std::getenv(kChildReport)) << line.substr(6);
+        }
+    }
 }
 
-// A finger on the middle of the screen, zoomed in: the frames it is held for.
+// A finger held on the middle of the screen, zoomed in: a frame while it is held.
 Figure zoomedFrameSeconds(int side) {
     constexpr int kFrames = 30;
+    constexpr int kSettlingFrames = 60;
     SizedScene scene(side, true);
     scene.engine->runFrame({}, kBenchFrame);
     scene.zoom().zoomTo(kZoomedSize);
@@ -179,6 +192,10 @@ Figure zoomedFrameSeconds(int side) {
     InputEvents down;
     down.touches.push_back({TouchKind::Down, 1, {540, 960}});
     scene.engine->runFrame(down, kBenchFrame);
+    // The tile the finger coloured has pulsed and settled: the frames timed are alike.
+    for (int i = 0; i < kSettlingFrames; ++i) {
+        scene.engine->runFrame({}, kBenchFrame);
+    }
     double seconds = 0;
     for (int i = 0; i < kFrames; ++i) {
         seconds += scene.timedFrame();
