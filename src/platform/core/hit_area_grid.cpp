@@ -43,7 +43,7 @@ void HitAreaGrid::remove(ListPlace& place) {
     if (place.index == ListPlace::kNone) {
         return;
     }
-    const auto slot = static_cast<std::uint32_t>(place.index);
+    const std::uint32_t slot = place.index;
     Entry& entry = entries_[slot];
     if (entry.state == State::Binned || entry.state == State::Wide) {
         --binned_;
@@ -60,7 +60,7 @@ void HitAreaGrid::remove(ListPlace& place) {
 
 void HitAreaGrid::moved(ListPlace& place) {
     if (place.index != ListPlace::kNone) {
-        makeLoose(static_cast<std::uint32_t>(place.index));
+        makeLoose(place.index);
     }
 }
 
