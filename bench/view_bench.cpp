@@ -13,6 +13,7 @@
 #include "platform/core/camera.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/services.hpp"
+#include "saving_picture.hpp"
 #include "store/category.hpp"
 #include "store/open_picture.hpp"
 #include "store/picture_files.hpp"
@@ -35,15 +36,7 @@ InputEvents fingers(TouchKind kind, float gap) {
 // menu the savers tell of a failed save (never started).
 struct BuiltScene {
     BuiltScene() : world("tilepaint-view-bench"), engine(readyToBuild(world)) {
-        platform::ObjectRef menu = engine->createObject("Menu");
-        auto& controller = menu->addComponent<CreateUI>();
-        menu->setActive(false);
-        for (const char* child : {"Catalogue", "Loading", "SaveNotice"}) {
-            engine->createObject(child, menu);
-        }
-        controller.one = true;
-        CreateUI::o = platform::Ref<CreateUI>(menu, &controller);
-        openPictureOf(*engine).category = &categoryNumbered(1);
+        openSavingPicture(*engine);
         engine->runFrame({}, kBenchFrame);
     }
     ~BuiltScene() { CreateUI::o = nullptr; }

@@ -59,7 +59,7 @@ protected:
         camera->setPosition({0, 0, -10});
         camera->addComponent<platform::Camera>();
         auto ground = engine->createObject("Ground");
-        ground->addComponent<platform::HitArea>().size = {100, 100};
+        ground->addComponent<platform::HitArea>().setSize({100, 100});
         world = &ground->addComponent<WorldPresses>();
         panel = &engine->createObject("Panel")->addComponent<Panel>();
         frames(2);

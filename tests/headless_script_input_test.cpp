@@ -41,7 +41,7 @@ protected:
         camera->addComponent<platform::Camera>().orthographicSize = 480;
         auto ground = engine->createObject("Ground");
         ground->setPosition({270, 480, 0});
-        ground->addComponent<platform::HitArea>().size = {540, 960};
+        ground->addComponent<platform::HitArea>().setSize({540, 960});
         world = &ground->addComponent<WorldPresses>();
 
         canvas = engine->createObject("Canvas");

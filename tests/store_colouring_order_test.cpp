@@ -112,4 +112,35 @@ TEST(ColouringOrderTest, TheOrderFileSitsBesideTheSaveFile) {
     std::filesystem::remove_all(folder);
 }
 
+// A finished 600 x 600 picture's order is larger than the files' usual limit; the reader takes
+// it whole with the picture's own limit and refuses what no order of the picture can be.
+TEST(ColouringOrderTest, AFinishedLargePictureKeepsItsOrderAndNoLongerFileIsRead) {
+    constexpr int kSide = 600;
+    std::vector<TileAt> whole;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            whole.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)});
+        }
+    }
+    const std::vector<std::uint8_t> bytes = encodeColouringOrder(whole, kSide, kSide);
+    const std::size_t most = colouringOrderBytesAtMost(kSide, kSide);
+    ASSERT_GT(bytes.size(), platform::Files::kMaxReadBytes);
+    EXPECT_EQ(most, bytes.size()) << "13 bytes and 4 a tile, every pixel a tile";
+    EXPECT_EQ(colouringOrderBytesAtMost(3, 2), 13 + 4 * 6);
+
+    platform::Log log(false);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "tilepaint-order-large";
+    platform::Files files(folder, log);
+    const std::filesystem::path path = colouringOrderPath(files, categoryNumbered(1), 17);
+    files.writeAllBytes(path, bytes, platform::Durability::Unflushed);
+    EXPECT_EQ(decodeColouringOrder(files.readAllBytes(path, most), kSide, kSide), whole);
+
+    std::vector<std::uint8_t> longer = bytes;
+    longer.push_back(0);
+    files.writeAllBytes(path, longer, platform::Durability::Unflushed);
+    EXPECT_THROW(files.readAllBytes(path, most), platform::FileError);
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

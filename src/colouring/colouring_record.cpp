@@ -71,8 +71,9 @@ void readColouringOrder(platform::Engine& engine, const GameUi& ui) {
     const platform::Texture& picture = open.colouredTexture();
     std::string problem;
     try {
-        if (auto read =
-                decodeColouringOrder(files.readAllBytes(path), picture.width(), picture.height())) {
+        const std::size_t most = colouringOrderBytesAtMost(picture.width(), picture.height());
+        if (auto read = decodeColouringOrder(files.readAllBytes(path, most), picture.width(),
+                                             picture.height())) {
             MendedOrder mended =
                 mendColouringOrder(*read, coloured, picture.width(), picture.height());
             open.startOrder(std::move(mended.order));

@@ -89,7 +89,7 @@ void ReadImage::addTile(int x, int y, const Scan& scan) {
     }
     const auto entry = static_cast<std::size_t>(index);
     const int n = index + 1;
-    const std::string number = std::to_string(n);
+    const Number& number = numberOf(n);
 
     platform::Engine& engine = scan.engine;
     const platform::ObjectRef label = engine.instantiate(text, pos_, ui.numberParent);
@@ -97,7 +97,7 @@ void ReadImage::addTile(int x, int y, const Scan& scan) {
     const platform::ObjectRef border = engine.instantiate(tile1, pos_, ui.linedTiles);
     // Each handle looked up once: this runs for every pixel of the picture.
     platform::SceneObject& madeTile = *tileObject;
-    madeTile.setTag(number);
+    madeTile.setTag(number.tag);
 
     Tile& made = madeTile.component<Tile>();
     made.text = label->getComponent<platform::TextLabel3D>();
@@ -107,7 +107,7 @@ void ReadImage::addTile(int x, int y, const Scan& scan) {
     made.colorNumber = n;
     made.rend = madeTile.getComponent<platform::SpriteRenderer>();
     platform::TextLabel3D& number3D = *made.text;
-    number3D.text = number;
+    number3D.text = number.text;
 
     const platform::Color q = ui.colors.at(entry);
     if (matchesWithinTolerance(p, q)) {
@@ -120,6 +120,14 @@ void ReadImage::addTile(int x, int y, const Scan& scan) {
         made.isColored = false;
     }
     ui.tiles.emplace_back(tileObject, &made);
+}
+
+const ReadImage::Number& ReadImage::numberOf(int n) {
+    while (static_cast<int>(numbers_.size()) < n) {
+        std::string text = std::to_string(numbers_.size() + 1);
+        numbers_.push_back({platform::Name(text), std::move(text)});
+    }
+    return numbers_[static_cast<std::size_t>(n - 1)];
 }
 
 int ReadImage::paletteEntryOf(const GameUi& ui, platform::Color c) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/name.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/core/vec.hpp"
 
@@ -49,6 +53,15 @@ private:
     // The palette entry pixel colour c belongs to; -1 when it starts a new one.
     int paletteEntryOf(const GameUi& ui, platform::Color c);
 
+    // The tag and the label's text of a tile of colour number n (index n - 1), made once for
+    // all the tiles of that colour.
+    struct Number {
+        platform::Name tag;
+        std::string text;
+    };
+    const Number& numberOf(int n);
+
+    std::vector<Number> numbers_;
     bool overflowReported_ = false;
     const Scan* scan_ = nullptr;  // while Read scans
 };

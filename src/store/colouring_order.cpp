@@ -25,6 +25,11 @@ unsigned get16(std::span<const std::uint8_t> in, std::size_t at) {
 
 }  // namespace
 
+std::size_t colouringOrderBytesAtMost(int width, int height) {
+    return kHeaderBytes + kTileBytes * static_cast<std::size_t>(std::max(width, 0)) *
+                              static_cast<std::size_t>(std::max(height, 0));
+}
+
 std::vector<std::uint8_t> encodeColouringOrder(std::span<const TileAt> order, int width,
                                                int height) {
     std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,6 +30,11 @@ struct TileAt {
 //   then n times 4 bytes: the tile's x and y, 2 bytes each, in colouring order
 //
 // so a 64 x 64 picture's whole order takes 16 KiB.
+
+// The largest order of a width x height picture, every pixel a tile listed once: the most the
+// reader takes, so a finished picture of any size keeps its order.
+std::size_t colouringOrderBytesAtMost(int width, int height);
+
 std::vector<std::uint8_t> encodeColouringOrder(std::span<const TileAt> order, int width,
                                                int height);
 

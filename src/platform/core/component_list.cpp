@@ -23,7 +23,7 @@ void ComponentList::grow() {
     }
     items_ = items;
     capacity_ = capacity;
-    placed_ = false;
+    placed_ = 0;
 }
 
 }  // namespace platform

@@ -38,7 +38,7 @@ public:
     void placeIn(void* place, std::size_t count) {
         items_ = static_cast<OwnedComponent*>(place);
         capacity_ = static_cast<std::uint32_t>(count);
-        placed_ = true;
+        placed_ = 1;
     }
     static constexpr std::size_t bytesFor(std::size_t count) {
         return count * sizeof(OwnedComponent);
@@ -49,8 +49,9 @@ private:
 
     OwnedComponent* items_ = nullptr;
     std::uint32_t size_ = 0;
-    std::uint32_t capacity_ = 0;
-    bool placed_ = false;  // the room is the object's, not a block of the list's own
+    // Beside the count in eight bytes, so the list and so every object is 8 bytes smaller.
+    std::uint32_t capacity_ : 31 = 0;
+    std::uint32_t placed_ : 1 = 0;  // the room is the object's, not a block of the list's own
 };
 
 }  // namespace platform

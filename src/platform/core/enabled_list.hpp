@@ -1,17 +1,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace platform {
 
 // Where an item stands in its EnabledList. A copy starts outside any list.
 struct ListPlace {
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Four bytes: a hit area, on every tile, holds two.
+    static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
     ListPlace() = default;
     ListPlace(const ListPlace&) {}
     ListPlace& operator=(const ListPlace&) { return *this; }
-    std::size_t index = kNone;
+    std::uint32_t index = kNone;
 };
 
 // Components of one kind that are enabled on active objects, kept by the engine so that
@@ -22,7 +24,7 @@ class EnabledList {
 public:
     void add(T& item, ListPlace& place) {
         if (place.index == ListPlace::kNone) {
-            place.index = items_.size();
+            place.index = static_cast<std::uint32_t>(items_.size());
             items_.push_back({&item, &place});
         }
     }

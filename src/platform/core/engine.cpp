@@ -54,7 +54,7 @@ void logLine(const std::string& line) {
     Engine::current().log().write(line);
 }
 
-SceneObject& Engine::allocate(const std::string& name, std::size_t partsBytes) {
+SceneObject& Engine::allocate(Name name, std::size_t partsBytes) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -83,7 +83,7 @@ SceneObject& Engine::allocate(const std::string& name, std::size_t partsBytes) {
 }
 
 ObjectRef Engine::createObject(const std::string& name, ObjectRef parent) {
-    SceneObject& made = allocate(name);
+    SceneObject& made = allocate(Name(name));
     if (parent) {
         made.setParent(parent, false);
     }
@@ -94,7 +94,7 @@ ObjectRef Engine::createObject(const std::string& name, ObjectRef parent) {
 }
 
 ObjectRef Engine::createTemplate(const std::string& name) {
-    SceneObject& made = allocate(name);
+    SceneObject& made = allocate(Name(name));
     made.template_ = true;
     return made.self_;
 }
@@ -322,7 +322,7 @@ std::vector<ObjectRef> Engine::findWithTag(const std::string& tag) const {
     std::vector<ObjectRef> found;
     for (const Slot& slot : slots_) {
         const SceneObject* object = slot.live();
-        if (object != nullptr && object->tag_ == tag && !object->isTemplate() &&
+        if (object != nullptr && object->tag() == tag && !object->isTemplate() &&
             object->activeInHierarchy()) {
             found.push_back(object->self_);
         }
@@ -526,6 +526,10 @@ void Engine::dispatchPointer() {
         if (layer.call(*this)) {
             return;
         }
+    }
+    // Without a finger down nothing is pressed or swept: the world is not looked at.
+    if (input_.touchCount() == 0) {
+        return;
     }
     Ref<HitArea> hit = HitArea::topmostUnderPointer(*this);
     if (!hit) {

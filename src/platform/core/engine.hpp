@@ -12,6 +12,7 @@
 #include "platform/core/component_cast.hpp"
 #include "platform/core/enabled_list.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/hit_area_grid.hpp"
 #include "platform/core/input.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/core/scene_object.hpp"
@@ -153,6 +154,8 @@ public:
     // Enabled hit areas and cameras on active objects.
     EnabledList<HitArea>& hitAreas() { return hitAreas_; }
     const EnabledList<HitArea>& hitAreas() const { return hitAreas_; }
+    // The same areas binned by place, for finding the one under a finger.
+    HitAreaGrid& hitAreaGrid() const { return hitAreaGrid_; }
     EnabledList<Camera>& cameras() { return cameras_; }
     const EnabledList<Camera>& cameras() const { return cameras_; }
 
@@ -197,7 +200,7 @@ private:
     };
 
     // A new object in a block of the pool with partsBytes more after it, for its components.
-    SceneObject& allocate(const std::string& name, std::size_t partsBytes = 0);
+    SceneObject& allocate(Name name, std::size_t partsBytes = 0);
     SceneObject& copyTree(const SceneObject& original, SceneObject* parent);
     void awakenTree(SceneObject& object);
     void disableTree(SceneObject& object);
@@ -246,6 +249,7 @@ private:
     bool perFrameUnsorted_ = false;  // an entry came in out of order
     bool perFrameStale_ = false;     // an object with an entry has gone
     EnabledList<HitArea> hitAreas_;
+    mutable HitAreaGrid hitAreaGrid_;  // bins itself at a look-up
     EnabledList<Camera> cameras_;
     std::uint64_t changes_ = 0;
     std::uint64_t structureChanges_ = 0;

@@ -14,17 +14,36 @@ class Engine;
 class HitArea : public ComponentOf<HitArea> {
 public:
     static constexpr bool kPerFrame = false;
-    Vec2 center;
-    Vec2 size{1, 1};
 
+    Vec2 center() const { return center_; }
+    Vec2 size() const { return size_; }
+    // Through these only: the engine's grid of hit areas learns that the area changed.
+    void setCenter(Vec2 center);
+    void setSize(Vec2 size);
+
+    // The world rectangle's centre and half its width and height.
+    struct WorldRect {
+        Vec2 center;
+        Vec2 half;
+    };
+    WorldRect worldRect() const;
     bool contains(Vec2 world) const;
-    // The hit area under the pointer nearest the camera (smallest z), through the main camera.
+    // The hit area under the pointer nearest the camera (smallest z), through the main camera;
+    // of two at the same depth, the one enabled first (as the engine lists them).
     static Ref<HitArea> topmostUnderPointer(const Engine& engine);
+    // The same at a world point.
+    static Ref<HitArea> topmostAt(const Engine& engine, Vec2 world);
 
 private:
+    friend class HitAreaGrid;
     void onEnable() override;
     void onDisable() override;
+    void changed();
+
+    Vec2 center_;
+    Vec2 size_{1, 1};
     ListPlace listed_;
+    ListPlace gridPlace_;
 };
 
 }  // namespace platform

@@ -28,7 +28,7 @@ void SceneObject::setActive(bool active) {
 void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
     for (const SceneObject* above = parent.get(); above != nullptr; above = above->parent_) {
         if (above == this) {
-            throw HierarchyCycleError("'" + name_ + "' cannot be parented to '" + parent->name() +
+            throw HierarchyCycleError("'" + name() + "' cannot be parented to '" + parent->name() +
                                       "', which is itself or one of its descendants");
         }
     }
@@ -47,6 +47,7 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
         target->children_.push_back(self_);
     }
     noteChange();  // the new ones
+    engine_->hitAreaGrid().objectMoved(*this);
     if (keepWorldPosition) {
         const Vec3 parentScale = target != nullptr ? target->lossyScale() : Vec3{1, 1, 1};
         localScale_ = divided(worldScale, parentScale);
@@ -59,7 +60,7 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
 
 ObjectRef SceneObject::child(std::size_t index) const {
     if (index >= children_.size()) {
-        throw IndexOutOfRangeError("child index " + std::to_string(index) + " of '" + name_ +
+        throw IndexOutOfRangeError("child index " + std::to_string(index) + " of '" + name() +
                                    "', which has " + std::to_string(children_.size()) +
                                    " children");
     }
@@ -86,6 +87,7 @@ void SceneObject::setLocalPosition(Vec3 position) {
     if (position != localPosition_) {
         localPosition_ = position;
         noteChange(false);
+        engine_->hitAreaGrid().objectMoved(*this);
     }
 }
 
@@ -93,6 +95,7 @@ void SceneObject::setLocalScale(Vec3 scale) {
     if (scale != localScale_) {
         localScale_ = scale;
         noteChange(false);
+        engine_->hitAreaGrid().objectMoved(*this);
     }
 }
 
@@ -117,6 +120,11 @@ void SceneObject::attach(OwnedComponent component) {
     if (!isTemplate() && activeInHierarchy()) {
         engine_->awaken(*this);
     }
+}
+
+Name SceneObject::untagged() {
+    static const Name untagged("Untagged");
+    return untagged;
 }
 
 void SceneObject::throwMissingComponent(const char* type) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/core/component_cast.hpp"
 #include "platform/core/component_list.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/name.hpp"
 #include "platform/core/vec.hpp"
 
 namespace platform {
@@ -35,9 +37,12 @@ public:
 
     ObjectRef ref() const { return self_; }
 
-    const std::string& name() const { return name_; }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    const std::string& name() const { return name_.str(); }
+    const std::string& tag() const { return tag_.str(); }
+    void setTag(std::string_view tag) { tag_ = Name(tag); }
+    // For many objects with one tag: the name made once.
+    void setTag(Name tag) { tag_ = tag; }
+    Name tagName() const { return tag_; }
 
     bool activeSelf() const { return active_; }
     // Inline and without recursion: the engine asks it for every component it wakes.
@@ -114,16 +119,18 @@ public:
 
 private:
     friend class Engine;
-    SceneObject(Engine& engine, const std::string& name) : engine_(&engine), name_(name) {}
+    SceneObject(Engine& engine, Name name) : engine_(&engine), name_(name) {}
     void attach(OwnedComponent component);
     [[noreturn]] static void throwMissingComponent(const char* type);
+    static Name untagged();
     // Moves the engine's change count and stamps this object and its parents with it.
     void noteChange(bool structural = true);
 
     Engine* engine_;
     ObjectRef self_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // Shared with every copy: a copy's name and tag are its template's.
+    Name name_;
+    Name tag_ = untagged();
     bool active_ = true;
     bool template_ = false;
     bool survivesLoads_ = false;
