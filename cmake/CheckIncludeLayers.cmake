@@ -2,7 +2,8 @@
 # top down, and each includes only itself, the folders after it and platform/; platform/
 # includes no game folder, and inside it each folder includes only itself and those below it.
 # Every spelling counts ("...", <...>, spaces around the #), an include through a macro cannot
-# be followed and is refused, and so is ".." anywhere in an include. Run as a build step:
+# be followed and is refused, and so is ".." anywhere in an include. What lies in
+# platform/render/internal/ is included only from platform/render/ (and the render tests). Run as a build step:
 # cmake -DSOURCE_DIR=<src> -DSTAMP=<file> -P CheckIncludeLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(GAME_LINE app scenes share view colouring catalogue widgets preferences store)  # top down
@@ -22,10 +23,13 @@ function(layer_of path out)
   set(${out} "${layer}" PARENT_SCOPE)
 endfunction()
 
-# Why `from` may not include `to` ("" when it may).
-function(refusal from to out)
+# Why `file` (in layer `from`) may not include `to`, the include's layer, naming `path` ("" when
+# it may).
+function(refusal file from to path out)
   set(why "")
-  if(to MATCHES "^platform/(.*)" AND NOT CMAKE_MATCH_1 IN_LIST PLATFORM_LAYERS)
+  if(path MATCHES "^platform/render/internal/" AND NOT file MATCHES "^platform/render/")
+    set(why "internal to platform/render")
+  elseif(to MATCHES "^platform/(.*)" AND NOT CMAKE_MATCH_1 IN_LIST PLATFORM_LAYERS)
     set(why "not a known platform folder")
   elseif(from MATCHES "^platform/(.*)")
     list(FIND PLATFORM_LAYERS "${CMAKE_MATCH_1}" own)
@@ -82,7 +86,7 @@ foreach(file IN LISTS files)
     if(target STREQUAL "")
       continue()
     endif()
-    refusal("${own}" "${target}" why)
+    refusal("${file}" "${own}" "${target}" "${path}" why)
     if(why)
       string(APPEND violations "\n  ${file}: ${line}: ${target}/ is ${why}")
     endif()

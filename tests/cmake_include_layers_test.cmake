@@ -13,7 +13,9 @@ function(write_correct_tree dir)
   file(WRITE ${dir}/platform/core/handle.hpp "#pragma once\n")
   file(WRITE ${dir}/platform/core/scene.hpp
        "#include \"handle.hpp\"\n# include \"platform/services/log.hpp\"\n#include <vector>\n")
-  file(WRITE ${dir}/platform/render/frame.hpp "  #  include <platform/core/scene.hpp>\n")
+  file(WRITE ${dir}/platform/render/internal/list.hpp "#include <vector>\n")
+  file(WRITE ${dir}/platform/render/frame.hpp
+       "  #  include <platform/core/scene.hpp>\n#include \"internal/list.hpp\"\n")
   file(WRITE ${dir}/platform/backend/sdl/window.hpp "#include <SDL.h>\n")
   file(WRITE ${dir}/platform/backend/loop.cpp
        "#include \"sdl/window.hpp\"\n#include\"platform/render/frame.hpp\"\n")
@@ -70,6 +72,8 @@ expect_refused(scenes/k.hpp "#  include \"app/options.hpp\"" "above it")
 expect_refused(platform/core/l.cpp "#include PICKED_HEADER" "cannot follow")
 expect_refused(platform/sound/m.cpp "#include <vector>" "not in a known folder")
 expect_refused(tools/n.cpp "#include <vector>" "not in a known folder")
+expect_refused(platform/backend/p.cpp "#include \"platform/render/internal/list.hpp\""
+               "internal to platform/render")
 expect_refused(platform/core/o.cpp "#include \"platform/sound/mixer.hpp\"" "not a known platform")
 
 file(REMOVE_RECURSE ${root})
