@@ -96,24 +96,6 @@ TEST_F(ProgressImageTest, OnlyAPngOfThePicturesSizeDecodes) {
     EXPECT_FALSE(decodeProgress(std::vector<std::uint8_t>(png.begin(), png.end() - 20), 3, 2));
 }
 
-TEST_F(ProgressImageTest, EnsuringASaveFileCopiesTheGreyImageOnlyWhenThereIsNone) {
-    const std::vector<std::uint8_t> created =
-        ensureSaveFile(services->files(), resources, category, 3);
-    ASSERT_TRUE(services->files().exists(saveFile()));
-    const auto decoded = decodeProgress(created, 3, 2);
-    ASSERT_TRUE(decoded);
-    EXPECT_TRUE(samePixels(*decoded->texture, *grey));
-
-    // A file already there is read as it is, even when it does not decode.
-    const std::vector<std::uint8_t> broken{1, 2, 3};
-    services->files().writeAllBytes(saveFile(), broken);
-    EXPECT_EQ(ensureSaveFile(services->files(), resources, category, 3), broken);
-    EXPECT_EQ(services->files().readAllBytes(saveFile()), broken);
-
-    EXPECT_THROW(ensureSaveFile(services->files(), resources, category, 4),
-                 platform::MissingResourceError);
-}
-
 TEST_F(ProgressImageTest, LoadingProgressFallsBackToTheGreyImageForABadSaveFile) {
     auto saved = drawPicture({"rgg", "ggb"}, {{'r', kRed}, {'g', grey8(200)}, {'b', kBlue}});
     const auto wrongSize = drawPicture({"rr", "rr"}, {{'r', kRed}});

@@ -47,17 +47,6 @@ SavedProgress saveAndDecode(platform::Files& files, const Category& category, in
     return saved;
 }
 
-std::vector<std::uint8_t> ensureSaveFile(platform::Files& files,
-                                         const platform::Resources& resources,
-                                         const Category& category, int f) {
-    const std::filesystem::path path = saveFilePath(files, category, f);
-    if (!files.exists(path)) {
-        const platform::SpritePtr grey = resources.loadSprite(greyImagePath(category, f));
-        files.writeAllBytes(path, grey->texture()->encodeToPng());
-    }
-    return files.readAllBytes(path);
-}
-
 std::optional<ProgressImage> decodeProgress(std::span<const std::uint8_t> png, int width,
                                             int height) {
     auto texture =

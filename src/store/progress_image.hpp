@@ -41,11 +41,6 @@ SavedProgress saveAndDecode(platform::Files& files, const Category& category, in
                             const platform::Texture& source, int width, int height,
                             DecodeFrom from);
 
-// The save file's bytes; a picture without one gets its grey start image written first. Throws
-// FileError when what stands under the save file's name cannot be read (a folder, a FIFO).
-std::vector<std::uint8_t> ensureSaveFile(platform::Files& files,
-                                         const platform::Resources& resources,
-                                         const Category& category, int f);
 
 // PNG bytes to a progress image of width x height, or nothing when they are not a PNG of
 // exactly that size.
