@@ -14,6 +14,7 @@
 #include "platform/services/files.hpp"
 #include "platform/services/services.hpp"
 #include "store/category.hpp"
+#include "store/open_picture.hpp"
 #include "store/picture_files.hpp"
 #include "view/pinch_zoom.hpp"
 
@@ -30,7 +31,7 @@ InputEvents fingers(TouchKind kind, float gap) {
     return events;
 }
 
-// The scene built, with the kept menu the savers ask for the category (never started).
+// The scene built, opened in category 1, with the kept menu the savers refresh (never started).
 struct BuiltScene {
     BuiltScene() : world("tilepaint-view-bench"), engine(readyToBuild(world)) {
         platform::ObjectRef menu = engine->createObject("Menu");
@@ -41,6 +42,8 @@ struct BuiltScene {
         }
         controller.one = true;
         CreateUI::o = platform::Ref<CreateUI>(menu, &controller);
+        // The launch's category, which the zoom-out switch saves under.
+        openPictureOf(*engine).category = &categoryNumbered(1);
         engine->runFrame({}, kBenchFrame);
     }
     ~BuiltScene() { CreateUI::o = nullptr; }
