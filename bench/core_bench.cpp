@@ -54,7 +54,7 @@ void BM_CopyAndDestroyTenThousandTiles(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyAndDestroyTenThousandTiles)->Unit(benchmark::kMillisecond);
 
-void BM_FrameOverTenThousandComponents(benchmark::State& state) {
+void BM_FrameOverTenThousandComponentsNoRenderer(benchmark::State& state) {
     BenchEngine world("tilepaint-bench");
     platform::Engine& engine = world.engine;
     long long ticks = 0;
@@ -69,6 +69,6 @@ void BM_FrameOverTenThousandComponents(benchmark::State& state) {
     benchmark::DoNotOptimize(ticks);
     state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_FrameOverTenThousandComponents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOverTenThousandComponentsNoRenderer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

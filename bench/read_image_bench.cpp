@@ -107,7 +107,8 @@ BENCHMARK(BM_ReadImageBuild64x64)->Unit(benchmark::kMillisecond);
 // Opening the first picture of the catalogue from the menu, drawn offscreen at 1080 x 1920:
 // the frames from the one in which the menu calls PlayLevel to the end of the first one that
 // draws the tiles, each on its own counter, against the 64 x 64 grid build above timed in the
-// same iterations. An opening may cost at most twice that build.
+// same iterations. An opening may cost at most twice that build. Timed by hand: the menu's
+// set-up and the build around the opening are no part of it.
 constexpr double kOpeningToBuildBound = 2;
 
 void BM_OpenPicture(benchmark::State& state) {
@@ -116,7 +117,7 @@ void BM_OpenPicture(benchmark::State& state) {
     double buildSeconds = 0;
     std::vector<double> frameSeconds;
     for (auto _ : state) {
-        state.PauseTiming();
+        double opening = 0;
         {
             MenuOpensPicture bench("tilepaint-open-bench");
             platform::Engine& engine = bench.engine;
@@ -137,7 +138,7 @@ void BM_OpenPicture(benchmark::State& state) {
             }
             frameSeconds = times;
             for (const double t : times) {
-                openingSeconds += t;
+                opening += t;
             }
         }
         {
@@ -146,7 +147,8 @@ void BM_OpenPicture(benchmark::State& state) {
             engine->runFrame({}, kBenchFrame);
             buildSeconds += secondsSince(start);
         }
-        state.ResumeTiming();
+        openingSeconds += opening;
+        state.SetIterationTime(opening);
     }
     const auto iterations = static_cast<double>(state.iterations());
     for (std::size_t i = 0; i < frameSeconds.size(); ++i) {
@@ -158,6 +160,6 @@ void BM_OpenPicture(benchmark::State& state) {
     state.counters["bound"] = kOpeningToBuildBound;
     state.counters["met"] = openingSeconds <= kOpeningToBuildBound * buildSeconds ? 1 : 0;
 }
-BENCHMARK(BM_OpenPicture)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPicture)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

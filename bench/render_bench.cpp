@@ -1,4 +1,5 @@
-// One frame of a picture of 64 x 64 tiles, drawn headless with SDL's software renderer at
+// One frame of a synthetic picture of 64 x 64 tiles (plain squares, each border one opaque
+// square, not the game's outline texture), drawn headless with SDL's software renderer at
 // 1080 x 1920: 4,096 tiles, 4,096 border tiles behind them and 4,096 number labels, all in view;
 // the same zoomed in; and the same at 540 x 960 under a full-screen overlay.
 //
@@ -149,20 +150,20 @@ void timeFrames(benchmark::State& state, RenderBench& bench, double msBound) {
     state.counters["met"] = met ? 1 : 0;
 }
 
-void BM_DrawPictureFrame(benchmark::State& state) {
+void BM_DrawSyntheticPictureFrame(benchmark::State& state) {
     RenderBench bench;
     timeFrames(state, bench, kFrameMsBound);
 }
-BENCHMARK(BM_DrawPictureFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSyntheticPictureFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_DrawZoomedInPictureFrame(benchmark::State& state) {
+void BM_DrawZoomedInSyntheticPictureFrame(benchmark::State& state) {
     RenderBench bench;
     bench.engine.findByPath("Main Camera")->component<platform::Camera>().orthographicSize =
         kZoomedCameraSize;
     bench.frame();
     timeFrames(state, bench, kZoomedMsBound);
 }
-BENCHMARK(BM_DrawZoomedInPictureFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawZoomedInSyntheticPictureFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A half-dark card over the whole screen, as the instruction overlay lays one over the
 // picture on the reference canvas's 540 x 960: the frame with it less the frame without it,
@@ -217,8 +218,8 @@ void BM_FullScreenOverlay(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenOverlay)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same frame without drawing: what the engine's own frame costs for these objects.
-void BM_PictureFrameWithoutDrawing(benchmark::State& state) {
+// The same frame with no renderer: what the engine's own frame costs for these objects.
+void BM_SyntheticPictureFrameNoRenderer(benchmark::State& state) {
     BenchEngine bench("tilepaint-render-bench");
     bench.engine.setScreenSize(kWidth, kHeight);
     buildPicture(bench.engine);
@@ -227,6 +228,6 @@ void BM_PictureFrameWithoutDrawing(benchmark::State& state) {
         bench.engine.runFrame(none, 1.0 / 60);
     }
 }
-BENCHMARK(BM_PictureFrameWithoutDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyntheticPictureFrameNoRenderer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

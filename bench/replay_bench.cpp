@@ -48,7 +48,7 @@ void uncolourAll(GameUi& ui, OpenPicture& open) {
     ui.Select(1);
 }
 
-void BM_SwipeColouringFrame(benchmark::State& state) {
+void BM_SwipeColouringFrameNoRenderer(benchmark::State& state) {
     BenchWorld world("tilepaint-replay-bench");
     const std::unique_ptr<platform::Engine> engine = readyToBuild(world);
     engine->runFrame({}, kBenchFrame);
@@ -96,7 +96,11 @@ void BM_SwipeColouringFrame(benchmark::State& state) {
         static_cast<double>(coloured) / static_cast<double>(state.iterations());
     state.counters["swipe"] = ui.coloringType == ColoringType::swipe ? 1 : 0;
 }
-BENCHMARK(BM_SwipeColouringFrame)->ArgName("order")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwipeColouringFrameNoRenderer)
+    ->ArgName("order")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ExportReplayGif(benchmark::State& state) {
     const BenchWorld world("tilepaint-export-bench");

@@ -48,7 +48,7 @@ struct BuiltScene {
     std::unique_ptr<platform::Engine> engine;
 };
 
-void BM_ColouringFramePinching(benchmark::State& state) {
+void BM_ColouringFramePinchingNoRenderer(benchmark::State& state) {
     BuiltScene scene;
     if (!builtAsExpected()) {
         state.SkipWithError("the grid was not built as expected");
@@ -64,7 +64,7 @@ void BM_ColouringFramePinching(benchmark::State& state) {
     }
     state.counters["size"] = platform::Camera::main()->orthographicSize;
 }
-BENCHMARK(BM_ColouringFramePinching)
+BENCHMARK(BM_ColouringFramePinchingNoRenderer)
     ->ArgName("zoom")
     ->Arg(0)
     ->Arg(1)

@@ -79,6 +79,21 @@ public:
     }
 
     bool started() const { return pid_ > 0; }
+    // The processor time it has used so far, in seconds (user and system).
+    double cpuSeconds() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+        const std::string stat{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        // The fields after the command's name, which is in parentheses and may hold spaces:
+        // utime and stime are the 14th and 15th of the whole line.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::vector<std::string> values{std::istream_iterator<std::string>(fields), {}};
+        if (values.size() < 13) {
+            return -1;
+        }
+        return static_cast<double>(std::stoll(values[11]) + std::stoll(values[12])) /
+               static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
     void signal(int number) const { ::kill(pid_, number); }
     // The exit code, -1 for a signal, or -2 when it has not ended within `seconds`.
     int wait(double seconds) {
@@ -198,9 +213,10 @@ protected:
     std::filesystem::path folder;
 };
 
-// The real program in a virtual X display: the menu's animals category is tapped with xdotool,
-// and the screen, read from Xvfb's framebuffer, shows its button filled in.
-TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
+// The real program in a virtual X display: left alone, the menu uses little of the processor;
+// then the menu's animals category is tapped with xdotool, and the screen, read from Xvfb's
+// framebuffer, shows its button filled in.
+TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowRestsWhenIdleAndAnswersATap) {
     if (!installed("Xvfb") || !installed("xdotool") || !installed("xprop")) {
         GTEST_SKIP() << "skipped: Xvfb, xdotool or xprop is not installed "
                         "(apt-get install xvfb xdotool x11-utils)";
@@ -283,6 +299,17 @@ TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowAndAnswersATap) {
                      " -notype 32c _NET_WM_ICON | head -c 25"),
               "_NET_WM_ICON = 256, 256, ");
 
+    // Left alone, the menu waits instead of drawing frames that change nothing: a fraction of
+    // one core (a loop that draws every frame keeps one busy).
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double cpuBefore = tilepaint.cpuSeconds();
+    const auto idleStart = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double idleShare = (tilepaint.cpuSeconds() - cpuBefore) /
+                             std::chrono::duration<double>(Clock::now() - idleStart).count();
+    EXPECT_LT(idleShare, 0.2) << "an idle menu keeps " << idleShare * 100 << " % of a core busy";
+
+    // A tap after the wait is drawn at once.
     output(xdotool + "mousemove --window " + window + " 206 192 click 1");
     ASSERT_TRUE(waitFor(30, [&] { return insideBlue() < 150; }))
         << "the animals button was not filled in";

@@ -130,4 +130,41 @@ TEST_F(SdlInputTest, EscapeAndBackAreTheBackKeyAndMinimisingPauses) {
     EXPECT_EQ(events.pauses, (std::vector<bool>{true, false}));
 }
 
+// Every reason to pause together makes one pause, and the resume waits for the last to end: a
+// minimise that also takes the focus saves once.
+TEST_F(SdlInputTest, LosingTheFocusPausesOnceWhateverElseHappens) {
+    struct Case {
+        const char* name;
+        std::vector<Uint8> window;
+        std::vector<bool> pauses;
+        bool pausedAfter;
+    };
+    const std::vector<Case> cases{
+        {"focus lost and back",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+         {true, false},
+         false},
+        {"focus gained without losing it", {SDL_WINDOWEVENT_FOCUS_GAINED}, {}, false},
+        {"minimised after losing the focus",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+          SDL_WINDOWEVENT_FOCUS_GAINED},
+         {true, false},
+         false},
+        {"restored but not focused",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_RESTORED},
+         {true},
+         true},
+        {"hidden and shown", {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, {true, false}, false},
+    };
+    for (const Case& c : cases) {
+        platform::SdlInputTranslator fresh(true);
+        InputEvents events;
+        for (const Uint8 what : c.window) {
+            fresh.translate(window(what), events);
+        }
+        EXPECT_EQ(events.pauses, c.pauses) << c.name;
+        EXPECT_EQ(fresh.paused(), c.pausedAfter) << c.name;
+    }
+}
+
 }  // namespace

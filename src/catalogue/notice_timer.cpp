@@ -9,5 +9,7 @@ void NoticeTimer::onEnable() {
 void NoticeTimer::update() {
     if (sceneObject().engine().time() >= shownAt_ + seconds) {
         sceneObject().setActive(false);
+    } else {
+        sceneObject().engine().wakeAt(shownAt_ + seconds);
     }
 }

@@ -39,10 +39,14 @@ void GameUi::start() {
 }
 
 void GameUi::update() {
-    const platform::Engine& engine = sceneObject().engine();
+    platform::Engine& engine = sceneObject().engine();
     const platform::Input& input = engine.input();
     if (input.backKeyHeld()) {
         Back();
+    }
+    if (coloringType == ColoringType::click && isMouseDown) {
+        // A finger held still sends nothing: the long press comes on time all the same.
+        engine.wakeAt(mouseDownTime + kLongPressSeconds);
     }
     if (coloringType == ColoringType::click && isMouseDown &&
         static_cast<float>(engine.time()) > mouseDownTime + kLongPressSeconds) {

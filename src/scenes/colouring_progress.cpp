@@ -26,8 +26,12 @@ void ColouringProgress::ShowDone() {
 }
 
 void ColouringProgress::update() {
-    if (doneBadge && doneBadge->activeSelf() && sceneObject().engine().time() >= badgeHidesAt_) {
-        doneBadge->setActive(false);
+    if (doneBadge && doneBadge->activeSelf()) {
+        if (sceneObject().engine().time() >= badgeHidesAt_) {
+            doneBadge->setActive(false);
+        } else {
+            sceneObject().engine().wakeAt(badgeHidesAt_);
+        }
     }
     if (!GameUi::o) {
         return;

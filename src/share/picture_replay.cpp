@@ -78,13 +78,17 @@ void PictureReplay::update() {
     if (bar) {
         bar->sceneObject().setActive(!controls);
     }
-    if (message && message->sceneObject().activeSelf() &&
-        sceneObject().engine().time() >= noticeHidesAt_) {
-        message->sceneObject().setActive(false);
+    if (message && message->sceneObject().activeSelf()) {
+        if (sceneObject().engine().time() >= noticeHidesAt_) {
+            message->sceneObject().setActive(false);
+        } else {
+            sceneObject().engine().wakeAt(noticeHidesAt_);
+        }
     }
     if (!playing_) {
         return;
     }
+    sceneObject().engine().requestFrame();  // the picture fills in as time passes
     if (!available()) {
         // A reset under way: the picture is no longer the one being replayed.
         finishReplay();

@@ -31,8 +31,12 @@ void ShareScreenShot::awake() {
 }
 
 void ShareScreenShot::update() {
-    if (notice && notice->activeSelf() && sceneObject().engine().time() >= noticeHidesAt_) {
-        notice->setActive(false);
+    if (notice && notice->activeSelf()) {
+        if (sceneObject().engine().time() >= noticeHidesAt_) {
+            notice->setActive(false);
+        } else {
+            sceneObject().engine().wakeAt(noticeHidesAt_);
+        }
     }
 }
 

@@ -43,6 +43,7 @@ void WayBack::update() {
     }
     if (gliding_) {
         glide();
+        sceneObject().engine().requestFrame();  // the camera's size changes as it glides
     }
 }
 

@@ -102,6 +102,7 @@ void ProgressBarBehaviour::update() {
     if (shown == target) {
         return;
     }
+    sceneObject().engine().requestFrame();  // the fill moves on
     const float step = sceneObject().engine().deltaTime() * static_cast<float>(ProgressSpeed);
     if (target - shown > 0) {
         shown += step;

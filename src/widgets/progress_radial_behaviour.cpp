@@ -53,6 +53,7 @@ void ProgressRadialBehaviour::update() {
     if (shown == target) {
         return;
     }
+    sceneObject().engine().requestFrame();  // the ring moves on
     const float step = ProgressSpeed * sceneObject().engine().deltaTime();
     if (target - shown > 0) {
         shown += step;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/input.hpp"
 
 namespace platform {
@@ -14,6 +15,12 @@ struct BackendFrame {
     // The run ends after this frame (the window closed, the script ended): the frame brings the
     // pause notification first, so pause handlers save.
     bool last = false;
+    // Time the backend waited before this frame with nothing due (see Engine::nextWakeTime):
+    // it passes on the game clock but is no part of the frame's length.
+    double idleSeconds = 0;
+    // Whether the frame draws: a window leaves a frame that changed nothing undrawn and draws
+    // nothing while out of sight; a headless run draws every frame.
+    FrameDraw draw = FrameDraw::Always;
 };
 
 // One way to run the game: a desktop window (sdl/) or a scripted offscreen run (headless/).
@@ -32,7 +39,8 @@ public:
     // (a bad script line: the backend has said why). A backend that waits for input stops
     // waiting once a termination signal has come (see termination.hpp).
     virtual std::optional<BackendFrame> nextFrame() = 0;
-    // Shows the frame just drawn, and keeps to the frame rate where the display does not.
+    // Shows the frame just drawn, and keeps to the frame rate where the display does not. Not
+    // called for a frame left undrawn.
     virtual void present() = 0;
     // What the program exits with once the run has ended.
     virtual int exitCode() const = 0;

@@ -29,8 +29,10 @@ bool FrameLoop::step() {
     if (frame->last) {
         frame->events.pauses.push_back(true);
     }
-    engine_.runFrame(frame->events, frame->seconds);
-    backend_.present();
+    engine_.passIdleTime(frame->idleSeconds);
+    if (engine_.runFrame(frame->events, frame->seconds, frame->draw)) {
+        backend_.present();
+    }
     ended_ = frame->last;
     return !ended_;
 }

@@ -655,9 +655,48 @@ void Engine::setWheelScrollTest(std::function<bool(const Engine&, Vec2)> scrolls
     wheelScrollsAt_ = std::move(scrollsAt);
 }
 
-void Engine::runFrame(const InputEvents& events, double frameSeconds) {
+namespace {
+
+bool hasInput(const InputEvents& events) {
+    return !events.touches.empty() || events.pointerMoved || events.backKey != 0 ||
+           !events.pauses.empty() || events.wheel != 0 || events.zoom != 1 || !events.keys.empty();
+}
+
+}  // namespace
+
+bool Engine::waitsForFrame(WaitKind kind) const {
+    return std::any_of(routines_.begin(), routines_.end(), [&](const auto& running) {
+        return running && !running->routine.done() &&
+               running->routine.handle().promise().wait == kind;
+    });
+}
+
+double Engine::nextWakeTime() const {
+    const bool busy = changes_ - changesInDraw_ != changesAtFrameStart_ ||
+                      wakeAt_ <= frameStartTime_ || requestedScene_ >= 0 || !unstarted_.empty() ||
+                      zoomGestures_.pinching() || waitsForFrame(WaitKind::NextFrame) ||
+                      waitsForFrame(WaitKind::EndOfFrame);
+    if (busy) {
+        return time_;
+    }
+    double wake = wakeAt_;
+    for (const auto& running : routines_) {
+        if (running && !running->routine.done()) {
+            const auto& promise = running->routine.handle().promise();
+            if (promise.wait == WaitKind::Seconds) {
+                wake = std::min(wake, promise.wakeTime);
+            }
+        }
+    }
+    return wake;
+}
+
+bool Engine::runFrame(const InputEvents& events, double frameSeconds, FrameDraw draw) {
     deltaTime_ = static_cast<float>(frameSeconds);
     smoothDeltaTime_ = frame_ == 0 ? deltaTime_ : 0.8f * smoothDeltaTime_ + 0.2f * deltaTime_;
+    changesAtFrameStart_ = changes_;
+    frameStartTime_ = time_;
+    wakeAt_ = std::numeric_limits<double>::infinity();
 
     // 1. Input and app notifications; zooming without touches becomes a pinch.
     InputEvents routed = events;
@@ -685,15 +724,29 @@ void Engine::runFrame(const InputEvents& events, double frameSeconds) {
         carryOutSceneLoad();
         runStarts();
     }
-    // 7. Draw.
-    for (const auto& pass : drawPasses_) {
-        pass.call(*this);
+    // 7. Draw. A frame left undrawn keeps the last drawn one on the screen, so anything that
+    // may look different draws.
+    const bool drawn =
+        draw == FrameDraw::Always ||
+        (draw == FrameDraw::WhenChanged &&
+         (!drewOnce_ || hasInput(events) || hasInput(routed) || changes_ != changesAtLastDraw_ ||
+          wakeAt_ <= frameStartTime_ || waitsForFrame(WaitKind::EndOfFrame)));
+    changesInDraw_ = 0;
+    if (drawn) {
+        const std::uint64_t before = changes_;
+        for (const auto& pass : drawPasses_) {
+            pass.call(*this);
+        }
+        drewOnce_ = true;
+        changesAtLastDraw_ = changes_;
+        changesInDraw_ = changes_ - before;
     }
     // 8-9.
     resumeRoutines(true);
     flushDestroyed();
     time_ += frameSeconds;
     ++frame_;
+    return drawn;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -26,6 +27,11 @@ class HitArea;
 class Log;
 class Resources;
 class Services;
+
+// Whether a frame draws (step 7). A window that shows its last frame again leaves a frame
+// that changed nothing undrawn, and draws nothing while the game is paused or out of sight; a
+// headless run draws every frame.
+enum class FrameDraw { Always, WhenChanged, Never };
 
 // Sets up one scene: makes its objects, templates and bindings.
 using SceneSetup = std::function<void(Engine&)>;
@@ -135,8 +141,30 @@ public:
     void runGuiPass();
 
     // One frame, in the fixed order: input, scene load, start, pointer, update, routines, draw,
-    // end-of-frame routines, destruction and time.
-    void runFrame(const InputEvents& events, double frameSeconds);
+    // end-of-frame routines, destruction and time. With FrameDraw::WhenChanged the draw passes
+    // run only when the frame brought input, changed the change count since the last drawn
+    // frame, asked for a frame (requestFrame) or has routines waiting for its end. True when
+    // the frame was drawn.
+    bool runFrame(const InputEvents& events, double frameSeconds,
+                  FrameDraw draw = FrameDraw::Always);
+
+    // When the next frame is wanted, for a loop that waits instead of running frames that
+    // change nothing. A component whose look changes without moving the change count (a
+    // colour, a fill, the camera's size), or that acts at a time of its own, says so each
+    // frame it does: requestFrame() while it animates (this frame is drawn and the next one
+    // runs at once), wakeAt(time) for a frame by that game time. What was asked is forgotten
+    // at the start of the next frame.
+    void requestFrame() { wakeAt(time_); }
+    void wakeAt(double time) { wakeAt_ = std::min(wakeAt_, time); }
+    // The game time by which the next frame should run: now (time()) when the last frame
+    // changed something, asked for a frame, has a scene to load, objects to start, a pinch of
+    // the wheel or the zoom keys under way or routines waiting for the next frame; else the
+    // earliest timed wake-up of a routine or a component; infinity when only input can change
+    // anything.
+    double nextWakeTime() const;
+    // Time that passed while the loop waited with nothing due: it counts on the game clock
+    // (timed waits end) but is no part of the next frame's length.
+    void passIdleTime(double seconds) { time_ += seconds; }
 
     // Runs a callback of a component so that an exception ends only that callback, with one
     // log line.
@@ -221,6 +249,7 @@ private:
     void eachStartedPerFrameComponent(F f);
     void tidyPerFrameList();
     void resumeOne(RunningRoutine& running, const char* where);
+    bool waitsForFrame(WaitKind kind) const;
 
     static inline Engine* current_ = nullptr;
     Services* services_;
@@ -253,6 +282,12 @@ private:
     EnabledList<Camera> cameras_;
     std::uint64_t changes_ = 0;
     std::uint64_t structureChanges_ = 0;
+    std::uint64_t changesAtFrameStart_ = 0;
+    std::uint64_t changesAtLastDraw_ = 0;
+    std::uint64_t changesInDraw_ = 0;  // the draw's own (a layout), which ask for no frame
+    bool drewOnce_ = false;
+    double frameStartTime_ = 0;
+    double wakeAt_ = std::numeric_limits<double>::infinity();
     mutable std::unordered_map<std::type_index, std::shared_ptr<void>> layerStates_;
 };
 

@@ -40,6 +40,8 @@ public:
     // fingers go down. A request that is not a number, or below zero, moves nothing; an
     // endless one moves the fingers to their end.
     void route(InputEvents& events, Vec2 pointer, bool wheelScrolls);
+    // Whether the fingers are down: they move or lift in frames to come without more input.
+    bool pinching() const { return pinching_; }
 
 private:
     void pinch(float factor, Vec2 pointer, InputEvents& into);

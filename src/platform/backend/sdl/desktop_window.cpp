@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend/backend.hpp"
@@ -14,12 +17,15 @@
 #include "platform/render/frame_renderer.hpp"
 #include "platform/render/sdl_ptr.hpp"
 #include "platform/services/services.hpp"
+#include "platform/services/termination.hpp"
 
 namespace platform {
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
+// The longest the window sleeps at once while it waits, so it sees a termination signal soon.
+constexpr double kLongestWait = 0.25;
 
 // Stops SDL's video when the window goes, however the run ends.
 struct VideoSession {
@@ -117,33 +123,44 @@ public:
 
     std::optional<BackendFrame> nextFrame() override {
         BackendFrame frame;
+        std::optional<SDL_Event> first;
+        frame.idleSeconds = waitUntilDue(first);
+        // Whatever the player did, or the window went through, is drawn.
+        bool sawEvents = false;
+        bool exposed = false;
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            renderer_->processEvent(event);
-            handleDeveloperKey(event, options_);
-            if (event.type == SDL_QUIT ||
-                (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-                frame.last = true;
-                continue;
+        while (first || SDL_PollEvent(&event) != 0) {
+            if (first) {
+                event = *first;
+                first.reset();
             }
-            if (event.type == SDL_WINDOWEVENT &&
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                followWindowSize(window_.get(), sdlRenderer_, engine_, input_);
-            }
-            input_.translate(event, frame.events);
+            sawEvents = true;
+            exposed = exposed || (event.type == SDL_WINDOWEVENT &&
+                                  (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED));
+            handle(event, frame);
         }
         frameStart_ = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(frameStart_ - last_) / ticksPerSecond_;
+        const double elapsed =
+            static_cast<double>(frameStart_ - last_) / ticksPerSecond_ - frame.idleSeconds;
         last_ = frameStart_;
         frame.seconds =
             engine_.frameCount() == 0
                 ? kFrameSeconds
                 : std::clamp(elapsed, 1e-4, static_cast<double>(options_.longestFrameSeconds));
+        // A paused game (minimised, hidden, without the focus) draws nothing, but a window
+        // still on the screen paints over what another window left on it.
+        frame.draw = exposed || engine_.frameCount() == 0 ? FrameDraw::Always
+                     : input_.paused()                    ? FrameDraw::Never
+                     : sawEvents                          ? FrameDraw::Always
+                                                          : FrameDraw::WhenChanged;
+        presented_ = false;
         return frame;
     }
 
     void present() override {
         renderer_->present();
+        presented_ = true;
         // Without vsync (a software renderer) the window keeps to 60 frames a second itself.
         const double spent =
             static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / ticksPerSecond_;
@@ -167,6 +184,53 @@ private:
     const double ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last_ = 0;
     Uint64 frameStart_ = 0;
+    bool presented_ = false;
+
+    void handle(const SDL_Event& event, BackendFrame& frame) {
+        renderer_->processEvent(event);
+        handleDeveloperKey(event, options_);
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            frame.last = true;
+            return;
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            followWindowSize(window_.get(), sdlRenderer_, engine_, input_);
+        }
+        input_.translate(event, frame.events);
+    }
+
+    // Waits, without drawing, until an event comes (kept in `first`) or the engine wants its
+    // next frame (never for a paused game), and keeps a run of undrawn frames to the frame
+    // rate. The seconds waited with nothing due.
+    double waitUntilDue(std::optional<SDL_Event>& first) {
+        if (engine_.frameCount() == 0) {
+            return 0;
+        }
+        const auto secondsSince = [&](Uint64 from) {
+            return static_cast<double>(SDL_GetPerformanceCounter() - from) / ticksPerSecond_;
+        };
+        if (!presented_ && secondsSince(frameStart_) < kFrameSeconds) {
+            SDL_Delay(static_cast<Uint32>((kFrameSeconds - secondsSince(frameStart_)) * 1000));
+        }
+        const double due = input_.paused() ? std::numeric_limits<double>::infinity()
+                                           : engine_.nextWakeTime() - engine_.time();
+        const Uint64 idleStart = SDL_GetPerformanceCounter();
+        // In short waits, so a termination signal is seen soon.
+        while (terminationSignal() == 0) {
+            const double left = due - secondsSince(idleStart);
+            if (left <= 0) {
+                break;
+            }
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(
+                                                 std::min(left, kLongestWait) * 1000))) != 0) {
+                first = event;
+                break;
+            }
+        }
+        return secondsSince(idleStart);
+    }
 };
 
 }  // namespace

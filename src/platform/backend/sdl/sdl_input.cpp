@@ -145,30 +145,46 @@ void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into) {
             translateKey(event.key, event.type == SDL_KEYDOWN, into);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
-                minimised_ = true;
-                into.pauses.push_back(true);
-            } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
-                        event.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
-                       minimised_) {
-                minimised_ = false;
-                into.pauses.push_back(false);
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    pauseFor(kMinimised, true, into);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    pauseFor(kMinimised, false, into);
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    pauseFor(kHidden, true, into);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    pauseFor(kHidden, false, into);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    pauseFor(kUnfocused, true, into);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    pauseFor(kUnfocused, false, into);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            if (!minimised_) {
-                minimised_ = true;
-                into.pauses.push_back(true);
-            }
+            pauseFor(kBackground, true, into);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            if (minimised_) {
-                minimised_ = false;
-                into.pauses.push_back(false);
-            }
+            pauseFor(kBackground, false, into);
             break;
         default:
             break;
+    }
+}
+
+void SdlInputTranslator::pauseFor(unsigned reason, bool applies, InputEvents& into) {
+    const bool wasPaused = paused();
+    pauseReasons_ = applies ? pauseReasons_ | reason : pauseReasons_ & ~reason;
+    if (paused() != wasPaused) {
+        into.pauses.push_back(paused());
     }
 }
 

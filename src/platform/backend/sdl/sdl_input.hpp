@@ -22,8 +22,9 @@ namespace platform {
 //   pointer or pinches the world (see ZoomGestures). The trackpad's pinch and the + and - keys
 //   (= and the keypad's too) ask for a zoom that the engine turns into the same pinch.
 // - Escape and the Android back key are the system back key; Home is the Home key.
-// - Minimising and restoring the window (or the app going to the background and back) send the
-//   pause and resume notifications.
+// - The game pauses while its window is minimised, hidden or without the focus (or the app is
+//   in the background): the pause notification comes when the first of these begins, the
+//   resume when the last ends, so a minimise that also takes the focus pauses (and saves) once.
 class SdlInputTranslator {
 public:
     // Finger id the translator uses for the mouse.
@@ -40,9 +41,19 @@ public:
     // Converts window coordinates to screen pixels.
     Vec2 toScreen(float windowX, float windowY) const;
 
+    // Whether the game is paused: nothing of it is in sight or has the player's attention.
+    bool paused() const { return pauseReasons_ != 0; }
+
 private:
     int fingerId(SDL_FingerID finger);
     void translateKey(const SDL_KeyboardEvent& key, bool down, InputEvents& into);
+    // Notes a reason to pause beginning or ending; a notification when paused() turns.
+    void pauseFor(unsigned reason, bool applies, InputEvents& into);
+
+    static constexpr unsigned kMinimised = 1;
+    static constexpr unsigned kHidden = 2;
+    static constexpr unsigned kUnfocused = 4;
+    static constexpr unsigned kBackground = 8;
 
     bool mouseAsTouch_;
     int windowWidth_ = 1;
@@ -51,7 +62,7 @@ private:
     int pixelHeight_ = 1;
     Vec2 pointer_;
     bool mouseDown_ = false;
-    bool minimised_ = false;
+    unsigned pauseReasons_ = 0;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
 };
