@@ -108,6 +108,28 @@ TEST(CoverPassTest, OnlyLaterOpaqueDrawingHidesAFill) {
               0);
 }
 
+// A blended fill's blend is lost where later opaque drawing writes over it, so it is cut the
+// same (a dimmed backdrop under a dialog's panel), yet it hides nothing drawn before it.
+TEST(CoverPassTest, ABlendedFillIsHiddenByLaterOpaqueDrawingButHidesNothing) {
+    platform::DrawList list;
+    list.fill(at(0, 0, 200, 10), {200, 0, 0, 255});  // under the blend, clear of the panel
+    list.fill(at(0, 0, 200, 100), {kShown.r, kShown.g, kShown.b, 128});
+    list.fill(at(50, 20, 100, 60), {0, 0, 200, 255});
+    platform::CoverPass pass;
+    const auto& commands = pass.apply(list, 300, 200);
+    const std::vector<SDL_Rect> parts = shownParts(commands);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const bool hidden = x >= 50 && x < 150 && y >= 20 && y < 80;
+            ASSERT_EQ(countAt(x, y, parts), hidden ? 0 : 1) << "pixel " << x << "," << y;
+        }
+    }
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front().color.r, 200);
+    EXPECT_EQ(commands.front().target.w, 200);
+    EXPECT_EQ(commands.front().target.h, 10);
+}
+
 // A list where nothing is covered is drawn as it is.
 TEST(CoverPassTest, AListWithNothingCoveredIsLeftAsItIs) {
     platform::DrawList list;

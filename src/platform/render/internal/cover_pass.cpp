@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/internal/rect_cut.hpp"
+
 namespace platform {
 
 namespace {
@@ -10,14 +12,21 @@ constexpr int kCellShift = 7;  // cells of 128 x 128 pixels
 
 bool cutTo(const SDL_Rect& rect, const std::optional<SDL_Rect>* clip, const SDL_Rect& screen,
            SDL_Rect& seen) {
-    if (SDL_IntersectRect(&rect, &screen, &seen) != SDL_TRUE) {
+    if (!intersect(rect, screen, seen)) {
         return false;
     }
     if (clip != nullptr && *clip) {
         const SDL_Rect open = seen;
-        return SDL_IntersectRect(&open, &**clip, &seen) == SDL_TRUE;
+        return intersect(open, **clip, seen);
     }
     return true;
+}
+
+// The pixels a fill writes (before its clip), as SDL places them: corner and size cut to whole
+// pixels apiece, at least one wide.
+SDL_Rect fillPixels(const SDL_FRect& target) {
+    return {static_cast<int>(target.x), static_cast<int>(target.y),
+            std::max(static_cast<int>(target.w), 1), std::max(static_cast<int>(target.h), 1)};
 }
 
 // The pixels a command writes whatever lies below (before its clip), or an empty rectangle.
@@ -27,9 +36,7 @@ SDL_Rect writtenWhole(const DrawCommand& command) {
     }
     const SDL_FRect& target = command.target;
     if (command.kind == DrawCommand::Kind::Fill) {
-        // As SDL places a fill: corner and size cut to whole pixels apiece, at least one wide.
-        return {static_cast<int>(target.x), static_cast<int>(target.y),
-                std::max(static_cast<int>(target.w), 1), std::max(static_cast<int>(target.h), 1)};
+        return fillPixels(target);
     }
     const UvRect& source = command.source;
     if (command.kind != DrawCommand::Kind::Copy || command.image.pixels == nullptr ||
@@ -76,18 +83,23 @@ const std::vector<DrawCommand>& CoverPass::apply(const DrawList& list, int width
             clip = &list.clipOf(command);
             continue;
         }
-        const SDL_Rect written = writtenWhole(command);
+        // A blended fill is no cover, but what a later cover writes over hides its blend too.
+        const bool blendedFill = command.kind == DrawCommand::Kind::Fill && command.blend;
+        const SDL_Rect written = blendedFill ? fillPixels(command.target) : writtenWhole(command);
         SDL_Rect seen;
         if (written.w < kShortestCut || written.h <= 0 || !cutTo(written, clip, screen, seen) ||
             seen.w < kShortestCut) {
             continue;
         }
-        covers_.push_back({i, seen});
+        if (!blendedFill) {
+            covers_.push_back({i, seen});
+        }
         if (command.kind == DrawCommand::Kind::Fill) {
             candidates_.push_back({i, written});
         }
     }
-    if (candidates_.empty() || covers_.back().command <= candidates_.front().command) {
+    if (candidates_.empty() || covers_.empty() ||
+        covers_.back().command <= candidates_.front().command) {
         return commands;
     }
     fileCovers(width, height);
@@ -138,7 +150,7 @@ bool CoverPass::cut(const Candidate& fill, const DrawCommand& command) {
     const SDL_Rect& placed = fill.placed;
     SDL_Rect region;
     const SDL_Rect cells{0, 0, cellColumns_ << kCellShift, cellRows_ << kCellShift};
-    if (SDL_IntersectRect(&placed, &cells, &region) != SDL_TRUE) {
+    if (!intersect(placed, cells, region)) {
         return false;
     }
     holes_.clear();
@@ -153,8 +165,7 @@ bool CoverPass::cut(const Candidate& fill, const DrawCommand& command) {
             }
             seen_[k] = stamp;
             SDL_Rect hole;
-            if (SDL_IntersectRect(&placed, &cover.rect, &hole) != SDL_TRUE ||
-                hole.w < kShortestCut) {
+            if (!intersect(placed, cover.rect, hole) || hole.w < kShortestCut) {
                 continue;
             }
             if (hole.x == placed.x && hole.y == placed.y && hole.w == placed.w &&

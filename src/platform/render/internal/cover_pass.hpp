@@ -9,21 +9,21 @@
 
 namespace platform {
 
-// Hides what later opaque drawing covers, in one pass over a draw list. A fill and an unscaled,
-// unblended copy with its pixels write every pixel of their rectangle (cut to their clip)
-// whatever lies below, so an opaque fill drawn before them needs to write only what they leave
-// showing: the menu's background only between the cards, a card's white only around its
-// thumbnail, a tile's border only around its tile. The frame looks the same, since every pixel
-// left out is written over later. Cutting pays only where the rows are long: a hole narrower
-// than kShortestCut is left to be written twice, and so is a fill with more than kMostHoles,
-// which would cost more to cut than to write. (The category buttons' art alone makes a hundred
-// holes, one for each of its opaque rows.)
+// Hides what later opaque drawing covers, in one pass over a draw list. An opaque fill and an
+// unscaled, unblended copy with its pixels write every pixel of their rectangle (cut to their clip)
+// whatever lies below, so a fill drawn before them, opaque or blended, needs to write only what
+// they leave showing: the menu's background only between the cards, a card's white only around its
+// thumbnail, a tile's border only around its tile. The frame looks the same, since every pixel left
+// out is written over later. Cutting pays only where the rows are long: a hole narrower than
+// kShortestCut is left to be written twice, and so is a fill with more than kMostHoles, which would
+// cost more to cut than to write. (The category buttons' art alone makes a hundred holes, one for
+// each of its opaque rows.)
 class CoverPass {
 public:
     static constexpr int kShortestCut = 32;
     static constexpr std::size_t kMostHoles = 512;
 
-    // The commands of `list` with each covered opaque fill cut to the parts that show (or left
+    // The commands of `list` with each covered fill cut to the parts that show (or left
     // out), for a target of width x height pixels; the list's own commands when nothing is
     // covered.
     const std::vector<DrawCommand>& apply(const DrawList& list, int width, int height);

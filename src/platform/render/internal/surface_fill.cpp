@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/render/internal/rect_cut.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -34,18 +36,6 @@ private:
 
 std::uint32_t* rowOf(SDL_Surface* surface, int row) {
     return Rows(surface)[row];
-}
-
-// SDL_IntersectRect's cut, made here: it runs for every fill and copy of a frame, thousands of
-// calls into the library otherwise. `cut` is whole only when it returns true.
-bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& cut) {
-    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) {
-        return false;
-    }
-    const int left = std::max(a.x, b.x);
-    const int top = std::max(a.y, b.y);
-    cut = {left, top, std::min(a.x + a.w, b.x + b.w) - left, std::min(a.y + a.h, b.y + b.h) - top};
-    return cut.w > 0 && cut.h > 0;
 }
 
 // The area's rows inside the target's band: where fills and unscaled copies may write.
