@@ -28,26 +28,6 @@ namespace {
     failBecause(action, path, std::strerror(error));
 }
 
-// What stands under a name that is not a regular file, in the words of a log line.
-std::string kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "it is a folder";
-    }
-    if (S_ISFIFO(mode)) {
-        return "it is a FIFO";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "it is a device";
-    }
-    if (S_ISSOCK(mode)) {
-        return "it is a socket";
-    }
-    if (S_ISLNK(mode)) {
-        return "it is a symbolic link";
-    }
-    return "it is not a regular file";
-}
-
 void requireRegular(const char* action, const std::filesystem::path& path,
                     const struct stat& status) {
     if (!S_ISREG(status.st_mode)) {
@@ -141,6 +121,25 @@ int writeAll(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "it is a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "it is a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "it is a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "it is a socket";
+    }
+    if (S_ISLNK(mode)) {
+        return "it is a symbolic link";
+    }
+    return "it is not a regular file";
+}
 
 void syncFolder(const std::filesystem::path& folder) {
     const Descriptor fd(

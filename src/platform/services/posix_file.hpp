@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +35,10 @@ void writeAtomically(const std::filesystem::path& path, std::span<const std::uin
 // Flushes the folder's entries (the names made, renamed or removed in it) to the disk; a folder
 // that cannot be synced is left as it is.
 void syncFolder(const std::filesystem::path& folder);
+
+// What stands under a name that is not a regular file, in the words of a message ("it is a
+// folder", "it is a FIFO", "it is a device", ...).
+std::string kindOf(mode_t mode);
 
 // Creates and removes a file in folder; returns the reason it could not, or an empty string.
 std::string probeWritable(const std::filesystem::path& folder);

@@ -11,6 +11,7 @@
 
 #include "platform/backend/backend.hpp"
 #include "platform/backend/headless/script_command.hpp"
+#include "platform/services/posix_file.hpp"
 #include "platform/services/termination.hpp"
 
 namespace platform {
@@ -19,31 +20,14 @@ namespace {
 
 constexpr std::size_t kReadBytes = 16 * 1024;
 
-// What a script must not be, in words; nothing for a regular file or a pipe.
-const char* refusedKind(mode_t mode) {
-    if (S_ISREG(mode) || S_ISFIFO(mode)) {
-        return nullptr;
-    }
-    if (S_ISDIR(mode)) {
-        return "a folder";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    return "neither a file nor a pipe";
-}
-
 [[noreturn]] void refuse(const std::string& name, const std::string& why) {
     throw BackendError("cannot read the script " + name + ": " + why);
 }
 
 void refuseKind(const std::string& name, mode_t mode) {
-    if (const char* kind = refusedKind(mode)) {
-        refuse(name, std::string("it is ") + kind +
-                         "; a script is a file, a pipe, or - for standard input");
+    if (!S_ISREG(mode) && !S_ISFIFO(mode)) {
+        refuse(name,
+               posix_file::kindOf(mode) + "; a script is a file, a pipe, or - for standard input");
     }
 }
 
