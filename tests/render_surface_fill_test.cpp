@@ -3,12 +3,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/render/internal/blend_runs.hpp"
-#include "platform/render/sdl_ptr.hpp"
 #include "platform/render/internal/surface_fill.hpp"
+#include "platform/render/sdl_ptr.hpp"
 
 namespace {
 
@@ -64,14 +65,25 @@ protected:
             SDL_RenderSetClipRect(renderer, clip);
         }
     }
-    void copyBoth(const SDL_Rect& source, const SDL_FRect& target, SDL_Color tint, bool blend) {
+    void copyBoth(const SDL_Rect& source, const SDL_FRect& target, SDL_Color tint, bool blend,
+                  std::uint64_t stamp = 0) {
         SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
         SDL_RenderCopyF(sdlRenderer, texture, &source, &target);
         SDL_RenderFlush(sdlRenderer);
         platform::copyImage(platform::surfaceTarget(directRenderer, direct),
-                            {image.data(), kImageSide, kImageSide}, source, target, tint, blend);
+                            {image.data(), kImageSide, kImageSide, nullptr, stamp}, source, target,
+                            tint, blend);
+    }
+    // The picture's pixels changed, in both copies.
+    void repaint(int seed) {
+        for (std::size_t i = 0; i < image.size(); ++i) {
+            const auto colour =
+                static_cast<std::uint32_t>(seed * 0x10204 * static_cast<int>(i + 1));
+            image[i] = (image[i] & 0xFF000000u) | (colour & 0xFFFFFFu);
+        }
+        SDL_UpdateTexture(texture, nullptr, image.data(), kImageSide * 4);
     }
     // The first pixel where the two surfaces differ, or "" when none does.
     std::string firstDifference() const {
@@ -134,6 +146,41 @@ TEST_F(SurfaceFillTest, CopiesMatchSdlsSoftwareRendererPixelForPixel) {
                         << copy.what << (blend ? ", blended" : ", not blended") << ", tint "
                         << int{tint.r} << " " << int{tint.a} << (cut ? ", clipped" : "");
                 }
+            }
+        }
+    }
+}
+
+// The runs a scaled copy works out are kept for its image's stamp and its size, cut and tint:
+// copies that differ in any of them, or pixels that changed under a new stamp, still draw as
+// SDL draws them.
+TEST_F(SurfaceFillTest, ScaledCopiesOfAStampedImageMatchSdlWhateverDiffersBetweenThem) {
+    struct Scaled {
+        const char* what;
+        SDL_FRect target;
+        SDL_Color tint;
+    };
+    const Scaled kScaled[] = {
+        {"first", {5.4f, 20.6f, 17.3f, 17.3f}, {255, 255, 255, 255}},
+        {"the same again", {5.4f, 20.6f, 17.3f, 17.3f}, {255, 255, 255, 255}},
+        {"moved, the same size", {30.2f, 8.7f, 17.3f, 17.3f}, {255, 255, 255, 255}},
+        {"a pixel wider", {50.2f, 8.7f, 18.3f, 17.3f}, {255, 255, 255, 255}},
+        {"a pixel higher", {50.2f, 30.7f, 17.3f, 18.3f}, {255, 255, 255, 255}},
+        {"cut by the left edge", {-4.6f, 30.7f, 17.3f, 17.3f}, {255, 255, 255, 255}},
+        {"cut further by the left edge", {-7.6f, 30.7f, 17.3f, 17.3f}, {255, 255, 255, 255}},
+        {"cut by the right edge", {85.1f, 2.2f, 17.3f, 17.3f}, {255, 255, 255, 255}},
+        {"tinted", {5.4f, 20.6f, 17.3f, 17.3f}, {90, 200, 255, 255}},
+        {"faded", {5.4f, 20.6f, 17.3f, 17.3f}, {255, 255, 255, 128}},
+    };
+    cutBoth({4, 3, 88, 58}, nullptr);
+    for (const std::uint64_t stamp :
+         {platform::SurfaceImage::newStamp(), platform::SurfaceImage::newStamp()}) {
+        repaint(static_cast<int>(stamp % 97) + 1);
+        for (const bool blend : {true, false}) {
+            for (const Scaled& copy : kScaled) {
+                copyBoth({0, 0, kImageSide, kImageSide}, copy.target, copy.tint, blend, stamp);
+                ASSERT_EQ(firstDifference(), "")
+                    << copy.what << (blend ? ", blended" : ", not blended") << ", stamp " << stamp;
             }
         }
     }
@@ -206,7 +253,17 @@ TEST_F(SurfaceFillTest, ALabelsRunsCutAtTheAreasSidesAndInBandsMatchSdl) {
 }
 
 TEST_F(SurfaceFillTest, FillsMatchSdlsSoftwareRendererPixelForPixel) {
-    const SDL_FRect rects[] = {{2.6f, 3.1f, 20.9f, 11.5f}, {15, 8, 0.4f, 30}, {70, 40, 40, 40}};
+    // Widths from one pixel up, so that the blend's fours and the pixels after them both show.
+    const SDL_FRect rects[] = {{2.6f, 3.1f, 20.9f, 11.5f},
+                               {15, 8, 0.4f, 30},
+                               {70, 40, 40, 40},
+                               {40.2f, 50.3f, 7.5f, 3},
+                               {30, 20, 2, 9},
+                               {55, 4, 3, 6},
+                               {20, 45, 5, 5},
+                               {60, 25, 6.8f, 4},
+                               {8, 52, 13, 2}};
+    const int kCount = static_cast<int>(std::size(rects));
     const SDL_Rect clip{5, 1, 70, 60};
     cutBoth({1, 2, 90, 60}, &clip);
     for (const SDL_Color color : {SDL_Color{255, 255, 255, 128}, SDL_Color{10, 200, 90, 1},
@@ -214,13 +271,13 @@ TEST_F(SurfaceFillTest, FillsMatchSdlsSoftwareRendererPixelForPixel) {
         SDL_SetRenderDrawColor(sdlRenderer, color.r, color.g, color.b, color.a);
         SDL_SetRenderDrawBlendMode(sdlRenderer,
                                    color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderFillRectsF(sdlRenderer, rects, 3);
+        SDL_RenderFillRectsF(sdlRenderer, rects, kCount);
         SDL_RenderFlush(sdlRenderer);
         if (color.a == 255) {
-            platform::fillOpaqueRects(platform::surfaceTarget(directRenderer, direct), rects, 3,
-                                      color);
+            platform::fillOpaqueRects(platform::surfaceTarget(directRenderer, direct), rects,
+                                      kCount, color);
         } else {
-            platform::blendFillRects(platform::surfaceTarget(directRenderer, direct), rects, 3,
+            platform::blendFillRects(platform::surfaceTarget(directRenderer, direct), rects, kCount,
                                      color);
         }
         ASSERT_EQ(firstDifference(), "") << "alpha " << int{color.a};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -179,6 +180,57 @@ private:
 #endif
 };
 
+// A row blended under one colour premultiplied by its alpha, as SDL blends a fill: each byte
+// below times `keep`, divided by 255, plus the colour's byte. Every product fits in 16 bits, so
+// the blend takes four pixels at a time in 16-bit lanes where the machine has SSE2.
+class BlendOver {
+public:
+    BlendOver(std::uint32_t over, std::uint32_t keep) : keep_(keep) {
+        std::memcpy(overBytes_.data(), &over, sizeof over);
+#if defined(__SSE2__)
+        over_ = _mm_set1_epi32(static_cast<int>(over));
+        keepLanes_ = _mm_set1_epi16(static_cast<short>(keep));
+#endif
+    }
+    void operator()(std::uint32_t* line, int width) const {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            auto* at = reinterpret_cast<__m128i*>(line + x);
+            const __m128i below = _mm_loadu_si128(at);
+            const __m128i kept = _mm_packus_epi16(divided(_mm_unpacklo_epi8(below, zero_)),
+                                                  divided(_mm_unpackhi_epi8(below, zero_)));
+            _mm_storeu_si128(at, _mm_add_epi8(kept, over_));
+        }
+#endif
+        auto* bytes = reinterpret_cast<std::uint8_t*>(line + x);
+        for (; x < width; ++x, bytes += 4) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                const auto below = static_cast<std::uint16_t>(bytes[c] * keep_);
+                bytes[c] =
+                    static_cast<std::uint8_t>(overBytes_[c] + ((below + 1u + (below >> 8u)) >> 8u));
+            }
+        }
+    }
+
+private:
+#if defined(__SSE2__)
+    // Eight bytes below, one to a lane, times keep and divided by 255: for products up to
+    // 255 * 255, x * 0x8081 >> 23 is the same quotient as the scalar division's.
+    __m128i divided(__m128i below) const {
+        const __m128i product = _mm_mullo_epi16(below, keepLanes_);
+        return _mm_srli_epi16(_mm_mulhi_epu16(product, reciprocal_), 7);
+    }
+
+    __m128i over_;
+    __m128i keepLanes_;
+    const __m128i zero_ = _mm_setzero_si128();
+    const __m128i reciprocal_ = _mm_set1_epi16(static_cast<short>(0x8081));
+#endif
+    std::uint32_t keep_;
+    std::array<std::uint8_t, 4> overBytes_{};
+};
+
 struct Tint {
     SDL_Color color;
     bool modulatesColor;
@@ -319,9 +371,10 @@ bool cutScaled(const SDL_Rect& area, SDL_Rect& source, SDL_Rect& target) {
     return target.w > 0 && target.h > 0 && source.w > 0 && source.h > 0;
 }
 
-// A stretch of one source row: pixels that leave the surface as they are (skipped), pixels that
-// all come out as one opaque colour (filled), or pixels blended one by one. A border tile is
-// a few filled spans this way, however large it is drawn.
+// A stretch of one source row as it lands on the target's columns: pixels that leave the
+// surface as they are (not kept), pixels that all come out as one opaque colour (filled), or
+// pixels blended one by one. A border tile is a few filled spans this way, however large it is
+// drawn.
 struct Run {
     enum Kind { Fill, Blend };
     int begin;
@@ -330,23 +383,44 @@ struct Run {
     std::uint32_t pixel;
 };
 
-struct Runs {
-    std::vector<Run> runs;
-    // Runs of source row firstRow + r: rowStarts[r] up to rowStarts[r + 1].
-    std::vector<std::size_t> rowStarts;
-    int firstRow = 0;
+// What a scaled copy's runs depend on: the image's pixels (by their stamp), the source, the
+// target's size, the target columns that show, the tint and the blend.
+struct RunsKey {
+    std::uint64_t stamp = 0;
+    SDL_Rect source{};
+    int targetWidth = 0;
+    int targetHeight = 0;
+    int firstColumn = 0;
+    int endColumn = 0;
+    std::uint32_t tint = 0;
+    bool blend = false;
+
+    bool operator==(const RunsKey& other) const {
+        return stamp == other.stamp && source.x == other.source.x && source.y == other.source.y &&
+               source.w == other.source.w && source.h == other.source.h &&
+               targetWidth == other.targetWidth && targetHeight == other.targetHeight &&
+               firstColumn == other.firstColumn && endColumn == other.endColumn &&
+               tint == other.tint && blend == other.blend;
+    }
 };
 
-// The runs of the source's rows from `firstRow` up to `endRow`, both within the source.
-const Runs& runsOf(const SurfaceImage& image, const SDL_Rect& source, int firstRow, int endRow,
-                   const Tint& tint, bool blend) {
-    static thread_local Runs made;
+struct Runs {
+    RunsKey key;
+    std::vector<Run> runs;
+    // Runs of source row r of the source: rowStarts[r] up to rowStarts[r + 1].
+    std::vector<std::uint32_t> rowStarts;
+};
+
+// The runs of every row of the source, each placed by `columnOf` on the target's columns.
+template <typename ColumnOf>
+void makeRuns(Runs& made, const SurfaceImage& image, const SDL_Rect& source, const Tint& tint,
+              bool blend, ColumnOf columnOf) {
     std::vector<Run>& runs = made.runs;
     runs.clear();
     made.rowStarts.clear();
-    made.firstRow = firstRow;
-    for (int row = firstRow; row < endRow; ++row) {
-        made.rowStarts.push_back(runs.size());
+    for (int row = 0; row < source.h; ++row) {
+        const auto rowStart = runs.size();
+        made.rowStarts.push_back(static_cast<std::uint32_t>(rowStart));
         const std::uint32_t* from =
             image.pixels + static_cast<std::ptrdiff_t>(source.y + row) * image.width + source.x;
         for (int x = 0; x < source.w; ++x) {
@@ -358,17 +432,57 @@ const Runs& runsOf(const SurfaceImage& image, const SDL_Rect& source, int firstR
             const bool opaque = !blend || alpha == 255;
             const Run::Kind kind = opaque ? Run::Fill : Run::Blend;
             const std::uint32_t pixel = opaque ? copyPixel(from[x], 0, tint, blend) : 0;
-            if (runs.size() > made.rowStarts.back() && runs.back().end == x &&
-                runs.back().kind == kind && runs.back().pixel == pixel) {
+            if (runs.size() > rowStart && runs.back().end == x && runs.back().kind == kind &&
+                runs.back().pixel == pixel) {
                 ++runs.back().end;
             } else {
                 runs.push_back({x, x + 1, kind, pixel});
             }
         }
+        // From source columns to the target's, leaving out what lands on no column that shows.
+        auto kept = runs.begin() + static_cast<std::ptrdiff_t>(rowStart);
+        for (auto run = kept; run != runs.end(); ++run) {
+            const Run placed{columnOf(run->begin), columnOf(run->end), run->kind, run->pixel};
+            if (placed.begin < placed.end) {
+                *kept++ = placed;
+            }
+        }
+        runs.erase(kept, runs.end());
     }
-    made.rowStarts.push_back(runs.size());
-    return made;
+    made.rowStarts.push_back(static_cast<std::uint32_t>(runs.size()));
 }
+
+// The runs of the last few scaled copies, found by their key: the thousands of border tiles of
+// a picture come in a few sizes, and each size's runs are made once while its texture stands.
+// An image without a stamp has its runs made for every copy.
+class KeptRuns {
+public:
+    template <typename Make>
+    const Runs& get(const RunsKey& key, Make make) {
+        if (key.stamp != 0) {
+            if (kept_[last_].key == key) {
+                return kept_[last_];
+            }
+            for (std::size_t i = 0; i < kept_.size(); ++i) {
+                if (kept_[i].key == key) {
+                    last_ = i;
+                    return kept_[i];
+                }
+            }
+        }
+        last_ = next_;
+        next_ = (next_ + 1) % kept_.size();
+        Runs& made = kept_[last_];
+        made.key = key;
+        make(made);
+        return made;
+    }
+
+private:
+    std::array<Runs, 16> kept_{};
+    std::size_t last_ = 0;
+    std::size_t next_ = 0;
+};
 
 // A scaled copy, each target pixel taking the source pixel under its centre in 16.16 steps.
 // SDL scales a copy that leaves the surface whole into a temporary picture first and copies
@@ -411,26 +525,33 @@ void copyScaled(const SurfaceTarget& into, const SurfaceImage& image, SDL_Rect s
         return static_cast<int>(std::clamp<std::int64_t>(first, firstColumn, endColumn));
     };
     auto sourceRowOf = [&](int row) { return static_cast<int>((stepY / 2 + stepY * row) >> 16); };
+    static thread_local KeptRuns kept;
+    const SDL_Color& color = tint.color;
+    const RunsKey key{image.stamp,
+                      source,
+                      target.w,
+                      target.h,
+                      firstColumn,
+                      endColumn,
+                      pack(color.a, color.r, color.g, color.b),
+                      blend};
     const Runs& runs =
-        runsOf(image, source, sourceRowOf(firstRow), sourceRowOf(endRow - 1) + 1, tint, blend);
+        kept.get(key, [&](Runs& made) { makeRuns(made, image, source, tint, blend, columnOf); });
     for (int row = firstRow; row < endRow; ++row) {
         const int sourceRow = sourceRowOf(row);
         const std::uint32_t* from =
             image.pixels + static_cast<std::ptrdiff_t>(source.y + sourceRow) * image.width +
             source.x;
         std::uint32_t* line = rowOf(surface, target.y + row) + target.x;
-        const auto at = static_cast<std::size_t>(sourceRow - runs.firstRow);
-        const auto first = static_cast<std::ptrdiff_t>(runs.rowStarts[at]);
-        const auto last = static_cast<std::ptrdiff_t>(runs.rowStarts[at + 1]);
-        for (auto run = runs.runs.begin() + first; run != runs.runs.begin() + last; ++run) {
-            const int begin = columnOf(run->begin);
-            const int end = columnOf(run->end);
+        const auto at = static_cast<std::size_t>(sourceRow);
+        const Run* const last = runs.runs.data() + runs.rowStarts[at + 1];
+        for (const Run* run = runs.runs.data() + runs.rowStarts[at]; run != last; ++run) {
             if (run->kind == Run::Fill) {
-                std::fill(line + begin, line + end, run->pixel);
+                std::fill(line + run->begin, line + run->end, run->pixel);
                 continue;
             }
-            std::int64_t atX = stepX / 2 + stepX * begin;
-            for (int x = begin; x < end; ++x, atX += stepX) {
+            std::int64_t atX = stepX / 2 + stepX * run->begin;
+            for (int x = run->begin; x < run->end; ++x, atX += stepX) {
                 const std::uint32_t pixel = from[atX >> 16];
                 line[x] = plainBlend ? blendPixelAlpha(pixel, line[x])
                                      : copyPixel(pixel, line[x], tint, blend);
@@ -440,6 +561,11 @@ void copyScaled(const SurfaceTarget& into, const SurfaceImage& image, SDL_Rect s
 }
 
 }  // namespace
+
+std::uint64_t SurfaceImage::newStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 SurfaceTarget surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_RenderFlush(renderer);
@@ -486,22 +612,10 @@ void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color col
     const std::uint32_t g = color.g * a / 255;
     const std::uint32_t b = color.b * a / 255;
     // What remains of each byte below (every channel alike, alpha too) is its product with
-    // 255 - a divided by 255 exactly as (x + 1 + (x >> 8)) >> 8 divides such products; the
-    // products fit in 16 bits, so the compiler works on eight or sixteen channels at once.
+    // 255 - a divided by 255 exactly as (x + 1 + (x >> 8)) >> 8 divides such products.
     const std::uint32_t keep = 255 - a;
-    const std::uint32_t over = pack(a, r, g, b);
-    std::array<std::uint8_t, 4> overBytes{};
-    std::memcpy(overBytes.data(), &over, sizeof over);
-    eachFillSpan(into, placed, [=](std::uint32_t* line, int width) {
-        auto* bytes = reinterpret_cast<std::uint8_t*>(line);
-        for (int x = 0; x < width; ++x, bytes += 4) {
-            for (std::size_t c = 0; c < 4; ++c) {
-                const auto below = static_cast<std::uint16_t>(bytes[c] * keep);
-                bytes[c] =
-                    static_cast<std::uint8_t>(overBytes[c] + ((below + 1u + (below >> 8u)) >> 8u));
-            }
-        }
-    });
+    const BlendOver blendRow(pack(a, r, g, b), keep);
+    eachFillSpan(into, placed, blendRow);
 }
 
 void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count,

@@ -46,11 +46,17 @@ void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count
 
 // A picture kept in the surface's format (ARGB, straight alpha), top row first. One copied
 // blended and unscaled many times (a baked label) may carry its runs: that copy then walks them.
+// One whose pixels carry a stamp (a texture's upload) has what its scaled copies work out from
+// them kept while the stamp stands: pixels that change take a new stamp.
 struct SurfaceImage {
     const std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     const BlendRuns* runs = nullptr;
+    std::uint64_t stamp = 0;
+
+    // A stamp no other pixels had.
+    static std::uint64_t newStamp();
 };
 
 // Part of an image copied onto `target` as SDL_RenderCopyF copies a texture with nearest

@@ -104,7 +104,8 @@ void TextureCache::upload(const Texture& texture, Entry& entry, bool keepPixels)
     if (keepPixels || !entry.kept.empty()) {
         entry.kept.resize(converted_.size() / 4);
         std::memcpy(entry.kept.data(), converted_.data(), converted_.size());
-        entry.uploaded.image = {entry.kept.data(), texture.width(), texture.height()};
+        entry.uploaded.image = {entry.kept.data(), texture.width(), texture.height(), nullptr,
+                                SurfaceImage::newStamp()};
     }
     entry.version = texture.version();
     entry.width = texture.width();
