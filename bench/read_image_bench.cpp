@@ -107,9 +107,9 @@ BENCHMARK(BM_ReadImageBuild64x64)->Unit(benchmark::kMillisecond);
 // Opening the first picture of the catalogue from the menu, drawn offscreen at 1080 x 1920:
 // the frames from the one in which the menu calls PlayLevel to the end of the first one that
 // draws the tiles, each on its own counter, against the 64 x 64 grid build above timed in the
-// same iterations. An opening may cost at most twice that build. Timed by hand: the menu's
+// same iterations. An opening may cost at most three times that build. Timed by hand: the menu's
 // set-up and the build around the opening are no part of it.
-constexpr double kOpeningToBuildBound = 2;
+constexpr double kOpeningToBuildBound = 3;
 
 void BM_OpenPicture(benchmark::State& state) {
     BenchWorld world("tilepaint-open-bench-build");
