@@ -47,10 +47,11 @@ struct Drawing {
         SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
     }
     // Starts from a surface of varied pixels, so what the camera does not cover shows too.
-    void draw(const platform::Engine& engine, const platform::Camera& camera) {
+    void draw(const platform::Engine& engine, const platform::Camera& camera,
+              platform::TargetRows needed = {}) {
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                const auto value = static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u);
+                const std::uint32_t value = startPixel(x, y);
                 std::memcpy(
                     static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4,
                     &value, 4);
@@ -64,8 +65,11 @@ struct Drawing {
         list.clear();
         list.clip(area);
         world.draw(engine, camera, list, rasteriser->writesPixels());
-        rasteriser->draw(list);
+        rasteriser->draw(list, needed);
         SDL_RenderFlush(renderer.get());
+    }
+    static std::uint32_t startPixel(int x, int y) {
+        return static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u);
     }
     std::uint32_t pixel(int x, int y) const {
         std::uint32_t value = 0;
@@ -189,6 +193,30 @@ TEST_F(SurfaceBandsTest, ABandedFrameMatchesSdlsOwnDrawingPixelForPixel) {
             bySdl.draw(*engine, *camera);
             inBands.draw(*engine, *camera);
             ASSERT_EQ(firstDifference(bySdl, inBands), "") << view.what << ", frame " << frame;
+        }
+    }
+}
+
+// Rows a frame leaves to what is drawn after the world (the UI's panels) keep their pixels; the
+// rows between them are drawn exactly as a whole frame draws them, scaled copies across the
+// limits included.
+TEST_F(SurfaceBandsTest, RowsLeftToLaterDrawingKeepTheirPixelsAndTheRestMatchSdl) {
+    camera->orthographicSize = 1.37f;
+    Drawing bySdl(false, fonts);
+    Drawing inBands(true, fonts);
+    for (const platform::TargetRows needed :
+         {platform::TargetRows{37, 151}, platform::TargetRows{0, 64}, platform::TargetRows{96, 400},
+          platform::TargetRows{50, 50}}) {
+        bySdl.draw(*engine, *camera);
+        inBands.draw(*engine, *camera, needed);
+        for (int y = 0; y < kHeight; ++y) {
+            const bool drawn = y >= needed.first && y < needed.end;
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t expected =
+                    drawn ? bySdl.pixel(x, y) : Drawing::startPixel(x, y);
+                ASSERT_EQ(inBands.pixel(x, y), expected)
+                    << x << "," << y << " with rows " << needed.first << " to " << needed.end;
+            }
         }
     }
 }

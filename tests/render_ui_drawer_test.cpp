@@ -9,6 +9,12 @@
 #include "platform/core/engine.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/render/frame_renderer.hpp"
+#include "platform/render/internal/glyph_atlas.hpp"
+#include "platform/render/internal/label_cache.hpp"
+#include "platform/render/internal/texture_cache.hpp"
+#include "platform/render/internal/ui_drawer.hpp"
+#include "platform/render/sdl_ptr.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
@@ -131,3 +137,67 @@ TEST(UiDrawerTest, AKeptTextLooksTheSameAsOneBlendedEveryFrame) {
     std::set<int> shades(kept.bytes.begin() + from, kept.bytes.begin() + to);
     EXPECT_GT(shades.size(), 20u);  // the glyphs' edges are there
 }
+
+namespace {
+
+// Panels of the UI on a screen of the reference canvas's size, one canvas unit a pixel.
+class UiDrawerRowsTest : public EngineFixture {
+protected:
+    UiDrawerRowsTest()
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(SDL_CreateSoftwareRenderer(surface.get())),
+          textures(renderer.get()),
+          atlas(renderer.get(), std::filesystem::path(TILEPAINT_ASSETS) / "fonts"),
+          labels(renderer.get(), atlas),
+          drawer(renderer.get(), textures, atlas, labels, nullptr) {
+        engine->setScreenSize(540, 960);
+        canvas = engine->createObject("Canvas");
+        canvas->addComponent<platform::Canvas>();
+    }
+    // A panel along the top (fromTop) or bottom edge, `inset` units from it, `height` high,
+    // reaching from `left` (a fraction of the width) to the right edge.
+    platform::UiImage& panel(bool fromTop, float inset, float height, float left = 0) {
+        auto object = engine->createObject("Panel", canvas);
+        auto& rect = object->addComponent<platform::LayoutRect>();
+        const float edge = fromTop ? 1.0f : 0.0f;
+        rect.anchorMin = {left, edge};
+        rect.anchorMax = {1, edge};
+        rect.pivot = {0.5f, edge};
+        rect.size = {0, height};
+        rect.anchoredPosition = {0, fromTop ? -inset : inset};
+        return object->addComponent<platform::UiImage>();
+    }
+    platform::TargetRows rows() { return drawer.layOutFrame(*engine); }
+
+    platform::SdlPtr<SDL_Surface> surface;
+    platform::SdlPtr<SDL_Renderer> renderer;
+    platform::TextureCache textures;
+    platform::GlyphAtlas atlas;
+    platform::LabelCache labels;
+    platform::UiDrawer drawer;
+    platform::ObjectRef canvas;
+};
+
+// Opaque plain panels as wide as the screen keep the world out of the rows they fill from the
+// top and the bottom edge, panel after panel while they overlap; one that is narrower, see-
+// through, rounded or a button's leaves the world its rows, and so do the rows beyond it.
+TEST_F(UiDrawerRowsTest, TheWorldShowsInTheRowsNoOpaquePanelAsWideAsTheScreenFillsFromAnEdge) {
+    EXPECT_EQ(rows().first, 0);
+    EXPECT_EQ(rows().end, 960);
+    panel(true, 0, 100.6f);      // rows 0 to 100
+    panel(true, 90, 50);         // 90 to 140, overlapping it
+    panel(true, 140, 40, 0.1f);  // not as wide as the screen
+    panel(true, 180, 40);        // as wide, but not reached from the edge
+    panel(false, 0, 200);        // rows 760 to 960
+    panel(false, 0, 300).color = {1, 1, 1, 0.5f};
+    panel(false, 0, 320).rounded = true;
+    auto& pressed = panel(false, 0, 340);
+    pressed.sceneObject().addComponent<platform::Button>();
+    const platform::TargetRows open = rows();
+    EXPECT_EQ(open.first, 140);
+    EXPECT_EQ(open.end, 760);
+    panel(false, 150, 700);  // rows 110 to 810: with the others, every row
+    EXPECT_GE(rows().first, rows().end);
+}
+
+}  // namespace

@@ -163,7 +163,8 @@ void FrameRenderer::State::drawWorld() {
     drawCallsAtFrameStart = batch.drawCalls();
     labels.startFrame();  // the world's numbers and, offscreen, the UI's texts
     SDL_RenderSetClipRect(renderer.get(), nullptr);
-    if (ui.layOutFrame(engine)) {
+    const TargetRows open = ui.layOutFrame(engine);
+    if (open.first >= open.end) {
         return;  // the UI covers every pixel
     }
     Ref<Camera> camera = Camera::main();
@@ -182,13 +183,13 @@ void FrameRenderer::State::drawWorld() {
     list.clear();
     list.clip(area);
     world.draw(engine, *camera, list, rasteriser->writesPixels());  // its background first
-    rasteriser->draw(list);
+    rasteriser->draw(list, open);
 }
 
 void FrameRenderer::State::drawUi() {
     list.clear();
     ui.draw(engine, list, rasteriser->writesPixels());
-    rasteriser->draw(list);
+    rasteriser->draw(list, {});
 }
 
 void FrameRenderer::checkAssets(const std::filesystem::path& assetsFolder) {

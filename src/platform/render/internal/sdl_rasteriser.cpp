@@ -20,7 +20,7 @@ void drawBySdl(GeometryBatch& batch, const DrawList& list, const DrawCommand& co
     }
 }
 
-void SdlRasteriser::draw(const DrawList& list) {
+void SdlRasteriser::draw(const DrawList& list, TargetRows /*needed*/) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     for (const DrawCommand& command : list.commands()) {
         if (command.kind == DrawCommand::Kind::Clip) {

@@ -17,7 +17,7 @@ public:
         : renderer_(renderer), batch_(batch) {}
 
     bool writesPixels() const override { return false; }
-    void draw(const DrawList& list) override;
+    void draw(const DrawList& list, TargetRows needed) override;
 
 private:
     SDL_Renderer* renderer_;

@@ -48,9 +48,10 @@ void SurfaceBands::draw(const SurfaceTarget& into, const std::vector<DrawCommand
         std::swap(start, bandStarts_[band]);
     }
     SurfaceTarget rows = into;
-    for (int band = 0; band < bandCount; ++band) {
-        rows.firstRow = area.y + band * kRows;
-        rows.endRow = rows.firstRow + kRows;
+    const int firstBand = std::max(into.firstRow - area.y, 0) / kRows;
+    for (int band = firstBand; band < bandCount && area.y + band * kRows < into.endRow; ++band) {
+        rows.firstRow = std::max(area.y + band * kRows, into.firstRow);
+        rows.endRow = std::min(area.y + (band + 1) * kRows, into.endRow);
         const auto begin = bandStarts_[static_cast<std::size_t>(band)];
         const auto end = bandStarts_[static_cast<std::size_t>(band) + 1];
         for (std::uint32_t at = begin; at < end; ++at) {

@@ -24,7 +24,8 @@ public:
     static constexpr int kRows = 32;
 
     // Writes the fills and the copies with pixels (anything else is skipped): a fill as
-    // fillOpaqueRects and blendFillRects draw it, a copy as copyImage copies it.
+    // fillOpaqueRects and blendFillRects draw it, a copy as copyImage copies it. Only the
+    // target's rows from into.firstRow up to into.endRow are written.
     void draw(const SurfaceTarget& into, const std::vector<DrawCommand>& commands);
 
 private:

@@ -34,7 +34,7 @@ void SurfaceRasteriser::setClip(const std::optional<SDL_Rect>& area) {
     targetTaken_ = false;
 }
 
-void SurfaceRasteriser::draw(const DrawList& list) {
+void SurfaceRasteriser::draw(const DrawList& list, TargetRows needed) {
     setClip(std::nullopt);
     const std::vector<DrawCommand>& commands = covers_.apply(list, surface_->w, surface_->h);
     if (inBands(commands)) {
@@ -43,7 +43,10 @@ void SurfaceRasteriser::draw(const DrawList& list) {
             setClip(list.clipOf(commands.front()));
         }
         batch_.written(static_cast<long long>(commands.size()) - (clipped ? 1 : 0));
-        bands_.draw(target(), commands);
+        SurfaceTarget rows = target();
+        rows.firstRow = needed.first;
+        rows.endRow = needed.end;
+        bands_.draw(rows, commands);
     } else {
         drawInOrder(list, commands);
     }

@@ -23,7 +23,7 @@ public:
         : renderer_(renderer), surface_(surface), batch_(batch) {}
 
     bool writesPixels() const override { return true; }
-    void draw(const DrawList& list) override;
+    void draw(const DrawList& list, TargetRows needed) override;
 
 private:
     static bool written(const DrawCommand& command);

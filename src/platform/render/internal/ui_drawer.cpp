@@ -29,6 +29,13 @@ FontFace faceOf(UiFont font) {
     return FontFace::Regular;
 }
 
+// A rectangle as SDL's software renderer fills it: corner and size cut to whole pixels apiece,
+// at least one pixel wide and high.
+SDL_Rect filledPixels(const SDL_FRect& rect) {
+    return {static_cast<int>(rect.x), static_cast<int>(rect.y),
+            std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
+}
+
 // True when a glyph's cell leaves the box by more than rounding (a box of no width or height is
 // a point to align on, which nothing can overflow).
 bool reachesPast(const std::vector<PlacedGlyph>& glyphs, const SDL_FRect& box) {
@@ -65,11 +72,14 @@ UiDrawer::UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& a
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-bool UiDrawer::layOutFrame(const Engine& engine) {
-    const Rect screen{0, 0, static_cast<float>(engine.screenWidth()),
-                      static_cast<float>(engine.screenHeight())};
+TargetRows UiDrawer::layOutFrame(const Engine& engine) {
+    const int width = engine.screenWidth();
+    const int height = engine.screenHeight();
+    const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const auto screenHeight = static_cast<float>(height);
+    widthCovers_.clear();
     for (const UiElement& element : layOutUi(engine)) {
-        if (element.clip || !contains(element.screen, screen)) {
+        if (element.clip) {
             continue;
         }
         const Ref<UiImage> image = element.object->getComponent<UiImage>();
@@ -77,11 +87,38 @@ bool UiDrawer::layOutFrame(const Engine& engine) {
             image->fillMethod != FillMethod::None) {
             continue;
         }
-        if (!image->sprite || textures_.get(image->sprite->texture()).opaque) {
-            return true;
+        const TextureCache::Uploaded* uploaded =
+            image->sprite ? &textures_.get(image->sprite->texture()) : nullptr;
+        if (contains(element.screen, screen) && (uploaded == nullptr || uploaded->opaque)) {
+            return {0, 0};
+        }
+        // A plain fill (no texture, or one of one colour) of no button, whose tint could change
+        // it: the pixels it writes are known exactly, as draw() will place them.
+        if ((uploaded == nullptr || uploaded->uniform) && !element.object->getComponent<Button>()) {
+            const Rect& at = element.screen;
+            const SDL_Rect filled =
+                filledPixels({at.x, screenHeight - at.y - at.height, at.width, at.height});
+            if (filled.x <= 0 && filled.x + filled.w >= width) {
+                widthCovers_.push_back(filled);
+            }
         }
     }
-    return false;
+    // Grown from each edge while a cover reaches on from the rows covered so far.
+    TargetRows open{0, height};
+    for (bool grew = true; grew && open.first < open.end;) {
+        grew = false;
+        for (const SDL_Rect& cover : widthCovers_) {
+            if (cover.y <= open.first && cover.y + cover.h > open.first) {
+                open.first = cover.y + cover.h;
+                grew = true;
+            }
+            if (cover.y + cover.h >= open.end && cover.y < open.end) {
+                open.end = cover.y;
+                grew = true;
+            }
+        }
+    }
+    return open.first < open.end ? open : TargetRows{0, 0};
 }
 
 void UiDrawer::draw(const Engine& engine, DrawList& into, bool withPixels) {
@@ -112,13 +149,6 @@ SDL_Rect clipAreaOf(const Rect& clip, float screenHeight) {
     return {static_cast<int>(std::floor(clip.x)),
             static_cast<int>(std::floor(screenHeight - clip.y - clip.height)),
             static_cast<int>(std::ceil(clip.width)), static_cast<int>(std::ceil(clip.height))};
-}
-
-// A rectangle as SDL's software renderer fills it: corner and size cut to whole pixels apiece,
-// at least one pixel wide and high.
-SDL_Rect filledPixels(const SDL_FRect& rect) {
-    return {static_cast<int>(rect.x), static_cast<int>(rect.y),
-            std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
 }
 
 // Where a rounded rectangle's nine patches meet: on whole pixels, or their rounding leaves

@@ -13,6 +13,7 @@
 #include "platform/render/internal/draw_list.hpp"
 #include "platform/render/internal/glyph_atlas.hpp"
 #include "platform/render/internal/label_cache.hpp"
+#include "platform/render/internal/rasteriser.hpp"
 #include "platform/render/internal/scaled_copy_cache.hpp"
 #include "platform/render/internal/text_layout.hpp"
 #include "platform/render/internal/texture_cache.hpp"
@@ -43,9 +44,11 @@ public:
     UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& atlas, LabelCache& labels,
              SDL_Texture* disc);
 
-    // Lays the UI out for this frame (before the world is drawn); true when an opaque image
-    // covers the whole screen, so nothing of the world would show.
-    bool layOutFrame(const Engine& engine);
+    // Lays the UI out for this frame (before the world is drawn) and gives the rows the world
+    // shows in: all but those that opaque plain images as wide as the screen cover from its top
+    // and from its bottom edge (the colouring scene's control panel and colour bar); none when
+    // an opaque image covers the whole screen.
+    TargetRows layOutFrame(const Engine& engine);
     // Records the UI as laid out (again, if anything changed since) into `into`, with the
     // pixels of what it copies when `withPixels` (the frame's rasteriser writes them).
     void draw(const Engine& engine, DrawList& into, bool withPixels);
@@ -133,6 +136,7 @@ private:
     CornerCache corners_;
     // What the elements drawn so far this frame may have written, in drawing order.
     std::vector<Drawn> drawn_;
+    std::vector<SDL_Rect> widthCovers_;  // opaque fills as wide as the screen, this frame
     SDL_Rect screen_{};
     std::vector<FillVertex> fill_;
     std::vector<SDL_Vertex> vertices_;
