@@ -14,6 +14,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace platform {
 
@@ -180,12 +183,40 @@ private:
 #endif
 };
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TILEPAINT_WIDE_BLEND 1
+// BlendOver's rows eight pixels at a time, on a processor with AVX2 (the program is built for
+// any x86-64, so the choice is made as it runs): the pixels up to the last whole eight, as
+// `width` rounded down to eights.
+__attribute__((target("avx2"))) int blendOverInEights(std::uint32_t* line, int width,
+                                                      std::uint32_t over, std::uint32_t keep) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i overLanes = _mm256_set1_epi32(static_cast<int>(over));
+    const __m256i keepLanes = _mm256_set1_epi16(static_cast<short>(keep));
+    const __m256i reciprocal = _mm256_set1_epi16(static_cast<short>(0x8081));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        auto* at = reinterpret_cast<__m256i*>(line + x);
+        const __m256i below = _mm256_loadu_si256(at);
+        // Unpacking and packing work within each half, so the pixels keep their places.
+        const __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(below, zero), keepLanes);
+        const __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(below, zero), keepLanes);
+        const __m256i kept =
+            _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(low, reciprocal), 7),
+                                _mm256_srli_epi16(_mm256_mulhi_epu16(high, reciprocal), 7));
+        _mm256_storeu_si256(at, _mm256_add_epi8(kept, overLanes));
+    }
+    return x;
+}
+#endif
+
 // A row blended under one colour premultiplied by its alpha, as SDL blends a fill: each byte
 // below times `keep`, divided by 255, plus the colour's byte. Every product fits in 16 bits, so
-// the blend takes four pixels at a time in 16-bit lanes where the machine has SSE2.
+// the blend takes eight pixels at a time in 16-bit lanes where the processor has AVX2, and
+// four where it has SSE2.
 class BlendOver {
 public:
-    BlendOver(std::uint32_t over, std::uint32_t keep) : keep_(keep) {
+    BlendOver(std::uint32_t over, std::uint32_t keep) : over32_(over), keep_(keep) {
         std::memcpy(overBytes_.data(), &over, sizeof over);
 #if defined(__SSE2__)
         over_ = _mm_set1_epi32(static_cast<int>(over));
@@ -194,6 +225,11 @@ public:
     }
     void operator()(std::uint32_t* line, int width) const {
         int x = 0;
+#if defined(TILEPAINT_WIDE_BLEND)
+        if (wide_) {
+            x = blendOverInEights(line, width, over32_, keep_);
+        }
+#endif
 #if defined(__SSE2__)
         for (; x + 4 <= width; x += 4) {
             auto* at = reinterpret_cast<__m128i*>(line + x);
@@ -227,8 +263,12 @@ private:
     const __m128i zero_ = _mm_setzero_si128();
     const __m128i reciprocal_ = _mm_set1_epi16(static_cast<short>(0x8081));
 #endif
+    std::uint32_t over32_;
     std::uint32_t keep_;
     std::array<std::uint8_t, 4> overBytes_{};
+#if defined(TILEPAINT_WIDE_BLEND)
+    bool wide_ = __builtin_cpu_supports("avx2") != 0;
+#endif
 };
 
 struct Tint {
