@@ -14,8 +14,16 @@ void followWindowSize(SDL_Window* window, SDL_Renderer* renderer, Engine& engine
     int pixelWidth = 0;
     int pixelHeight = 0;
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    if (renderer == nullptr ||
-        SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight) != 0) {
+    // While the frame's texture is the renderer's target, its output size is the texture's (the
+    // size before this change), so the window's is read with no target.
+    bool measured = false;
+    if (renderer != nullptr) {
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, nullptr);
+        measured = SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight) == 0;
+        SDL_SetRenderTarget(renderer, target);
+    }
+    if (!measured) {
         SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
     }
     input.setScreen(windowWidth, windowHeight, pixelWidth, pixelHeight);

@@ -20,6 +20,26 @@ namespace platform {
 
 namespace {
 
+// The page can tell when the game first drew and whether it draws while nothing changes:
+// Module.presentedFrames counts the frames shown, Module.firstFrameTime is when the first was
+// (performance.now(), milliseconds after the page started loading).
+EM_JS(void, countPresentedFrame, (), {
+    if (!Module.presentedFrames) {
+        Module.firstFrameTime = performance.now();
+        Module.presentedFrames = 0;
+    }
+    Module.presentedFrames++;
+});
+
+// The page's own showFault (index.html) where it has one.
+EM_JS(void, putFaultInPage, (const char* message), {
+    const text = UTF8ToString(message);
+    console.error(text);
+    if (typeof Module.showFault == 'function') {
+        Module.showFault(text);
+    }
+});
+
 double secondsNow() {
     return emscripten_get_now() / 1000.0;
 }
@@ -88,7 +108,10 @@ public:
     }
 
     // The browser shows the canvas when the animation frame ends, at the display's rate.
-    void present() override { renderer_->present(); }
+    void present() override {
+        renderer_->present();
+        countPresentedFrame();
+    }
 
     int exitCode() const override { return 0; }
 
@@ -113,34 +136,42 @@ private:
     }
 };
 
-// The page's own showFault (index.html) where it has one.
-EM_JS(void, putFaultInPage, (const char* message), {
-    const text = UTF8ToString(message);
-    console.error(text);
-    if (typeof Module.showFault == 'function') {
-        Module.showFault(text);
-    }
-});
-
 struct AnimationFrames {
     FrameLoop& loop;
     WebPage& page;
 };
 
-void runDueFrame(void* argument) {
-    auto& frames = *static_cast<AnimationFrames*>(argument);
+// The run the browser calls back; a page runs one game.
+AnimationFrames* running = nullptr;
+
+void runDueFrame() {
+    if (running == nullptr) {
+        return;
+    }
     bool goesOn = true;
     try {
-        goesOn = !frames.page.due() || frames.loop.step();
+        goesOn = !running->page.due() || running->loop.step();
     } catch (const std::exception& error) {
         showPageFault(std::string("tilepaint stopped: ") + error.what());
         goesOn = false;
     }
     if (!goesOn) {
         emscripten_cancel_main_loop();
-        delete &frames;
+        delete running;
+        running = nullptr;
     }
 }
+
+// A hidden tab gets no animation frames, so the frame that brings the pause (and saves) runs
+// as soon as the page is hidden, after SDL has heard of it.
+EM_JS(void, runFrameWhenHidden, (), {
+    document.addEventListener(
+        'visibilitychange', function() {
+            if (document.visibilityState == 'hidden') {
+                Module._tilepaintRunDueFrame();
+            }
+        });
+});
 
 }  // namespace
 
@@ -153,8 +184,10 @@ std::unique_ptr<WebPage> openWebPage(Engine& engine, const WebPageOptions& optio
 }
 
 void runAtAnimationFrames(FrameLoop& loop, WebPage& page) {
+    running = new AnimationFrames{loop, page};
+    runFrameWhenHidden();
     // Rate 0: the browser's animation frames; the call returns without simulating a loop.
-    emscripten_set_main_loop_arg(runDueFrame, new AnimationFrames{loop, page}, 0, false);
+    emscripten_set_main_loop(runDueFrame, 0, false);
 }
 
 void showPageFault(const std::string& message) {
@@ -162,3 +195,7 @@ void showPageFault(const std::string& message) {
 }
 
 }  // namespace platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tilepaintRunDueFrame() {
+    platform::runDueFrame();
+}

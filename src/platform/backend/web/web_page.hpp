@@ -36,8 +36,9 @@ public:
 std::unique_ptr<WebPage> openWebPage(Engine& engine, const WebPageOptions& options);
 
 // From now on the browser runs the loop's frames at its animation frames, those the page finds
-// due, until the run ends; returns at once. The loop and the page must outlive the run. A
-// frame that throws ends the run with the fault shown in the page.
+// due, until the run ends; returns at once. The loop and the page must outlive the run. The
+// moment the tab is hidden, which stops animation frames, one more runs, so the pause it brings
+// is handled then. A frame that throws ends the run with the fault shown in the page.
 void runAtAnimationFrames(FrameLoop& loop, WebPage& page);
 
 // Puts the message in the page over the canvas, in words, and logs it to the console.
