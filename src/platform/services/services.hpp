@@ -28,6 +28,9 @@ public:
     // every request.
     static std::unique_ptr<Services> forHeadless(const std::filesystem::path& dataFolder,
                                                  bool editor);
+    // In a browser (web_services.cpp): data in dataFolder, no programs started (what would
+    // have been is logged), shares kept in DesktopShare::headlessFolder(dataFolder), no vibrator.
+    static std::unique_ptr<Services> forWeb(const std::filesystem::path& dataFolder);
     // The common services (log, files, settings, system) with the launcher, vibrator and
     // Android bridge the caller makes, and no desktop share: for a run whose parts are neither
     // the desktop's nor the headless ones (the tests' recording doubles, tests/support; a
