@@ -64,6 +64,7 @@ TEST_F(ColouringUiTest, RatePromptCanBeClosedOrFollowed) {
     openPicture(drawPicture({"r"}, {{'r', kRed}}));
     ui().Select(1);
     tap(0, 0);
+    runFinish();
     ASSERT_TRUE(ui().rateUsPanel->activeInHierarchy());
 
     tapElement(find("Canvas/RatePrompt/Card/Close"));

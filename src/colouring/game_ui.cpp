@@ -41,7 +41,13 @@ void GameUi::start() {
 void GameUi::update() {
     platform::Engine& engine = sceneObject().engine();
     const platform::Input& input = engine.input();
-    if (input.backKeyHeld()) {
+    if (!input.backKeyHeld()) {
+        backArmed_ = true;
+    } else if (instruction && instruction->activeSelf()) {
+        // As the card's own button: the first back closes it, the picture stays open.
+        instruction->setActive(false);
+        backArmed_ = false;
+    } else if (backArmed_) {
         Back();
     }
     if (coloringType == ColoringType::click && isMouseDown) {
@@ -61,6 +67,7 @@ void GameUi::update() {
     if (input.primaryReleasedThisFrame()) {
         coloringType = ColoringType::click;
         isMouseDown = false;
+        sweepHeld = false;
     }
 }
 
