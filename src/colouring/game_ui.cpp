@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/create_ui.hpp"
+#include "colouring/colour_button.hpp"
 #include "colouring/read_image.hpp"
 #include "colouring/tile.hpp"
 #include "colouring/tile_animation.hpp"
@@ -78,6 +79,7 @@ void GameUi::Select(int n) {
     auto& rect =
         colorButtons.at(static_cast<std::size_t>(n - 1))->component<platform::LayoutRect>();
     rect.size = {rect.size.x / kSelectedButtonShrink, rect.size.y / kSelectedButtonShrink};
+    scaleButtonFace(colorButtons.at(static_cast<std::size_t>(n - 1)), 1 / kSelectedButtonShrink);
 }
 
 void GameUi::UnSelect() {
@@ -88,6 +90,8 @@ void GameUi::UnSelect() {
     auto& rect = colorButtons.at(static_cast<std::size_t>(selectedColor - 1))
                      ->component<platform::LayoutRect>();
     rect.size = rect.size * kSelectedButtonShrink;
+    scaleButtonFace(colorButtons.at(static_cast<std::size_t>(selectedColor - 1)),
+                    kSelectedButtonShrink);
     selectedColor = 0;
 }
 

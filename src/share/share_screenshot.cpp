@@ -11,6 +11,7 @@
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "share/notice_path.hpp"
 #include "store/translation.hpp"
 
 namespace {
@@ -167,6 +168,6 @@ void ShareScreenShot::ShareMethode() {
     log.write("reached");
     if (const platform::DesktopShare* desktop = services.desktopShare();
         desktop && desktop->lastCopy()) {
-        tell(tr("Saved to %s", desktop->lastCopy()->string()));
+        tell(tr("Saved to %s", pathForNotice(*desktop->lastCopy())));
     }
 }

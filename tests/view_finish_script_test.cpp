@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/image/png_codec.hpp"
+#include "support/child_process.hpp"
+#include "support/engine_fixture.hpp"
+#include "support/nearly_finished.hpp"
+#include "support/script_dump.hpp"
+
+namespace {
+
+struct Screen {
+    int width;
+    int height;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.width << "x" << screen.height;
+}
+
+platform::PixelBuffer screenshotAt(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    return platform::decodePng(bytes, 3);
+}
+
+// Where world point (x, y) lands on the screen through the dumped orthographic camera, in the
+// PNG's pixels (y from the top).
+struct Pixel {
+    int x;
+    int y;
+};
+Pixel pixelOf(const nlohmann::json& camera, const Screen& screen, float x, float y) {
+    const float perUnit = static_cast<float>(screen.height) / (2 * camera["size"].get<float>());
+    const float fromLeft =
+        static_cast<float>(screen.width) / 2 + (x - camera["x"].get<float>()) * perUnit;
+    const float fromBottom =
+        static_cast<float>(screen.height) / 2 + (y - camera["y"].get<float>()) * perUnit;
+    return {static_cast<int>(std::floor(fromLeft)),
+            screen.height - 1 - static_cast<int>(std::floor(fromBottom))};
+}
+
+class FinishScriptTest : public ::testing::TestWithParam<Screen> {
+protected:
+    void SetUp() override { folder = makeTempFolder("tilepaint-finish-script"); }
+    void TearDown() override {
+        if (!HasFailure()) {
+            std::filesystem::remove_all(folder);
+        }
+    }
+    std::filesystem::path folder;
+};
+
+// The real program on picture 0 of category 1 with one tile left, opened at its readable start
+// size (a close-up): the last tile glides the view out to the whole picture, the rate prompt
+// comes over it, and once it is closed "Next picture" opens picture 1, the next unfinished one.
+// The screenshot with the prompt shows every tile, in its colour under the prompt's veil, except
+// where the card covers it.
+TEST_P(FinishScriptTest, TheLastTileShowsTheWholePictureUnderThePromptThenOffersTheNext) {
+    const Screen screen = GetParam();
+    const std::filesystem::path data = folder / "data";
+    const NearlyFinished picture = saveNearlyFinishedPicture(data);
+    ChildProcess game({"--headless", "--screen",
+                       std::to_string(screen.width) + "x" + std::to_string(screen.height),
+                       "--data-dir", data.string(), "--open", "1/0", "--script", "-"});
+    const nlohmann::json opened = dumpAfter(
+        game, folder / "opened.json", "seconds 1\nclick Canvas/Instruction/Card/Ok\nframes 2\n");
+    ASSERT_EQ(opened["scene"], 1) << game.errors();
+    int colour = 0;
+    for (const nlohmann::json& tile : opened["colouring"]["tiles"]) {
+        if (tile["x"] == picture.last.x && tile["y"] == picture.last.y) {
+            colour = tile["colorNumber"];
+        }
+    }
+    ASSERT_GT(colour, 0);
+    const float startSize = opened["camera"]["size"];
+
+    const nlohmann::json gliding = dumpAfter(
+        game, folder / "gliding.json",
+        "click Canvas/ColourBar/Buttons/Colour " + std::to_string(colour) + "\nframes 2\ntile " +
+            std::to_string(picture.last.x) + " " + std::to_string(picture.last.y) + "\nframes 2\n");
+    EXPECT_EQ(gliding["colouring"]["finish"], "gliding");
+    EXPECT_EQ(gliding["colouring"]["panels"]["rateUsPanel"], false);
+
+    const std::filesystem::path shot = folder / "prompt.png";
+    const nlohmann::json asking =
+        dumpAfter(game, folder / "asking.json", "seconds 4\nscreenshot " + shot.string() + "\n");
+    const nlohmann::json& colouring = asking["colouring"];
+    EXPECT_EQ(colouring["finish"], "asking");
+    EXPECT_EQ(colouring["panels"]["rateUsPanel"], true);
+    EXPECT_GT(asking["camera"]["size"].get<float>(), startSize) << "out of the close-up";
+
+    const platform::PixelBuffer pixels = screenshotAt(shot);
+    ASSERT_EQ(pixels.width, screen.width);
+    const float fade = std::clamp(colouring["fadeAlpha"].get<float>(), 0.0f, 1.0f);
+    int onScreen = 0;
+    int underVeil = 0;
+    for (const nlohmann::json& tile : colouring["tiles"]) {
+        ASSERT_TRUE(tile["isColored"].get<bool>());
+        const Pixel at = pixelOf(asking["camera"], screen, tile["x"], tile["y"]);
+        if (at.x < 0 || at.y < 0 || at.x >= screen.width || at.y >= screen.height) {
+            continue;
+        }
+        ++onScreen;
+        const nlohmann::json& rgba = tile["tint"];
+        bool veiled = true;
+        for (int channel = 0; channel < 3; ++channel) {
+            // The zoom's white fade over the tile, then the prompt's veil, black at 45 %.
+            const float faded = rgba[channel].get<float>() * (1 - fade) + fade;
+            const float expected = faded * 255 * 0.55f;
+            const auto got = static_cast<float>(
+                pixels.bytes[static_cast<std::size_t>((at.y * pixels.width + at.x) * 3 + channel)]);
+            veiled = veiled && std::abs(got - expected) <= 3;
+        }
+        underVeil += veiled ? 1 : 0;
+    }
+    const auto tiles = static_cast<int>(colouring["tiles"].size());
+    EXPECT_EQ(onScreen, tiles) << "every tile in view";
+    EXPECT_GT(underVeil, tiles / 3) << "the picture shows around the prompt's card";
+
+    const nlohmann::json closed =
+        dumpAfter(game, folder / "closed.json", "click Canvas/RatePrompt/Card/Close\nframes 2\n");
+    EXPECT_EQ(closed["colouring"]["finish"], "done");
+    EXPECT_EQ(closed["colouring"]["nextPicture"],
+              (nlohmann::json{{"shown", true}, {"picture", 1}}));
+
+    const nlohmann::json next =
+        dumpAfter(game, folder / "next.json", "click Canvas/NextPicture\nseconds 1\n");
+    EXPECT_EQ(next["scene"], 1);
+    EXPECT_EQ(next["manager"]["levelNo"], 1);
+    EXPECT_EQ(next["colouring"]["finish"], "colouring");
+    EXPECT_EQ(next["colouring"]["nextPicture"]["shown"], false);
+    game.closeInput();
+    EXPECT_EQ(game.wait(), 0) << game.errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FinishScriptTest,
+                         ::testing::Values(Screen{540, 960}, Screen{1080, 1920}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
