@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "colouring/colour_button.hpp"
 #include "colouring_fixture.hpp"
+#include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "platform/ui/ui_text.hpp"
 #include "scenes/colouring_ui.hpp"
+#include "scenes/night_look.hpp"
 #include "store/settings_keys.hpp"
 #include "support/recording_launcher.hpp"
 
@@ -91,6 +95,50 @@ TEST_F(ColouringUiTest, InstructionOverlayKeepsTapsOffTheTilesUntilDismissed) {
     EXPECT_FALSE(ui().instruction->activeInHierarchy());
     tap(0, 0);
     EXPECT_TRUE(tileAt(0, 0).isColored);
+}
+
+}  // namespace
+
+namespace {
+
+// The look of one answer of the reset prompt, by day and by night: its fill and its ink.
+struct AnswerLook {
+    platform::Color fill;
+    platform::Color ink;
+    platform::Color nightFill;
+    platform::Color nightInk;
+};
+
+platform::Color nightColourOf(const platform::ObjectRef& element, platform::Color day) {
+    const platform::Ref<NightLook> night = element->getComponent<NightLook>();
+    return night ? night->night : day;
+}
+
+AnswerLook lookOf(const platform::ObjectRef& answer) {
+    const platform::Color fill = answer->component<platform::UiImage>().color;
+    const platform::Color ink = answer->child(0)->component<platform::UiText>().color;
+    return {fill, ink, nightColourOf(answer, fill), nightColourOf(answer->child(0), ink)};
+}
+
+TEST_F(ColouringUiTest, TheResetPromptsCancelStandsOutAndStartAgainReadsAsDestructive) {
+    openPicture(drawPicture({"rb"}, {{'r', kRed}, {'b', kBlue}}));
+    const AnswerLook cancel = lookOf(find("Canvas/ResetPrompt/Card/Cancel"));
+    const AnswerLook confirm = lookOf(find("Canvas/ResetPrompt/Card/Confirm"));
+    const AnswerLook rate = lookOf(find("Canvas/RatePrompt/Card/Rate"));
+    const AnswerLook notNow = lookOf(find("Canvas/RatePrompt/Card/Close"));
+    EXPECT_EQ(cancel.fill, rate.fill) << "in the accent, as the prompt's own choice";
+    EXPECT_EQ(confirm.fill, notNow.fill) << "on the quiet fill";
+    EXPECT_NE(confirm.ink, notNow.ink) << "but not in the quiet ink";
+    EXPECT_GT(confirm.ink.r, 2 * confirm.ink.g) << "red";
+    EXPECT_GT(confirm.nightInk.r, confirm.nightInk.g) << "red by night too";
+    // Their words are large and bold, which read at 3 : 1; the red one on the quiet fill keeps
+    // 4.5 : 1 all the same.
+    for (const AnswerLook& answer : {cancel, confirm}) {
+        EXPECT_GE(contrastRatio(answer.ink, answer.fill), 3.0f);
+        EXPECT_GE(contrastRatio(answer.nightInk, answer.nightFill), 3.0f);
+    }
+    EXPECT_GE(contrastRatio(confirm.ink, confirm.fill), 4.5f);
+    EXPECT_GE(contrastRatio(confirm.nightInk, confirm.nightFill), 4.5f);
 }
 
 }  // namespace

@@ -3,35 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/image/png_codec.hpp"
 #include "support/child_process.hpp"
-#include "support/engine_fixture.hpp"
 #include "support/nearly_finished.hpp"
+#include "support/screen_script.hpp"
 #include "support/script_dump.hpp"
 
 namespace {
-
-struct Screen {
-    int width;
-    int height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.width << "x" << screen.height;
-}
-
-platform::PixelBuffer screenshotAt(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    return platform::decodePng(bytes, 3);
-}
 
 // Where world point (x, y) lands on the screen through the dumped orthographic camera, in the
 // PNG's pixels (y from the top).
@@ -39,7 +21,7 @@ struct Pixel {
     int x;
     int y;
 };
-Pixel pixelOf(const nlohmann::json& camera, const Screen& screen, float x, float y) {
+Pixel pixelOf(const nlohmann::json& camera, const ScreenSize& screen, float x, float y) {
     const float perUnit = static_cast<float>(screen.height) / (2 * camera["size"].get<float>());
     const float fromLeft =
         static_cast<float>(screen.width) / 2 + (x - camera["x"].get<float>()) * perUnit;
@@ -49,16 +31,7 @@ Pixel pixelOf(const nlohmann::json& camera, const Screen& screen, float x, float
             screen.height - 1 - static_cast<int>(std::floor(fromBottom))};
 }
 
-class FinishScriptTest : public ::testing::TestWithParam<Screen> {
-protected:
-    void SetUp() override { folder = makeTempFolder("tilepaint-finish-script"); }
-    void TearDown() override {
-        if (!HasFailure()) {
-            std::filesystem::remove_all(folder);
-        }
-    }
-    std::filesystem::path folder;
-};
+using FinishScriptTest = ScreenScriptTest;
 
 // The real program on picture 0 of category 1 with one tile left, opened at its readable start
 // size (a close-up): the last tile glides the view out to the whole picture, the rate prompt
@@ -66,12 +39,11 @@ protected:
 // The screenshot with the prompt shows every tile, in its colour under the prompt's veil, except
 // where the card covers it.
 TEST_P(FinishScriptTest, TheLastTileShowsTheWholePictureUnderThePromptThenOffersTheNext) {
-    const Screen screen = GetParam();
+    const ScreenSize screen = GetParam();
     const std::filesystem::path data = folder / "data";
     const NearlyFinished picture = saveNearlyFinishedPicture(data);
-    ChildProcess game({"--headless", "--screen",
-                       std::to_string(screen.width) + "x" + std::to_string(screen.height),
-                       "--data-dir", data.string(), "--open", "1/0", "--script", "-"});
+    ChildProcess game({"--headless", "--screen", screen.argument(), "--data-dir", data.string(),
+                       "--open", "1/0", "--script", "-"});
     const nlohmann::json opened = dumpAfter(
         game, folder / "opened.json", "seconds 1\nclick Canvas/Instruction/Card/Ok\nframes 2\n");
     ASSERT_EQ(opened["scene"], 1) << game.errors();
@@ -99,7 +71,7 @@ TEST_P(FinishScriptTest, TheLastTileShowsTheWholePictureUnderThePromptThenOffers
     EXPECT_EQ(colouring["panels"]["rateUsPanel"], true);
     EXPECT_GT(asking["camera"]["size"].get<float>(), startSize) << "out of the close-up";
 
-    const platform::PixelBuffer pixels = screenshotAt(shot);
+    const platform::PixelBuffer pixels = screenshotPixels(shot);
     ASSERT_EQ(pixels.width, screen.width);
     const float fade = std::clamp(colouring["fadeAlpha"].get<float>(), 0.0f, 1.0f);
     int onScreen = 0;
@@ -143,11 +115,6 @@ TEST_P(FinishScriptTest, TheLastTileShowsTheWholePictureUnderThePromptThenOffers
     EXPECT_EQ(game.wait(), 0) << game.errors();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FinishScriptTest,
-                         ::testing::Values(Screen{540, 960}, Screen{1080, 1920}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, FinishScriptTest, kPhoneScreens, screenSizeName);
 
 }  // namespace
