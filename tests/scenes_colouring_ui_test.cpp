@@ -142,3 +142,42 @@ TEST_F(ColouringUiTest, TheResetPromptsCancelStandsOutAndStartAgainReadsAsDestru
 }
 
 }  // namespace
+
+namespace {
+
+bool inside(const platform::Rect& part, const platform::Rect& whole) {
+    constexpr float kPixel = 0.5f;
+    return part.x >= whole.x - kPixel && part.y >= whole.y - kPixel &&
+           part.x + part.width <= whole.x + whole.width + kPixel &&
+           part.y + part.height <= whole.y + whole.height + kPixel;
+}
+
+// Colour 1 has 120 tiles, so its count reads "120" under its number.
+TEST_F(ColouringUiTest, ASelectedColourButtonKeepsItsNumberRingAndCountInsideIt) {
+    const std::vector<std::string> rows(10, std::string(12, 'r'));
+    openPicture(drawPicture(rows, {{'r', kRed}}));
+    const std::string button = "Canvas/ColourBar/Buttons/Colour 1";
+    for (const bool selected : {true, false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        if (selected) {
+            ui().Select(1);
+        } else {
+            ui().UnSelect();
+        }
+        frames(1);
+        const std::optional<platform::Rect> whole = platform::screenRectOf(*engine, find(button));
+        ASSERT_TRUE(whole);
+        for (const char* part : {"/Number", "/Track", "/Remaining"}) {
+            const std::optional<platform::Rect> shown =
+                platform::screenRectOf(*engine, find(button + part));
+            ASSERT_TRUE(shown) << part;
+            EXPECT_TRUE(inside(*shown, *whole))
+                << part << " at " << shown->x << ", " << shown->y << " " << shown->width << " x "
+                << shown->height << " in " << whole->x << ", " << whole->y << " " << whole->width
+                << " x " << whole->height;
+        }
+        EXPECT_EQ(find(button + "/Remaining")->component<platform::UiText>().text, "120");
+    }
+}
+
+}  // namespace
