@@ -200,8 +200,8 @@ platform::ObjectRef choicePrompt(platform::Engine& engine, const std::string& na
             }
         };
     };
-    answerButton(engine, card, {-100, -75}, left, answering(left.action));
-    answerButton(engine, card, {100, -75}, right, answering(right.action));
+    answerButton(engine, card, {-100, -75}, left, answering(std::move(left.action)));
+    answerButton(engine, card, {100, -75}, right, answering(std::move(right.action)));
     return prompt;
 }
 
