@@ -35,12 +35,15 @@ using FinishScriptTest = ScreenScriptTest;
 
 // The real program on picture 0 of category 1 with one tile left, opened at its readable start
 // size (a close-up): the last tile glides the view out to the whole picture, the rate prompt
-// comes over it, and once it is closed "Next picture" opens picture 1, the next unfinished one.
+// comes over it, and once it is closed the export's notice tells its long path inside its box and
+// "Next picture" opens picture 1, the next unfinished one.
 // The screenshot with the prompt shows every tile, in its colour under the prompt's veil, except
 // where the card covers it.
 TEST_P(FinishScriptTest, TheLastTileShowsTheWholePictureUnderThePromptThenOffersTheNext) {
     const ScreenSize screen = GetParam();
-    const std::filesystem::path data = folder / "data";
+    // Deep down long folder names, so the export's notice has a long path to tell.
+    const std::filesystem::path data = folder / "a-rather-long-folder-name-for-the-data" /
+                                       "of-a-player-who-nests-folders" / "data";
     const NearlyFinished picture = saveNearlyFinishedPicture(data);
     ChildProcess game({"--headless", "--screen", screen.argument(), "--data-dir", data.string(),
                        "--open", "1/0", "--script", "-"});
@@ -104,6 +107,19 @@ TEST_P(FinishScriptTest, TheLastTileShowsTheWholePictureUnderThePromptThenOffers
     EXPECT_EQ(closed["colouring"]["finish"], "done");
     EXPECT_EQ(closed["colouring"]["nextPicture"],
               (nlohmann::json{{"shown", true}, {"picture", 1}}));
+
+    const nlohmann::json exported = dumpAfter(
+        game, folder / "exported.json", "click Canvas/Controls/ReplayCard/Export\nframes 2\n");
+    bool told = false;
+    for (const nlohmann::json& text : exported["texts"]) {
+        if (text["text"].get<std::string>().starts_with("Replay saved to ")) {
+            told = true;
+            EXPECT_FALSE(text["overflows"].get<bool>()) << text["text"];
+            EXPECT_NE(text["text"].get<std::string>().find("/.../"), std::string::npos)
+                << "the middle folders left out: " << text["text"];
+        }
+    }
+    EXPECT_TRUE(told) << exported["texts"];
 
     const nlohmann::json next =
         dumpAfter(game, folder / "next.json", "click Canvas/NextPicture\nseconds 1\n");
