@@ -12,6 +12,7 @@
 #include "store/category.hpp"
 #include "store/open_picture.hpp"
 #include "store/picture_files.hpp"
+#include "store/progress_image.hpp"
 #include "store/settings_keys.hpp"
 #include "view/picture_finish.hpp"
 #include "view/picture_framing.hpp"
@@ -24,8 +25,11 @@ namespace {
 // whole, and colouring the red tile last finishes it.
 class PictureFinishTest : public ColouringFixture {
 protected:
-    void open(bool finished = false) {
-        std::vector<std::string> rows(40, std::string(40, 'b'));
+    // A square picture of `side` tiles, the red one at (20, side - 21).
+    void open(bool finished = false, int side = 40) {
+        side_ = side;
+        std::vector<std::string> rows(static_cast<std::size_t>(side),
+                                      std::string(static_cast<std::size_t>(side), 'b'));
         rows[20][20] = 'r';
         const auto picture = drawPicture(rows, kLegend);
         openPicture(picture, finished ? drawPicture(rows, kLegend) : nullptr);
@@ -44,10 +48,10 @@ protected:
         const int red = ui().colors[0] == kRed ? 1 : 2;
         colourAllBut(red);
         ui().Select(red);
-        tileAt(20, 19).Coloring();
+        tileAt(20, side_ - 21).Coloring();
     }
     float wholeSize() {
-        return wholePictureFraming({40, 40, 540, 960, pictureBandFor(540, 960),
+        return wholePictureFraming({side_, side_, 540, 960, pictureBandFor(540, 960),
                                     ui().cam->sceneObject().position().z})
             .size;
     }
@@ -74,6 +78,7 @@ protected:
     bool nextShown() { return finish().nextControl->activeSelf(); }
 
     const Legend kLegend{{'r', kRed}, {'b', kBlue}};
+    int side_ = 0;
 };
 
 TEST_F(PictureFinishTest, TheLastTileGlidesOutShowsThePictureAloneThenAsks) {
@@ -107,6 +112,23 @@ TEST_F(PictureFinishTest, TheLastTileGlidesOutShowsThePictureAloneThenAsks) {
     frames(1);
     EXPECT_EQ(finish().stage(), Stage::done);
     EXPECT_FALSE(nextShown()) << "no category, so no next picture";
+}
+
+// Whole, this picture is further out than the detail switch: the glide out switches to the
+// whole-picture view and saves the finished picture, as a pinch out would.
+TEST_F(PictureFinishTest, AGlideOutPastTheDetailSwitchShowsThePictureWholeAndSavesIt) {
+    keepMenuWith(true);
+    open(false, 90);
+    ASSERT_GT(wholeSize(), 70);
+    colourTheLastTile();
+    EXPECT_FALSE(ui().image->activeSelf());
+    runFinish();
+    EXPECT_TRUE(ui().image->activeSelf()) << "the whole-picture view";
+    const std::vector<std::uint8_t> saved =
+        services->files().readAllBytes(saveFilePath(services->files(), categoryNumbered(1), 0));
+    const std::optional<ProgressImage> image = decodeProgress(saved, 90, 90);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->texture->getPixel(20, 90 - 21), kRed) << "the last tile is in the save";
 }
 
 TEST_F(PictureFinishTest, NextPictureOpensTheNextUnfinishedPictureOfTheCategory) {
