@@ -35,19 +35,19 @@ const std::vector<Language>& languages() {
         {"en",
          {"colour by number", "Popular", "Settings", "Next colour when done", "Off", "Night",
           "Desktop", "How to colour", "Got it", "Start again", "Cancel", "Picture complete!",
-          "Not now", "Replay", "Export"}},
+          "Not now", "Replay", "Export", "Next picture"}},
         {"de",
          {"Malen nach Zahlen", "Beliebt", "Einstellungen", "Danach nächste Farbe", "Aus", "Nacht",
           "System", "So wird gemalt", "Alles klar", "Neu anfangen", "Abbrechen", "Bild fertig!",
-          "Später", "Ansehen", "Sichern"}},
+          "Später", "Ansehen", "Sichern", "Nächstes Bild"}},
         {"fr",
          {"coloriage par numéros", "Populaires", "Réglages", "Couleur suivante à la fin", "Non",
           "Nuit", "Système", "Comment colorier", "Compris", "Effacer", "Annuler",
-          "Image terminée\u00a0!", "Plus tard", "Revoir", "Exporter"}},
+          "Image terminée\u00a0!", "Plus tard", "Revoir", "Exporter", "Image suivante"}},
         {"es",
          {"colorear por números", "Populares", "Ajustes", "Siguiente color al terminar", "No",
           "Noche", "Sistema", "Cómo colorear", "Entendido", "Reiniciar", "Cancelar",
-          "¡Imagen terminada!", "Ahora no", "Repetir", "Exportar"}},
+          "¡Imagen terminada!", "Ahora no", "Repetir", "Exportar", "Siguiente imagen"}},
     };
     return all;
 }
@@ -123,7 +123,7 @@ TEST_P(LanguagesTest, EveryTextIsTranslatedAndFitsItsBox) {
                  "1/0", "--script", "-"},
                 {"seconds 1\nclick Canvas/ColourBar/Buttons/Colour " + std::to_string(colour) +
                      "\nframes 2\ntile " + std::to_string(picture.last.x) + " " +
-                     std::to_string(picture.last.y) + "\nframes 3\n",
+                     std::to_string(picture.last.y) + "\nseconds 4\n",
                  "click Canvas/RatePrompt/Card/Close\nseconds 0.5\n", "seconds 1\n",
                  "click Canvas/Controls/ReplayCard/Export\nframes 2\n"},
                 folder, "finished");

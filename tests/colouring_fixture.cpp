@@ -94,6 +94,20 @@ void ColouringFixture::frames(int count) {
     }
 }
 
+PictureFinish& ColouringFixture::finish() {
+    return *platform::Camera::main()->sceneObject().getComponent<PictureFinish>();
+}
+
+void ColouringFixture::runFinish() {
+    // The glide takes well under a second of frames, the finished picture then shows alone.
+    const int most = static_cast<int>((3 + PictureFinish::kShowSeconds) / kFrame);
+    for (int i = 0; i < most && (finish().stage() == PictureFinish::Stage::gliding ||
+                                 finish().stage() == PictureFinish::Stage::showing);
+         ++i) {
+        frames(1);
+    }
+}
+
 void ColouringFixture::frame(const InputEvents& events) {
     engine->runFrame(events, kFrame);
 }

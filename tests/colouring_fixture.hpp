@@ -17,6 +17,7 @@
 #include "platform/services/services.hpp"
 #include "platform/services/vibration.hpp"
 #include "platform/ui/ui_pointer.hpp"
+#include "view/picture_finish.hpp"
 
 // A picture drawn as text, top row first; every character is a colour of the legend and '.'
 // is white.
@@ -52,6 +53,9 @@ protected:
     ~ColouringFixture() override;
 
     void frames(int count);
+    // The finish that follows a picture's last tile, run until the rate prompt is due.
+    PictureFinish& finish();
+    void runFinish();
     void frame(const platform::InputEvents& events);
 
     // Hands the picture over as the menu would (picture 0 of the kept menu's category, or of

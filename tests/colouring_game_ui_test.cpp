@@ -7,6 +7,7 @@
 #include "colouring/tile_animation.hpp"
 #include "colouring_fixture.hpp"
 #include "platform/core/camera.hpp"
+#include "preferences/preferences.hpp"
 
 using platform::Vec2;
 
@@ -155,6 +156,57 @@ TEST_F(GameUiPressModeTest, PulseGrowsWithTheZoomAndSettlesBackInPlace) {
         EXPECT_EQ(tile.position(), home);
         EXPECT_EQ(tileAt(0, 0).Bodr->position(), home) << "only the tile itself pulses";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Red at 0, 1, 3, 4 and 5, blue at 2, as the press-mode tests; auto-advance on.
+class GameUiSweepHoldTest : public GameUiPressModeTest {
+protected:
+    void SetUp() override {
+        GameUiPressModeTest::SetUp();
+        preferencesOf(*engine).set({true, ThemeChoice::light});
+    }
+};
+
+TEST_F(GameUiSweepHoldTest, ASweepThatCompletesAColourColoursNothingMoreUntilTheFingerLifts) {
+    ui().Select(1);
+    for (int x = 3; x <= 5; ++x) {
+        tap(x, 0);
+    }
+    touchDown(pointOn(0, 0));
+    hold(40);
+    ASSERT_EQ(ui().coloringType, ColoringType::swipe);
+    touchMove(pointOn(1, 0));
+    ASSERT_EQ(ui().selectedColor, 2) << "red is complete: auto-advance picked blue";
+    touchMove(pointOn(2, 0));
+    EXPECT_FALSE(tileAt(2, 0).isColored) << "the sweep holds at the colour it completed";
+    touchMove(pointOn(1, 0));
+    touchMove(pointOn(2, 0));
+    EXPECT_FALSE(tileAt(2, 0).isColored) << "coming back over it changes nothing";
+    touchUp();
+    EXPECT_FALSE(ui().sweepHeld);
+    tap(2, 0);
+    EXPECT_TRUE(tileAt(2, 0).isColored) << "a new press colours blue";
+}
+
+TEST_F(GameUiPressModeTest, TheBackKeyClosesTheInstructionCardBeforeItLeaves) {
+    auto back = [this](int change) {
+        platform::InputEvents events;
+        events.backKey = change;
+        frame(events);
+    };
+    ui().instruction->setActive(true);
+    back(1);
+    EXPECT_FALSE(ui().instruction->activeSelf());
+    frames(3);
+    EXPECT_EQ(engine->activeSceneIndex(), 1) << "held on, the key that closed the card stays";
+    back(-1);
+    back(1);
+    frames(1);
+    EXPECT_EQ(engine->activeSceneIndex(), 0) << "a new press leaves the picture";
 }
 
 }  // namespace

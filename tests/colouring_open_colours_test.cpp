@@ -13,6 +13,7 @@ protected:
     void SetUp() override {
         const auto [row, legend] = distinctColourRow(4);
         openPicture(drawPicture({row}, legend));
+        preferencesOf(*engine).set({true, ThemeChoice::light});
         fullSide = buttonSide(1);
     }
     float buttonSide(int n) {
@@ -48,7 +49,6 @@ TEST_F(OpenColoursTest, CompletingAColourSelectsTheNextOpenOneWrappingAndSkippin
     SCOPED_TRACE("the finished picture keeps its selection");
     expectSelected(4);
     EXPECT_EQ(nextOpenColour(ui(), 0), 0);
-    EXPECT_TRUE(ui().rateUsPanel->activeSelf());
 }
 
 TEST_F(OpenColoursTest, WrapsPastTheLastColourToTheLowestOpenOne) {
@@ -59,7 +59,7 @@ TEST_F(OpenColoursTest, WrapsPastTheLastColourToTheLowestOpenOne) {
 }
 
 TEST_F(OpenColoursTest, OffKeepsTheCompletedColourSelected) {
-    preferencesOf(*engine).set({false, ThemeChoice::light});
+    preferencesOf(*engine).set({});
     ui().Select(2);
     tap(1, 0);
     expectSelected(2);

@@ -9,6 +9,7 @@
 #include "colouring/progress_save.hpp"
 #include "colouring_fixture.hpp"
 #include "platform/render/sprite_renderer.hpp"
+#include "share/notice_path.hpp"
 #include "share/picture_replay.hpp"
 #include "store/category.hpp"
 #include "store/colouring_order.hpp"
@@ -195,7 +196,7 @@ TEST_F(ColouringRecordTest, TheExportEndsOnTheFinishedPictureAndSaysWhere) {
     replay().Export();
     const std::filesystem::path gifFile = dataFolder / "300-replay.gif";
     ASSERT_EQ(replay().lastExport(), gifFile);
-    EXPECT_EQ(replay().message->text, "Replay saved to " + gifFile.string());
+    EXPECT_EQ(replay().message->text, "Replay saved to " + pathForNotice(gifFile));
     EXPECT_TRUE(replay().message->sceneObject().activeSelf());
     const std::optional<GifFrames> gif =
         decodeGif(services->files().readAllBytes(gifFile, std::size_t{16} << 20));

@@ -74,12 +74,13 @@ TEST_F(ColouringScriptTest, TheHintGlidesOverATileOfTheLowestOpenColourAndPulses
     EXPECT_EQ(game.wait(), 0) << game.errors();
 }
 
-// Tapping every tile of colour 1 selects colour 2 (off, colour 1 stays: see OpenColoursTest).
+// With auto-advance on, tapping every tile of colour 1 selects colour 2 (off, the default,
+// colour 1 stays: see OpenColoursTest).
 TEST_F(ColouringScriptTest, CompletingAColourSelectsTheNextOne) {
-    ChildProcess game(arguments());
+    ChildProcess game(arguments({"--prefer", "autoAdvance=on"}));
     const nlohmann::json start = opened(game);
     ASSERT_FALSE(start.is_null());
-    EXPECT_EQ(start["preferences"]["autoAdvance"], true) << "on by default";
+    EXPECT_EQ(start["preferences"]["autoAdvance"], true);
     std::string taps = "click Canvas/ColourBar/Buttons/Colour 1\nframes 2\n";
     int count = 0;
     for (const nlohmann::json& tile : start["colouring"]["tiles"]) {

@@ -129,6 +129,8 @@ TEST_F(TileTest, CompletingColoursMarksThemAndTheLastOneAsksForARating) {
         tap(1, 0);
         EXPECT_TRUE(ui().colorButtons[0]->child(1)->activeSelf());
         EXPECT_EQ(ui().numOfColorsCompletelyFilled, 2);
+        EXPECT_FALSE(ui().rateUsPanel->activeSelf()) << "the finished picture shows first";
+        runFinish();
         EXPECT_EQ(ui().rateUsPanel->activeSelf(), c.prompt);
     }
 }

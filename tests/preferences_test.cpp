@@ -38,13 +38,13 @@ protected:
 TEST_F(PreferencesTest, ChoicesAreWrittenAtOnceAndReadBack) {
     PreferencesStore store(files, log);
     EXPECT_EQ(store.get(), Preferences{});
-    EXPECT_TRUE(store.get().autoAdvance);
+    EXPECT_FALSE(store.get().autoAdvance) << "off until the player turns it on";
     EXPECT_FALSE(std::filesystem::exists(file));
 
-    store.set({false, ThemeChoice::night});
+    store.set({true, ThemeChoice::night});
     EXPECT_EQ(nlohmann::json::parse(readFile()),
-              nlohmann::json({{"autoAdvance", false}, {"theme", "night"}}));
-    EXPECT_EQ(PreferencesStore(files, log).get(), (Preferences{false, ThemeChoice::night}));
+              nlohmann::json({{"autoAdvance", true}, {"theme", "night"}}));
+    EXPECT_EQ(PreferencesStore(files, log).get(), (Preferences{true, ThemeChoice::night}));
     EXPECT_EQ(store.changes(), 1);
     EXPECT_TRUE(log.lines().empty());
 }

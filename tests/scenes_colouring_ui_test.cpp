@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "colouring/colour_button.hpp"
 #include "colouring_fixture.hpp"
+#include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "platform/ui/ui_text.hpp"
 #include "scenes/colouring_ui.hpp"
+#include "scenes/night_look.hpp"
 #include "store/settings_keys.hpp"
 #include "support/recording_launcher.hpp"
 
@@ -64,6 +68,7 @@ TEST_F(ColouringUiTest, RatePromptCanBeClosedOrFollowed) {
     openPicture(drawPicture({"r"}, {{'r', kRed}}));
     ui().Select(1);
     tap(0, 0);
+    runFinish();
     ASSERT_TRUE(ui().rateUsPanel->activeInHierarchy());
 
     tapElement(find("Canvas/RatePrompt/Card/Close"));
@@ -90,6 +95,89 @@ TEST_F(ColouringUiTest, InstructionOverlayKeepsTapsOffTheTilesUntilDismissed) {
     EXPECT_FALSE(ui().instruction->activeInHierarchy());
     tap(0, 0);
     EXPECT_TRUE(tileAt(0, 0).isColored);
+}
+
+}  // namespace
+
+namespace {
+
+// The look of one answer of the reset prompt, by day and by night: its fill and its ink.
+struct AnswerLook {
+    platform::Color fill;
+    platform::Color ink;
+    platform::Color nightFill;
+    platform::Color nightInk;
+};
+
+platform::Color nightColourOf(const platform::ObjectRef& element, platform::Color day) {
+    const platform::Ref<NightLook> night = element->getComponent<NightLook>();
+    return night ? night->night : day;
+}
+
+AnswerLook lookOf(const platform::ObjectRef& answer) {
+    const platform::Color fill = answer->component<platform::UiImage>().color;
+    const platform::Color ink = answer->child(0)->component<platform::UiText>().color;
+    return {fill, ink, nightColourOf(answer, fill), nightColourOf(answer->child(0), ink)};
+}
+
+TEST_F(ColouringUiTest, TheResetPromptsCancelStandsOutAndStartAgainReadsAsDestructive) {
+    openPicture(drawPicture({"rb"}, {{'r', kRed}, {'b', kBlue}}));
+    const AnswerLook cancel = lookOf(find("Canvas/ResetPrompt/Card/Cancel"));
+    const AnswerLook confirm = lookOf(find("Canvas/ResetPrompt/Card/Confirm"));
+    const AnswerLook rate = lookOf(find("Canvas/RatePrompt/Card/Rate"));
+    const AnswerLook notNow = lookOf(find("Canvas/RatePrompt/Card/Close"));
+    EXPECT_EQ(cancel.fill, rate.fill) << "in the accent, as the prompt's own choice";
+    EXPECT_EQ(confirm.fill, notNow.fill) << "on the quiet fill";
+    EXPECT_NE(confirm.ink, notNow.ink) << "but not in the quiet ink";
+    EXPECT_GT(confirm.ink.r, 2 * confirm.ink.g) << "red";
+    EXPECT_GT(confirm.nightInk.r, confirm.nightInk.g) << "red by night too";
+    // Their words are large and bold, which read at 3 : 1; the red one on the quiet fill keeps
+    // 4.5 : 1 all the same.
+    for (const AnswerLook& answer : {cancel, confirm}) {
+        EXPECT_GE(contrastRatio(answer.ink, answer.fill), 3.0f);
+        EXPECT_GE(contrastRatio(answer.nightInk, answer.nightFill), 3.0f);
+    }
+    EXPECT_GE(contrastRatio(confirm.ink, confirm.fill), 4.5f);
+    EXPECT_GE(contrastRatio(confirm.nightInk, confirm.nightFill), 4.5f);
+}
+
+}  // namespace
+
+namespace {
+
+bool inside(const platform::Rect& part, const platform::Rect& whole) {
+    constexpr float kPixel = 0.5f;
+    return part.x >= whole.x - kPixel && part.y >= whole.y - kPixel &&
+           part.x + part.width <= whole.x + whole.width + kPixel &&
+           part.y + part.height <= whole.y + whole.height + kPixel;
+}
+
+// Colour 1 has 120 tiles, so its count reads "120" under its number.
+TEST_F(ColouringUiTest, ASelectedColourButtonKeepsItsNumberRingAndCountInsideIt) {
+    const std::vector<std::string> rows(10, std::string(12, 'r'));
+    openPicture(drawPicture(rows, {{'r', kRed}}));
+    const std::string button = "Canvas/ColourBar/Buttons/Colour 1";
+    for (const bool selected : {true, false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        if (selected) {
+            ui().Select(1);
+        } else {
+            ui().UnSelect();
+        }
+        frames(1);
+        const std::optional<platform::Rect> whole = platform::screenRectOf(*engine, find(button));
+        ASSERT_TRUE(whole);
+        for (const char* part : {"/Number", "/Track", "/Remaining"}) {
+            const std::optional<platform::Rect> shown =
+                platform::screenRectOf(*engine, find(button + part));
+            ASSERT_TRUE(shown) << part;
+            EXPECT_TRUE(inside(*shown, *whole))
+                << part << " at " << shown->x << ", " << shown->y << " " << shown->width << " x "
+                << shown->height << " in " << whole->x << ", " << whole->y << " " << whole->width
+                << " x " << whole->height;
+        }
+        EXPECT_EQ(find(button + "/Remaining")->component<platform::UiText>().text, "120");
+    }
 }
 
 }  // namespace

@@ -79,16 +79,16 @@ TEST_F(NightLookTest, TheSettingsPanelChangesAndKeepsEachPreference) {
     auto words = [](const platform::ObjectRef& label) {
         return label->component<platform::UiText>().text;
     };
-    EXPECT_EQ(words(panel.autoAdvanceLabel), "On");
+    EXPECT_EQ(words(panel.autoAdvanceLabel), "Off");
     EXPECT_EQ(words(panel.themeLabel), "Light");
 
     panel.ToggleAutoAdvance();
     panel.NextTheme();
     frames(1);
-    EXPECT_EQ(words(panel.autoAdvanceLabel), "Off");
+    EXPECT_EQ(words(panel.autoAdvanceLabel), "On");
     EXPECT_EQ(words(panel.themeLabel), "Night");
     EXPECT_EQ(PreferencesStore(services->files(), services->log()).get(),
-              (Preferences{false, ThemeChoice::night}))
+              (Preferences{true, ThemeChoice::night}))
         << "on disk at once";
     panel.NextTheme();
     frames(1);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "colouring/colour_button.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/render/frame_renderer.hpp"
@@ -236,3 +237,38 @@ TEST(AndroidVibratorTest, RequestsGoToTheActivitysVibratorWithLoopsSpelledOut) {
     // The recording bridge answers no boolean: no vibrator.
     EXPECT_FALSE(vibration.hasVibrator());
 }
+
+namespace {
+
+platform::Color over(platform::Color top, platform::Color under) {
+    auto mix = [&top](float a, float b) { return a * top.a + b * (1 - top.a); };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 1};
+}
+
+// The title's white ink on its band reads at 4.5 : 1 or more over any scene, light or dark,
+// and the band is drawn behind it over what the scene shows.
+TEST_F(VibrationPanelTest, TheTitleReadsAtFourAndAHalfToOneOverAnyScene) {
+    const platform::Color ink = VibrationTest::kTitleInk;
+    const platform::Color band = VibrationTest::kTitleBand;
+    for (const platform::Color scene : {platform::Color::white(), platform::Color::black(),
+                                        platform::Color{0.5f, 0.5f, 0.5f, 1}}) {
+        EXPECT_GE(contrastRatio(ink, over(band, scene)), 4.5f);
+    }
+    const platform::PixelBuffer drawn = renderer->lastFrame();
+    const auto pixel = [&drawn](int x, int y) {
+        const auto at = static_cast<std::size_t>((y * drawn.width + x) * drawn.channels);
+        return platform::Color{static_cast<float>(drawn.bytes[at]) / 255,
+                               static_cast<float>(drawn.bytes[at + 1]) / 255,
+                               static_cast<float>(drawn.bytes[at + 2]) / 255, 1};
+    };
+    const platform::gui::Rect title = element("Android Vibration Plugin").rect;
+    // A corner of the title's rectangle, clear of its letters, and the scene below the panel.
+    const platform::Color backing =
+        pixel(static_cast<int>(title.x) + 2, static_cast<int>(title.y) + 2);
+    const platform::Color expected = over(band, pixel(2, drawn.height - 3));
+    EXPECT_NEAR(backing.r, expected.r, 2.0f / 255);
+    EXPECT_NEAR(backing.b, expected.b, 2.0f / 255);
+    EXPECT_GE(contrastRatio(ink, backing), 4.5f);
+}
+
+}  // namespace

@@ -56,7 +56,7 @@ TEST(ReplayScriptTest, AFinishedPictureReplaysExportsAGifAndKeepsItsOrder) {
         dumpAfter(game, folder / "done.json",
                   "click Canvas/ColourBar/Buttons/Colour " + std::to_string(colour) +
                       "\nframes 2\ntile " + std::to_string(last.x) + " " + std::to_string(last.y) +
-                      "\nframes 3\nclick Canvas/RatePrompt/Card/Close\nseconds 1.5\n");
+                      "\nseconds 4\nclick Canvas/RatePrompt/Card/Close\nseconds 1.5\n");
     EXPECT_EQ(done["colouring"]["replay"]["available"], true);
 
     const nlohmann::json playing = dumpAfter(

@@ -113,21 +113,29 @@ TEST_F(ShareTest, PressWhileACaptureWaitsHidesThePanelAndStartsNothing) {
     EXPECT_EQ(clockReadings, 1);
 }
 
-TEST_F(ShareTest, CapturesInTheSameSecondReplaceTheFileAndBackKeepsIt) {
-    share().TakeScreenShot();
-    frames(1);
-    share().clickOnBackButton();
-    EXPECT_TRUE(shown(ui().gamePlayPanel));
-    EXPECT_FALSE(shown(ui().screenShotPanel));
-    EXPECT_TRUE(std::filesystem::exists(expectedFile()));
-    EXPECT_EQ(share().lastDestination(), expectedFile().string());
-
-    share().TakeScreenShot();
-    frames(1);
+TEST_F(ShareTest, CapturesInTheSameSecondEachKeepAFileAndBackKeepsThem) {
+    const std::filesystem::path stamp = dataFolder / "2026-12-23-045501";
+    for (const std::string& suffix : {std::string(), std::string("-2"), std::string("-3")}) {
+        SCOPED_TRACE("capture " + suffix);
+        share().TakeScreenShot();
+        frames(1);
+        share().clickOnBackButton();
+        EXPECT_TRUE(shown(ui().gamePlayPanel));
+        EXPECT_FALSE(shown(ui().screenShotPanel));
+        const std::string file = stamp.string() + suffix + ".png";
+        EXPECT_TRUE(std::filesystem::is_regular_file(file));
+        EXPECT_EQ(share().lastDestination(), file);
+    }
     const auto files = services->files().listDataFolder();
     EXPECT_EQ(std::count_if(files.begin(), files.end(),
                             [](const std::string& name) { return name.ends_with(".png"); }),
-              1);
+              3);
+
+    // A new second starts again without a number.
+    services->system().setClock([] { return platform::LocalDateTime{2026, 12, 23, 4, 55, 2}; });
+    share().TakeScreenShot();
+    frames(1);
+    EXPECT_EQ(share().lastDestination(), (dataFolder / "2026-12-23-045502.png").string());
 }
 
 TEST_F(ShareTest, FailedWriteLeavesNoDeadControlAndNoStaleCapture) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/scene_object.hpp"
+#include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
 
@@ -35,6 +36,16 @@ platform::Color inkOn(platform::Color background) {
     const platform::Color black = platform::Color::black();
     const platform::Color white = platform::Color::white();
     return contrastRatio(black, background) > contrastRatio(white, background) ? black : white;
+}
+
+void scaleButtonFace(platform::ObjectRef button, float factor) {
+    for (std::size_t i = 0; i < button->childCount(); ++i) {
+        platform::SceneObject& part = *button->child(i);
+        part.setLocalScale(part.localScale() * factor);
+        if (platform::Ref<platform::LayoutRect> rect = part.getComponent<platform::LayoutRect>()) {
+            rect->anchoredPosition = rect->anchoredPosition * factor;
+        }
+    }
 }
 
 void showColourOnButton(platform::ObjectRef button, platform::Color colour) {

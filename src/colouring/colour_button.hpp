@@ -18,6 +18,10 @@ platform::Color inkOn(platform::Color background);
 // is selected, in either look: black reads at 21 : 1 and 5.3 : 1 on them.
 inline constexpr platform::Color kTileNumberInk = platform::Color::black();
 
+// Scales what the button shows (its number, mark, ring and count) and their places by `factor`,
+// as its size is scaled when it is selected, so they stay inside it.
+void scaleButtonFace(platform::ObjectRef button, float factor);
+
 // Paints the button with the colour, its number, mark and count in ink that stays readable on it,
 // and shows it.
 void showColourOnButton(platform::ObjectRef button, platform::Color colour);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/create_ui.hpp"
+#include "colouring/colour_button.hpp"
 #include "colouring/read_image.hpp"
 #include "colouring/tile.hpp"
 #include "colouring/tile_animation.hpp"
@@ -41,7 +42,13 @@ void GameUi::start() {
 void GameUi::update() {
     platform::Engine& engine = sceneObject().engine();
     const platform::Input& input = engine.input();
-    if (input.backKeyHeld()) {
+    if (!input.backKeyHeld()) {
+        backArmed_ = true;
+    } else if (instruction && instruction->activeSelf()) {
+        // As the card's own button: the first back closes it, the picture stays open.
+        instruction->setActive(false);
+        backArmed_ = false;
+    } else if (backArmed_) {
         Back();
     }
     if (coloringType == ColoringType::click && isMouseDown) {
@@ -61,6 +68,7 @@ void GameUi::update() {
     if (input.primaryReleasedThisFrame()) {
         coloringType = ColoringType::click;
         isMouseDown = false;
+        sweepHeld = false;
     }
 }
 
@@ -71,6 +79,7 @@ void GameUi::Select(int n) {
     auto& rect =
         colorButtons.at(static_cast<std::size_t>(n - 1))->component<platform::LayoutRect>();
     rect.size = {rect.size.x / kSelectedButtonShrink, rect.size.y / kSelectedButtonShrink};
+    scaleButtonFace(colorButtons.at(static_cast<std::size_t>(n - 1)), 1 / kSelectedButtonShrink);
 }
 
 void GameUi::UnSelect() {
@@ -81,6 +90,8 @@ void GameUi::UnSelect() {
     auto& rect = colorButtons.at(static_cast<std::size_t>(selectedColor - 1))
                      ->component<platform::LayoutRect>();
     rect.size = rect.size * kSelectedButtonShrink;
+    scaleButtonFace(colorButtons.at(static_cast<std::size_t>(selectedColor - 1)),
+                    kSelectedButtonShrink);
     selectedColor = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     std::vector<int> totalTilesOfEachColor;
     std::vector<int> tilesFilledOfEachColor;
     ColoringType coloringType = ColoringType::click;
+    // A sweep that completed a colour colours nothing more until its finger lifts, so it does
+    // not run on into the colour that auto-advance selected.
+    bool sweepHeld = false;
     std::vector<platform::Ref<Tile>> tiles;  // in scan order
     bool isMouseDown = false;                // a press on a tile is watched for a long press
     float mouseDownTime = 0;                 // seconds since start
@@ -49,7 +53,10 @@ public:
     platform::ObjectRef image;  // the whole picture, shown when zoomed far out
     platform::Ref<platform::SpriteRenderer> FadingAnimation;
     platform::Ref<platform::Camera> cam;  // the reset reads its orthographic size
-    platform::ObjectRef resetPrompt;  // asks before a reset: it clears the picture's progress
+    platform::ObjectRef resetPrompt;      // asks before a reset: it clears the picture's progress
+    // Called by the tile whose colouring finishes the picture, with whether the rate prompt is
+    // due ("rateus" not yet 1); the scene shows the finished picture, then the prompt.
+    std::function<void(bool askForRating)> onPictureComplete;
 
     static platform::Ref<GameUi> o;
 
@@ -63,6 +70,9 @@ public:
     void Back();
     // Opens the publisher's store page.
     void MoreGames();
+    // Saves the picture and opens the next unfinished picture of its category; the menu when
+    // there is none.
+    void NextPicture();
     // Clears the picture back to its grey start image, save file included.
     void Reset();
 
@@ -81,4 +91,7 @@ private:
     void recountAfterReset();
 
     std::shared_ptr<platform::Texture> screenTexture;  // decoded from the last save
+    // The back key that closed the instruction card leaves the picture only once it has been
+    // released and pressed again.
+    bool backArmed_ = true;
 };

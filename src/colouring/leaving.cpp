@@ -1,11 +1,12 @@
-// Leaving and pausing a picture: GameUi's save of the progress image and the catalogue's
-// refresh.
+// Leaving, pausing and going on to the next picture: GameUi's save of the progress image and the
+// catalogue's refresh.
 
 #include <string>
 
 #include "catalogue/create_ui.hpp"
 #include "catalogue/scene_indices.hpp"
 #include "colouring/game_ui.hpp"
+#include "colouring/next_picture.hpp"
 #include "colouring/progress_save.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/ui_image.hpp"
@@ -13,6 +14,19 @@
 
 void GameUi::Back() {
     saveAndRefresh();
+    sceneObject().engine().loadScene(kMenuSceneIndex);
+}
+
+void GameUi::NextPicture() {
+    saveAndRefresh();
+    const OpenPicture& open = openPictureOf(sceneObject().engine());
+    if (CreateUI::o && open.category != nullptr) {
+        if (const std::optional<int> next =
+                nextUnfinishedPicture(*CreateUI::o, open.category->number, open.levelNo)) {
+            CreateUI::o->PlayLevel(*next);
+            return;
+        }
+    }
     sceneObject().engine().loadScene(kMenuSceneIndex);
 }
 

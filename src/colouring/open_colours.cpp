@@ -22,5 +22,6 @@ void advanceAfterCompleting(GameUi& ui, int completed) {
     }
     if (const int next = nextOpenColour(ui, completed); next != 0) {
         ui.Select(next);
+        ui.sweepHeld = ui.coloringType == ColoringType::swipe;
     }
 }

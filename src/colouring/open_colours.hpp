@@ -9,4 +9,5 @@ int nextOpenColour(const GameUi& ui, int after);
 
 // With auto-advance on, once the tile just coloured completed colour `completed`, selects the
 // next colour with tiles left as the colour bar would; a finished picture keeps its selection.
+// A sweep that did it colours nothing more until its finger lifts.
 void advanceAfterCompleting(GameUi& ui, int completed);

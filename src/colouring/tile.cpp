@@ -31,8 +31,8 @@ void Tile::Coloring() {
         ++ui.numOfColorsCompletelyFilled;
         const platform::StoredSettings& settings = sceneObject().engine().services().settings();
         if (ui.numOfColorsCompletelyFilled == static_cast<int>(ui.colors.size()) &&
-            settings.getInt(kRateUsSetting, 0) != 1) {
-            ui.rateUsPanel->setActive(true);
+            ui.onPictureComplete) {
+            ui.onPictureComplete(settings.getInt(kRateUsSetting, 0) != 1);
         }
     }
     // Only the pixel data: the whole-picture view and the save file pick it up later.
@@ -59,8 +59,9 @@ void Tile::onPressBegin() {
 }
 
 void Tile::onPointerOver() {
+    const GameUi& ui = *GameUi::o;
     if (sceneObject().engine().input().touchCount() == 1 &&
-        GameUi::o->coloringType == ColoringType::swipe) {
+        ui.coloringType == ColoringType::swipe && !ui.sweepHeld) {
         Coloring();
     }
 }

@@ -17,7 +17,7 @@ enum class ThemeChoice { light, night, desktop };
 // The player's own choices. They live in a file of their own, apart from the stored settings,
 // which every start of a run clears.
 struct Preferences {
-    bool autoAdvance = true;  // a completed colour selects the next one with tiles left
+    bool autoAdvance = false;  // on: a completed colour selects the next one with tiles left
     ThemeChoice theme = ThemeChoice::light;
 
     bool operator==(const Preferences&) const = default;
@@ -25,7 +25,7 @@ struct Preferences {
 
 const char* themeName(ThemeChoice theme);
 
-// {"autoAdvance": true, "theme": "light"}: the file's form and the snapshot's.
+// {"autoAdvance": false, "theme": "light"}: the file's form and the snapshot's.
 nlohmann::json preferencesJson(const Preferences& preferences);
 
 // A KEY=VALUE that names no preference or no value of it.

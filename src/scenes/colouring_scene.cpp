@@ -16,6 +16,7 @@
 #include "store/open_picture.hpp"
 #include "view/camera_control.hpp"
 #include "view/hint.hpp"
+#include "view/picture_finish.hpp"
 #include "view/pinch_zoom.hpp"
 #include "view/way_back.hpp"
 
@@ -126,6 +127,16 @@ void addHint(platform::Engine& engine, platform::ObjectRef camera, const GameUi&
     buildHintControl(engine, ui.gamePlayPanel, hint);
 }
 
+// The finish of the picture glides with the way back's glide; it brings the rate prompt and
+// then "Next picture".
+void addFinish(platform::Engine& engine, platform::ObjectRef camera, GameUi& ui) {
+    auto& finish = camera->addComponent<PictureFinish>();
+    finish.glide = camera->getComponent<WayBack>();
+    buildNextPictureControl(engine, ui, finish);
+    const platform::Ref<PictureFinish> ref(finish.object(), &finish);
+    ui.onPictureComplete = [ref](bool askForRating) { ref->begin(askForRating); };
+}
+
 }  // namespace
 
 void setUpColouringScene(platform::Engine& engine) {
@@ -148,4 +159,5 @@ void setUpColouringScene(platform::Engine& engine) {
     buildColouringUi(engine, ui, camera->getComponent<CameraControl>());
     addZoom(camera);
     addHint(engine, camera, ui);
+    addFinish(engine, camera, ui);
 }

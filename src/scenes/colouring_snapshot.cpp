@@ -14,6 +14,7 @@
 #include "share/share_screenshot.hpp"
 #include "view/camera_control.hpp"
 #include "view/hint.hpp"
+#include "view/picture_finish.hpp"
 #include "view/pinch_zoom.hpp"
 
 namespace {
@@ -126,6 +127,22 @@ void addHintState(nlohmann::json& state) {
     state["hint"] = {{"tile", tile ? nlohmann::json{tile->x, tile->y} : nlohmann::json(nullptr)}};
 }
 
+// The finish of the picture and its "Next picture" control.
+void addFinishState(nlohmann::json& state) {
+    const platform::Ref<platform::Camera> camera = platform::Camera::main();
+    const PictureFinish* finish =
+        camera ? camera->sceneObject().getComponent<PictureFinish>().get() : nullptr;
+    if (finish == nullptr) {
+        state["finish"] = nullptr;
+        state["nextPicture"] = nullptr;
+        return;
+    }
+    const std::optional<int> next = finish->nextPicture();
+    state["finish"] = stageName(finish->stage());
+    state["nextPicture"] = {{"shown", shown(finish->nextControl)},
+                            {"picture", next ? nlohmann::json(*next) : nlohmann::json(nullptr)}};
+}
+
 }  // namespace
 
 nlohmann::json managerSnapshot(const platform::Engine&) {
@@ -186,5 +203,6 @@ nlohmann::json colouringSnapshot(const platform::Engine& engine) {
     addProgressState(*ui, state);
     addReplayState(*ui, state);
     addHintState(state);
+    addFinishState(state);
     return state;
 }

@@ -19,6 +19,7 @@
 #include "store/translation.hpp"
 #include "view/camera_control.hpp"
 #include "view/hint.hpp"
+#include "view/picture_finish.hpp"
 
 namespace {
 
@@ -36,6 +37,9 @@ constexpr platform::Color kCard = platform::Color::white();
 constexpr platform::Color kAccent{0.20f, 0.52f, 0.95f, 1};
 constexpr platform::Color kInk{0.13f, 0.13f, 0.16f, 1};
 constexpr platform::Color kQuietInk{0.40f, 0.40f, 0.45f, 1};
+// The ink of an answer that clears the player's work, by day and by night.
+constexpr platform::Color kDanger{0.75f, 0.12f, 0.12f, 1};
+constexpr platform::Color kNightDanger{1, 0.55f, 0.55f, 1};
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
@@ -151,18 +155,39 @@ std::vector<platform::ObjectRef> buildColourBar(platform::Engine& engine,
     return buttons;
 }
 
-// A prompt's two answers: the first is the accented one. Either hides the prompt, then runs its
-// action.
+// How an answer of a prompt is drawn: the one to take in the accent, the other quietly, or, for
+// an answer that throws the player's work away, in red on the quiet fill.
+enum class AnswerLook { Prominent, Quiet, Destructive };
+
+// A prompt's answer. Either answer hides the prompt, then runs its action.
 struct Answer {
     const char* name;
     const char* text;
     std::function<void()> action;
+    AnswerLook look;
 };
+
+platform::ObjectRef answerButton(platform::Engine& engine, platform::ObjectRef card, Vec2 offset,
+                                 const Answer& answer, std::function<void()> action) {
+    constexpr Vec2 kSize{180, 64};
+    if (answer.look == AnswerLook::Prominent) {
+        return textButton(engine, answer.name, card, kSize, offset, answer.text, kAccent,
+                          platform::Color::white(), std::move(action));
+    }
+    const bool destructive = answer.look == AnswerLook::Destructive;
+    platform::ObjectRef made =
+        textButton(engine, answer.name, card, kSize, offset, answer.text, kBarColour,
+                   destructive ? kDanger : kInk, std::move(action));
+    if (destructive) {
+        nightText(made->child(0), kNightDanger);
+    }
+    return made;
+}
 
 // A hidden modal prompt with a title, a line of message and two answers side by side.
 platform::ObjectRef choicePrompt(platform::Engine& engine, const std::string& name,
                                  platform::ObjectRef canvas, const std::string& title,
-                                 const std::string& message, Answer yes, Answer no) {
+                                 const std::string& message, Answer left, Answer right) {
     platform::ObjectRef prompt = modal(engine, name, canvas, {440, 280});
     platform::ObjectRef card = prompt->child(0);
     label(engine, "Title", card, {400, 60}, {0, 80}, title, 30, kInk, platform::UiFont::Bold);
@@ -175,19 +200,17 @@ platform::ObjectRef choicePrompt(platform::Engine& engine, const std::string& na
             }
         };
     };
-    textButton(engine, yes.name, card, {180, 64}, {-100, -75}, yes.text, kAccent,
-               platform::Color::white(), answering(std::move(yes.action)));
-    textButton(engine, no.name, card, {180, 64}, {100, -75}, no.text, kBarColour, kInk,
-               answering(std::move(no.action)));
+    answerButton(engine, card, {-100, -75}, left, answering(std::move(left.action)));
+    answerButton(engine, card, {100, -75}, right, answering(std::move(right.action)));
     return prompt;
 }
 
 platform::ObjectRef buildRatePrompt(platform::Engine& engine, platform::ObjectRef canvas,
                                     platform::Ref<GameUi> ui) {
-    return choicePrompt(engine, "RatePrompt", canvas, tr("Picture complete!"),
-                        tr("Enjoying tilepaint? Rate it!"),
-                        {"Rate", tr("Rate"), platform::bindMethod(ui, &GameUi::RateUs)},
-                        {"Close", tr("Not now"), {}});
+    return choicePrompt(
+        engine, "RatePrompt", canvas, tr("Picture complete!"), tr("Enjoying tilepaint? Rate it!"),
+        {"Rate", tr("Rate"), platform::bindMethod(ui, &GameUi::RateUs), AnswerLook::Prominent},
+        {"Close", tr("Not now"), {}, AnswerLook::Quiet});
 }
 
 platform::ObjectRef buildInstruction(platform::Engine& engine, platform::ObjectRef canvas) {
@@ -387,13 +410,15 @@ void buildResetControl(platform::Engine& engine, platform::ObjectRef panel,
     panelIcon(engine, "Reset", panel, 0, 108, "\ue5d5", [prompt] { prompt->setActive(true); });
 }
 
-// Asks before the picture is cleared; only Confirm resets it.
+// Asks before the picture is cleared; only Confirm resets it, and Cancel is the answer that
+// stands out.
 platform::ObjectRef buildResetPrompt(platform::Engine& engine, platform::ObjectRef canvas,
                                      platform::Ref<GameUi> ui) {
     return choicePrompt(engine, "ResetPrompt", canvas, tr("Start this picture again?"),
                         tr("Its colours will be cleared."),
-                        {"Confirm", tr("Start again"), platform::bindMethod(ui, &GameUi::Reset)},
-                        {"Cancel", tr("Cancel"), {}});
+                        {"Confirm", tr("Start again"), platform::bindMethod(ui, &GameUi::Reset),
+                         AnswerLook::Destructive},
+                        {"Cancel", tr("Cancel"), {}, AnswerLook::Prominent});
 }
 
 // The band between the colour bar and the control panel: it takes no presses itself, so taps
@@ -422,6 +447,21 @@ void buildHintControl(platform::Engine& engine, platform::ObjectRef panel, Hint&
     rect.anchorMin = rect.anchorMax = {1, 0};
     rect.anchoredPosition = {-kPanelMargin - kIconButtonSide / 2,
                              -kPanelMargin - kIconButtonSide / 2};
+}
+
+void buildNextPictureControl(platform::Engine& engine, GameUi& ui, PictureFinish& finish) {
+    constexpr Vec2 kSize{240, 60};
+    const platform::ObjectRef canvas = ui.gamePlayPanel->parent();
+    finish.nextControl = textButton(
+        engine, "NextPicture", canvas, kSize, {}, tr("Next picture"), kAccent,
+        platform::Color::white(),
+        platform::bindMethod(platform::Ref<GameUi>(ui.object(), &ui), &GameUi::NextPicture));
+    // Just above the colour bar, whose colours are all done by then.
+    auto& rect = finish.nextControl->component<platform::LayoutRect>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 0};
+    rect.pivot = {0.5f, 0};
+    rect.anchoredPosition = {0, kColourBarHeight + kPanelMargin};
+    finish.nextControl->setActive(false);
 }
 
 PictureBand pictureBandFor(int screenWidth, int screenHeight) {

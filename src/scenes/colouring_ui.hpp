@@ -6,6 +6,7 @@
 class CameraControl;
 class GameUi;
 class Hint;
+class PictureFinish;
 
 namespace platform {
 class Engine;
@@ -28,6 +29,10 @@ PictureBand pictureBandFor(int screenWidth, int screenHeight);
 // control panel with the reset control and its prompt, and the picture area whose drags pan
 // the camera.
 void buildColouringUi(platform::Engine& engine, GameUi& ui, platform::Ref<CameraControl> pan);
+
+// "Next picture" over the bottom of the picture, just above the colour bar, hidden until the
+// finish shows it.
+void buildNextPictureControl(platform::Engine& engine, GameUi& ui, PictureFinish& finish);
 
 // The hint's control on the control panel, bound to the hint.
 void buildHintControl(platform::Engine& engine, platform::ObjectRef panel, Hint& hint);

@@ -6,6 +6,7 @@
 #include "platform/image/resources.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/services/services.hpp"
+#include "share/notice_path.hpp"
 #include "share/replay_frames.hpp"
 #include "share/replay_gif.hpp"
 #include "store/open_picture.hpp"
@@ -141,7 +142,7 @@ void PictureReplay::Export() {
         }
         lastExport_ = written;
         services.log().write("replay exported to " + written.string());
-        tell(tr("Replay saved to %s", written.string()));
+        tell(tr("Replay saved to %s", pathForNotice(written)));
     } catch (const std::exception& error) {
         services.log().write(std::string("replay not exported: ") + error.what());
         tell(tr("The replay could not be saved."));

@@ -11,6 +11,7 @@
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "share/notice_path.hpp"
 #include "store/translation.hpp"
 
 namespace {
@@ -91,13 +92,18 @@ void ShareScreenShot::finishCapture() {
 
     const std::vector<std::uint8_t> png = texture->encodeToPng(platform::PngEffort::Fast);
     platform::Services& services = sceneObject().engine().services();
+    const std::string stamp = services.system().localDateTime(kFileNamePattern);
+    // The clock names files by the second: a later capture in the same second is numbered on
+    // from 2, so it keeps the earlier one.
+    const int number = stamp == lastStamp_ ? capturesInStamp_ + 1 : 1;
+    const std::string name = number == 1 ? stamp : stamp + "-" + std::to_string(number);
     const std::string path =
-        platform::Files::join(services.files().dataFolder(),
-                              services.system().localDateTime(kFileNamePattern) + ".png")
-            .string();
+        platform::Files::join(services.files().dataFolder(), name + ".png").string();
     services.files().writeAllBytes(path, png);
-    // Only a file that was written becomes the one to share.
+    // Only a file that was written becomes the one to share, and takes its name.
     destination = path;
+    lastStamp_ = stamp;
+    capturesInStamp_ = number;
     isProcessing = false;
 }
 
@@ -162,6 +168,6 @@ void ShareScreenShot::ShareMethode() {
     log.write("reached");
     if (const platform::DesktopShare* desktop = services.desktopShare();
         desktop && desktop->lastCopy()) {
-        tell(tr("Saved to %s", desktop->lastCopy()->string()));
+        tell(tr("Saved to %s", pathForNotice(*desktop->lastCopy())));
     }
 }

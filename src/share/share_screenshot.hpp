@@ -8,7 +8,8 @@
 #include "platform/core/routine.hpp"
 
 // Captures the upper nine tenths of the screen, shows it in the share panel, writes it as a PNG
-// file in the data folder and hands it to the system's share: an Android send intent through
+// file in the data folder (named by the local date and time, "-2", "-3"... after it for later
+// captures in the same second) and hands it to the system's share: an Android send intent through
 // the bridge (on the desktop the bridge copies it into the pictures folder and opens it). Works
 // on GameUi's control panel, share panel and screenshot picture.
 class ShareScreenShot : public platform::ComponentOf<ShareScreenShot> {
@@ -53,4 +54,6 @@ private:
     float offsetY = 0;
     std::string destination;
     double noticeHidesAt_ = 0;
+    std::string lastStamp_;    // the date and time in the name of the last file written
+    int capturesInStamp_ = 0;  // files written under that stamp
 };

@@ -25,6 +25,8 @@ public:
     void ShowWholePicture();
     // Glides the camera's position and size to the framing, the same way.
     void glideTo(const Framing& framing);
+    // Until the size has arrived, or the player's pinch took over.
+    bool gliding() const { return gliding_; }
 
 private:
     void update() override;

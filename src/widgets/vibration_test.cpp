@@ -20,9 +20,12 @@ void VibrationTest::onGui() {
     label.fontSize = 45;
     label.bold = true;
     label.alignment = gui::Anchor::MiddleCenter;
+    label.textColor = kTitleInk;
+    label.background = kTitleBand;
     gui::label({0, 0, width, 0.2f * height}, tr("Android Vibration Plugin"));
     label.fontSize = 40;
     label.alignment = gui::Anchor::LowerCenter;
+    label.background = {0, 0, 0, 0};
 
     gui::beginArea({0.05f * width, 0.2f * height, 0.9f * width, 0.6f * height}, gui::skin().box);
     gui::beginVertical();

@@ -127,6 +127,11 @@ void GuiFrame::drawText(const Rect& rect, std::string_view text, const Style& st
                         bool background) {
     ImFont* font = fontOf(style);
     ImDrawList* list = background ? ImGui::GetBackgroundDrawList() : ImGui::GetWindowDrawList();
+    if (style.background.a > 0) {
+        list->AddRectFilled(ImVec2(rect.x, rect.y),
+                            ImVec2(rect.x + rect.width, rect.y + rect.height),
+                            toImColor(style.background), style.rounding);
+    }
     const ImVec4 clip(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
     const float blockHeight = textHeight(text, style);
     float y = rect.y + verticalOffset(style.alignment, rect.height - blockHeight);

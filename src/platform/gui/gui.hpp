@@ -56,7 +56,8 @@ Skin& skin();
 // The look skin() starts with.
 Skin defaultSkin();
 
-// A label over a rectangle, with the skin's label style.
+// A label over a rectangle, with the skin's label style (its background, when not clear, fills
+// the rectangle behind the text).
 void label(const Rect& rect, std::string_view text);
 
 // Layout: an area over a rectangle, drawn with a box style, inside which elements stack from
