@@ -389,7 +389,7 @@ nlohmann::json rateControlOn(const std::filesystem::path& folder, int width, int
 // for the window's shape and its round rate control is drawn round, measured in Xvfb's
 // framebuffer. F11 twice leaves the window as it was; the window's size and place are kept
 // in the preferences as it closes and the next run opens there; a kept place that no display
-// shows opens centred at the default size instead.
+// shows opens centred at the default size instead; --screen wins over what was kept.
 TEST_F(DesktopWindowTest, TheWindowNeverStretchesAndKeepsItsPlace) {
     if (!installed("Xvfb") || !installed("xdotool")) {
         GTEST_SKIP() << "skipped: Xvfb or xdotool is not installed (apt-get install xvfb xdotool)";
@@ -474,6 +474,25 @@ TEST_F(DesktopWindowTest, TheWindowNeverStretchesAndKeepsItsPlace) {
         EXPECT_EQ(geometry["Y"], 140);
         EXPECT_TRUE(waitFor(
             60, [&] { return bool(drawnAsRoundWhiteDisc(windowPixels(), shapes[0].rate, 600)); }));
+        tilepaint.signal(SIGTERM);
+        ASSERT_EQ(tilepaint.wait(30), 0) << tilepaint.errors();
+    }
+
+    // Asked for by the command line, a 1280 x 720 window opens at that size whatever was kept,
+    // round by day and dark at night.
+    const nlohmann::json wideRate = rateControlOn(folder, 1280, 720);
+    ASSERT_TRUE(wideRate.is_array());
+    for (const char* theme : {"light", "night"}) {
+        Program tilepaint(game({"--screen", "1280x720", "--prefer", std::string("theme=") + theme}),
+                          desktopEnvironment(screen.name()), folder / "tilepaint.err");
+        ASSERT_TRUE(windowShows(1280, 720)) << tilepaint.errors();
+        const bool night = std::string(theme) == "night";
+        EXPECT_TRUE(waitFor(60, [&] {
+            const std::uint32_t page = windowPixels()(12, 4);
+            const bool dark = channel(page, 8) < 40;
+            return night ? dark
+                         : !dark && bool(drawnAsRoundWhiteDisc(windowPixels(), wideRate, 720));
+        })) << theme;
         tilepaint.signal(SIGTERM);
         ASSERT_EQ(tilepaint.wait(30), 0) << tilepaint.errors();
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "colouring/game_ui.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/desktop_appearance.hpp"
@@ -117,4 +118,24 @@ void nightText(platform::ObjectRef target, platform::Color night) {
 
 void nightBackground(platform::ObjectRef camera, platform::Color night) {
     addNightLook(std::move(camera), NightLook::Part::background, night);
+}
+
+const TileLook& tileLookShown(const platform::Engine& engine) {
+    return nightLookShows(engine) ? kNightTiles : kDayTiles;
+}
+
+void NightTiles::start() {
+    appliedChange_ = lookChanges(sceneObject().engine());
+}
+
+void NightTiles::update() {
+    const platform::Engine& engine = sceneObject().engine();
+    if (lookChanges(engine) == appliedChange_) {
+        return;
+    }
+    appliedChange_ = lookChanges(engine);
+    GameUi& ui = sceneObject().component<GameUi>();
+    if (ui.tileLook != tileLookShown(engine)) {
+        showTileLook(ui, tileLookShown(engine));
+    }
 }
