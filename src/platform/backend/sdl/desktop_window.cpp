@@ -172,7 +172,8 @@ public:
     DesktopWindow& operator=(const DesktopWindow&) = delete;
     // However the run ends, the window keeps its place for the next one.
     ~DesktopWindow() override {
-        if (options_.keepPlacement) {
+        // A window that was never seen out of fullscreen or maximised has no place to keep.
+        if (options_.keepPlacement && placement_.width > 0 && placement_.height > 0) {
             options_.keepPlacement(placement_);
         }
     }
@@ -261,8 +262,10 @@ private:
             return;
         }
         SDL_SetWindowFullscreen(window_.get(), 0);
-        SDL_SetWindowSize(window_.get(), placement_.width, placement_.height);
-        SDL_SetWindowPosition(window_.get(), placement_.x, placement_.y);
+        if (placement_.width > 0 && placement_.height > 0) {
+            SDL_SetWindowSize(window_.get(), placement_.width, placement_.height);
+            SDL_SetWindowPosition(window_.get(), placement_.x, placement_.y);
+        }
         followWindowSize(window_.get(), sdlRenderer_, engine_, input_);
     }
 
