@@ -103,9 +103,15 @@ void NightLook::update() {
 }
 
 void NightLook::apply() {
-    const platform::Engine& engine = sceneObject().engine();
+    platform::Engine& engine = sceneObject().engine();
     appliedChange_ = lookChanges(engine);
-    paintedColour(sceneObject(), part) = nightLookShows(engine) ? night : day;
+    platform::Color& painted = paintedColour(sceneObject(), part);
+    const platform::Color wanted = nightLookShows(engine) ? night : day;
+    if (painted != wanted) {
+        painted = wanted;
+        // A colour moves no change count: a window that draws only what changed is told.
+        engine.requestFrame();
+    }
 }
 
 void nightImage(platform::ObjectRef target, platform::Color night) {
