@@ -25,12 +25,22 @@ TEST(ColourButtonTest, ContrastRatioFollowsTheWcagFormula) {
     EXPECT_FLOAT_EQ(contrastRatio(Color{0.3f, 0.6f, 0.1f, 1}, Color{0.3f, 0.6f, 0.1f, 1}), 1);
 }
 
-// Numbers are drawn in the tile ink on white and highlighted tiles, and in inkOn on a colour
-// button: both looks keep the tiles and buttons as they are, so one check covers both.
+// Numbers are drawn in each look's ink on its paper and highlighted tiles, and in inkOn on a
+// colour button, whose colours both looks keep.
 TEST(ColourButtonTest, EveryNumberReadsOnItsTileAndOnEveryColourOfThePictureSet) {
-    for (const platform::Color tile : {platform::Color::white(), kSelectedTileTint}) {
-        EXPECT_GE(contrastRatio(kTileNumberInk, tile), kReadable);
+    for (const TileLook& look : {kDayTiles, kNightTiles}) {
+        for (const platform::Color tile : {look.paper, look.highlight}) {
+            EXPECT_GE(contrastRatio(look.ink, tile), kReadable)
+                << "on " << tile.r << " " << tile.g << " " << tile.b;
+        }
+        // The selection still shows: the highlight stands apart from the paper.
+        EXPECT_GE(contrastRatio(look.paper, look.highlight), 1.5f);
     }
+    EXPECT_EQ(kDayTiles.ink, kTileNumberInk);
+    EXPECT_EQ(kDayTiles.highlight, kSelectedTileTint);
+    // At night the tiles are dark and their numbers light.
+    EXPECT_LT(relativeLuminance(kNightTiles.paper), 0.05f);
+    EXPECT_GT(relativeLuminance(kNightTiles.ink), 0.5f);
     const platform::Resources resources(TILEPAINT_ASSETS);
     int colours = 0;
     for (const Category& category : categories()) {

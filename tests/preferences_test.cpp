@@ -49,6 +49,23 @@ TEST_F(PreferencesTest, ChoicesAreWrittenAtOnceAndReadBack) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(PreferencesTest, TheWindowsPlaceIsKeptBesideTheChoicesWithoutCountingAsAChange) {
+    PreferencesStore store(files, log);
+    EXPECT_FALSE(store.window());
+    store.setWindow({-40, 25, 900, 600});
+    EXPECT_EQ(store.changes(), 0);
+    store.set({false, ThemeChoice::night});
+    EXPECT_EQ(
+        nlohmann::json::parse(readFile()),
+        nlohmann::json({{"autoAdvance", false},
+                        {"theme", "night"},
+                        {"window", {{"x", -40}, {"y", 25}, {"width", 900}, {"height", 600}}}}));
+    const PreferencesStore reread(files, log);
+    EXPECT_EQ(reread.window(), (WindowPlace{-40, 25, 900, 600}));
+    EXPECT_EQ(reread.get(), (Preferences{false, ThemeChoice::night}));
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST_F(PreferencesTest, AnUnreadableFileReadsAsTheDefaultsWithOneLogLine) {
     const std::string broken[] = {
         "{\"autoAdvance\": fal",               // cut short
@@ -60,6 +77,16 @@ TEST_F(PreferencesTest, AnUnreadableFileReadsAsTheDefaultsWithOneLogLine) {
         R"({"theme": ")" + std::string(100000, 'x') + "\"}",  // a long value
         R"({"volume": ")" + std::string(100000, 'x') + "\"}",
         R"({"vol\u0000ume": 3})",
+        // The window's place: not an object, a field missing, one too many, no size, a size or
+        // corner beyond any desktop, a number too large for any integer, a fraction.
+        R"({"theme": "night", "window": [10, 20, 900, 600]})",
+        R"({"window": {"x": 10, "y": 20, "width": 900}})",
+        R"({"window": {"x": 10, "y": 20, "width": 900, "height": 600, "z": 1}})",
+        R"({"window": {"x": 10, "y": 20, "width": 0, "height": 600}})",
+        R"({"window": {"x": 10, "y": 20, "width": 900, "height": 16385}})",
+        R"({"window": {"x": -65537, "y": 20, "width": 900, "height": 600}})",
+        R"({"window": {"x": 18446744073709551615, "y": 20, "width": 900, "height": 600}})",
+        R"({"window": {"x": 10.5, "y": 20, "width": 900, "height": 600}})",
     };
     for (const std::string& text : broken) {
         writeFile(text);
@@ -67,6 +94,7 @@ TEST_F(PreferencesTest, AnUnreadableFileReadsAsTheDefaultsWithOneLogLine) {
         platform::Files reader{folder, fresh};
         PreferencesStore store(reader, fresh);
         EXPECT_EQ(store.get(), Preferences{}) << text.substr(0, 80);
+        EXPECT_FALSE(store.window()) << text.substr(0, 80);
         ASSERT_EQ(fresh.lines().size(), 1u) << text.substr(0, 80);
         EXPECT_NE(fresh.lines()[0].find("preferences file"), std::string::npos);
         EXPECT_LT(fresh.lines()[0].size(), 600u) << "the file is not quoted whole";

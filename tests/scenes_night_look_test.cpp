@@ -63,6 +63,22 @@ TEST_F(NightLookTest, ElementsChangeOverWithThePreferenceAndKeepTheirDayColours)
     EXPECT_EQ(panel->component<platform::UiImage>().color, kDayFill);
 }
 
+// A window draws only frames that changed something, and a colour moves no change count: the
+// change-over asks for its frame itself, or a card shown at night stays in its day colour.
+TEST_F(NightLookTest, AChangeOverAsksForTheFrameThatShowsIt) {
+    platform::ObjectRef panel = engine->createObject("Panel");
+    panel->addComponent<platform::UiImage>().color = kDayFill;
+    nightImage(panel, kNightPanel);
+    frames(3);
+    EXPECT_GT(engine->nextWakeTime(), engine->time()) << "nothing is due while nothing changes";
+    choose(ThemeChoice::night);
+    frames(1);
+    EXPECT_EQ(panel->component<platform::UiImage>().color, kNightPanel);
+    EXPECT_LE(engine->nextWakeTime(), engine->time()) << "the new colour is drawn at once";
+    frames(1);
+    EXPECT_GT(engine->nextWakeTime(), engine->time()) << "and only once";
+}
+
 TEST_F(NightLookTest, TheNightInkReadsOnTheNightPanelsAndCards) {
     for (const Color ground : {kNightBackground, kNightPanel, kNightCard}) {
         EXPECT_GE(contrastRatio(kNightInk, ground), 4.5f);

@@ -13,12 +13,18 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "support/child_process.hpp"
+#include "support/disc_edges.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/script_dump.hpp"
 
 extern char** environ;
 
@@ -179,6 +185,28 @@ int channel(std::uint32_t colour, int shift) {
     return static_cast<int>(colour >> shift & 0xFF);
 }
 
+// The game's window and where it stands (xdotool's X, Y, WIDTH and HEIGHT). SDL may make its
+// window again when it sets up drawing, so the name is looked up afresh until that window
+// answers.
+bool findGameWindow(const std::string& xdotool, std::string& window,
+                    std::map<std::string, int>& geometry) {
+    window = output(xdotool + "search --name '^tilepaint$' 2>/dev/null | tail -n 1");
+    window.erase(window.find_last_not_of("\n") + 1);
+    geometry.clear();
+    if (window.empty()) {
+        return false;
+    }
+    std::istringstream lines(
+        output(xdotool + "getwindowgeometry --shell " + window + " 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos) {
+            geometry[line.substr(0, equals)] = std::stoi(line.substr(equals + 1));
+        }
+    }
+    return geometry.count("WIDTH") != 0;
+}
+
 // The program's environment on the virtual display, with the leak check on. Libraries' own
 // leaks are suppressed by name in lsan.supp. Mesa's software GL driver is loaded first and so
 // stays loaded: unloaded when the display closes, as it otherwise is, the blocks its globals
@@ -201,6 +229,62 @@ std::map<std::string, std::string> desktopEnvironment(const std::string& display
     return environment;
 }
 
+// A virtual X display of its own (Xvfb picks a free one and names it on its standard error, so
+// tests running side by side never share one), its framebuffer kept in a file in `folder`.
+class VirtualDisplay {
+public:
+    VirtualDisplay(const std::filesystem::path& folder, const std::string& screen)
+        : folder_(folder),
+          server_({"Xvfb", "-displayfd", "2", "-screen", "0", screen, "-fbdir", folder.string(),
+                   "-nolisten", "tcp"},
+                  {}, folder / "xvfb.err") {}
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    ~VirtualDisplay() {
+        server_.signal(SIGTERM);
+        server_.wait(10);
+    }
+
+    // Whether the display has started and answers a client; on a loaded machine it can take a
+    // moment more to answer than to name itself.
+    bool answers() {
+        if (!server_.started()) {
+            why_ = "Xvfb did not start";
+            return false;
+        }
+        const bool named = waitFor(30, [&] {
+            std::istringstream lines(server_.errors());
+            for (std::string line; std::getline(lines, line);) {
+                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+                    name_ = ":" + line;
+                }
+            }
+            return !name_.empty() && std::filesystem::exists(framebuffer());
+        });
+        if (!named) {
+            why_ = "Xvfb did not start: " + server_.errors();
+            return false;
+        }
+        if (!waitFor(30, [&] {
+                return !output("DISPLAY=" + name_ + " xdotool getdisplaygeometry 2>/dev/null")
+                            .empty();
+            })) {
+            why_ = "Xvfb does not answer on " + name_ + ": " + server_.errors();
+            return false;
+        }
+        return true;
+    }
+    const std::string& name() const { return name_; }
+    const std::string& why() const { return why_; }
+    std::filesystem::path framebuffer() const { return folder_ / "Xvfb_screen0"; }
+
+private:
+    std::filesystem::path folder_;
+    Program server_;
+    std::string name_;
+    std::string why_;
+};
+
 class DesktopWindowTest : public ::testing::Test {
 protected:
     DesktopWindowTest() : folder(makeTempFolder("tilepaint-desktop")) {}
@@ -221,56 +305,17 @@ TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowRestsWhenIdleAndAnswersAT
         GTEST_SKIP() << "skipped: Xvfb, xdotool or xprop is not installed "
                         "(apt-get install xvfb xdotool x11-utils)";
     }
-    // Xvfb picks a free display itself and writes its number to its standard error, so tests
-    // running side by side never share a display.
-    Program server({"Xvfb", "-displayfd", "2", "-screen", "0", "600x1000x24", "-fbdir",
-                    folder.string(), "-nolisten", "tcp"},
-                   {}, folder / "xvfb.err");
-    ASSERT_TRUE(server.started());
-    const auto framebuffer = folder / "Xvfb_screen0";
-    std::string display;
-    ASSERT_TRUE(waitFor(30,
-                        [&] {
-                            std::istringstream lines(server.errors());
-                            for (std::string line; std::getline(lines, line);) {
-                                if (!line.empty() &&
-                                    line.find_first_not_of("0123456789") == std::string::npos) {
-                                    display = ":" + line;
-                                }
-                            }
-                            return !display.empty() && std::filesystem::exists(framebuffer);
-                        }))
-        << "Xvfb did not start: " << server.errors();
+    VirtualDisplay screen(folder, "600x1000x24");
+    ASSERT_TRUE(screen.answers()) << screen.why();
+    const std::string& display = screen.name();
+    const auto framebuffer = screen.framebuffer();
     const std::string xdotool = "DISPLAY=" + display + " xdotool ";
-    // On a loaded machine the display can take a moment more to answer a client than to name
-    // itself: the game starts once xdotool gets an answer.
-    ASSERT_TRUE(
-        waitFor(30, [&] { return !output(xdotool + "getdisplaygeometry 2>/dev/null").empty(); }))
-        << "Xvfb does not answer on " << display << ": " << server.errors();
 
     Program tilepaint(game(), desktopEnvironment(display), folder / "tilepaint.err");
     ASSERT_TRUE(tilepaint.started());
     std::string window;
     std::map<std::string, int> geometry;
-    // The window and where it stands. SDL may make its window again when it sets up drawing, so
-    // the name is looked up afresh until that window answers.
-    const auto findWindow = [&] {
-        window = output(xdotool + "search --name '^tilepaint$' 2>/dev/null | tail -n 1");
-        window.erase(window.find_last_not_of("\n") + 1);
-        geometry.clear();
-        if (window.empty()) {
-            return false;
-        }
-        std::istringstream lines(
-            output(xdotool + "getwindowgeometry --shell " + window + " 2>/dev/null"));
-        for (std::string line; std::getline(lines, line);) {
-            const auto equals = line.find('=');
-            if (equals != std::string::npos) {
-                geometry[line.substr(0, equals)] = std::stoi(line.substr(equals + 1));
-            }
-        }
-        return geometry.count("WIDTH") != 0;
-    };
+    const auto findWindow = [&] { return findGameWindow(xdotool, window, geometry); };
     // The animals button is centred 206 pixels from the left, 192 from the top; its inside,
     // away from the icon and the label, is pale amber until the category is chosen (and white
     // while the first start's loading ring covers the menu).
@@ -322,8 +367,148 @@ TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowRestsWhenIdleAndAnswersAT
     EXPECT_NE(errors.find("stopping on signal " + std::to_string(SIGTERM)), std::string::npos)
         << errors;
     EXPECT_NE(errors.find("app paused"), std::string::npos) << errors;
-    server.signal(SIGTERM);
-    server.wait(10);
+}
+
+// Where the menu's rate control stands on a screen of this size, from a headless run's snapshot:
+// the window lays the menu out exactly as a headless screen of its size does.
+nlohmann::json rateControlOn(const std::filesystem::path& folder, int width, int height) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::filesystem::path dump = folder / ("headless-" + size + ".json");
+    std::string errors;
+    if (runToEnd({"--headless", "--screen", size, "--data-dir", (folder / "headless").string(),
+                  "--script", "-"},
+                 "frames 2\ndump " + dump.string() + "\n", &errors) != 0) {
+        ADD_FAILURE() << errors;
+        return nullptr;
+    }
+    return buttonAt(nlohmann::json::parse(std::ifstream(dump)),
+                    "Menu/Catalogue/Header/Rate")["rect"];
+}
+
+// The real program in a window resized to three shapes: each time the menu is laid out again
+// for the window's shape and its round rate control is drawn round, measured in Xvfb's
+// framebuffer. F11 twice leaves the window as it was; the window's size and place are kept
+// in the preferences as it closes and the next run opens there; a kept place that no display
+// shows opens centred at the default size instead; --screen wins over what was kept.
+TEST_F(DesktopWindowTest, TheWindowNeverStretchesAndKeepsItsPlace) {
+    if (!installed("Xvfb") || !installed("xdotool")) {
+        GTEST_SKIP() << "skipped: Xvfb or xdotool is not installed (apt-get install xvfb xdotool)";
+    }
+    struct Shape {
+        int width;
+        int height;
+        nlohmann::json rate;
+    };
+    std::vector<Shape> shapes{{900, 600, {}}, {1000, 1000, {}}, {1920, 1080, {}}};
+    for (Shape& shape : shapes) {
+        shape.rate = rateControlOn(folder, shape.width, shape.height);
+        ASSERT_TRUE(shape.rate.is_array()) << shape.width << "x" << shape.height;
+    }
+    VirtualDisplay screen(folder, "2000x1200x24");
+    ASSERT_TRUE(screen.answers()) << screen.why();
+    const std::string xdotool = "DISPLAY=" + screen.name() + " xdotool ";
+    std::string window;
+    std::map<std::string, int> geometry;
+    const auto windowPixels = [&]() -> PixelAt {
+        auto framebuffer = std::make_shared<Framebuffer>(readFramebuffer(screen.framebuffer()));
+        const int left = geometry["X"];
+        const int top = geometry["Y"];
+        const int width = geometry["WIDTH"];
+        const int height = geometry["HEIGHT"];
+        return [framebuffer, left, top, width, height](int x, int y) -> std::uint32_t {
+            return x < 0 || y < 0 || x >= width || y >= height
+                       ? 0
+                       : framebuffer->pixel(left + x, top + y);
+        };
+    };
+    const auto windowShows = [&](int width, int height) {
+        return waitFor(60, [&] {
+            return findGameWindow(xdotool, window, geometry) && geometry["WIDTH"] == width &&
+                   geometry["HEIGHT"] == height;
+        });
+    };
+    const std::filesystem::path preferences = folder / "data" / "preferences.json";
+    {
+        Program tilepaint(game(), desktopEnvironment(screen.name()), folder / "tilepaint.err");
+        ASSERT_TRUE(tilepaint.started());
+        ASSERT_TRUE(windowShows(540, 960)) << tilepaint.errors();
+        // In the screen's corner, so the widest shape fits on it whole.
+        output(xdotool + "windowmove " + window + " 0 0");
+        for (const Shape& shape : shapes) {
+            const std::string size =
+                std::to_string(shape.width) + " " + std::to_string(shape.height);
+            output(xdotool + "windowsize " + window + " " + size);
+            ASSERT_TRUE(windowShows(shape.width, shape.height)) << size;
+            // Generous: a sanitizer build on a loaded machine draws slowly.
+            waitFor(30, [&] {
+                return bool(drawnAsRoundWhiteDisc(windowPixels(), shape.rate, shape.height));
+            });
+            EXPECT_TRUE(drawnAsRoundWhiteDisc(windowPixels(), shape.rate, shape.height)) << size;
+        }
+        output(xdotool + "windowsize " + window + " 900 600");
+        output(xdotool + "windowmove " + window + " 120 140");
+        ASSERT_TRUE(waitFor(30, [&] {
+            return findGameWindow(xdotool, window, geometry) && geometry["X"] == 120 &&
+                   geometry["Y"] == 140;
+        }));
+        output(xdotool + "key --window " + window + " F11");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        output(xdotool + "key --window " + window + " F11");
+        ASSERT_TRUE(windowShows(900, 600));
+        EXPECT_TRUE(waitFor(30, [&] {
+            return bool(drawnAsRoundWhiteDisc(windowPixels(), shapes[0].rate, 600));
+        })) << "after fullscreen and back";
+        tilepaint.signal(SIGTERM);
+        ASSERT_EQ(tilepaint.wait(30), 0) << tilepaint.errors();
+    }
+    const nlohmann::json kept = nlohmann::json::parse(std::ifstream(preferences));
+    EXPECT_EQ(kept["window"],
+              nlohmann::json({{"x", 120}, {"y", 140}, {"width", 900}, {"height", 600}}))
+        << kept;
+
+    // The next run opens where the last one closed.
+    {
+        Program tilepaint(game(), desktopEnvironment(screen.name()), folder / "tilepaint.err");
+        ASSERT_TRUE(windowShows(900, 600)) << tilepaint.errors();
+        EXPECT_EQ(geometry["X"], 120);
+        EXPECT_EQ(geometry["Y"], 140);
+        EXPECT_TRUE(waitFor(
+            60, [&] { return bool(drawnAsRoundWhiteDisc(windowPixels(), shapes[0].rate, 600)); }));
+        tilepaint.signal(SIGTERM);
+        ASSERT_EQ(tilepaint.wait(30), 0) << tilepaint.errors();
+    }
+
+    // Asked for by the command line, a 1280 x 720 window opens at that size whatever was kept,
+    // round by day and dark at night.
+    const nlohmann::json wideRate = rateControlOn(folder, 1280, 720);
+    ASSERT_TRUE(wideRate.is_array());
+    for (const char* theme : {"light", "night"}) {
+        Program tilepaint(game({"--screen", "1280x720", "--prefer", std::string("theme=") + theme}),
+                          desktopEnvironment(screen.name()), folder / "tilepaint.err");
+        ASSERT_TRUE(windowShows(1280, 720)) << tilepaint.errors();
+        const bool night = std::string(theme) == "night";
+        EXPECT_TRUE(waitFor(60, [&] {
+            const std::uint32_t page = windowPixels()(12, 4);
+            const bool dark = channel(page, 8) < 40;
+            return night ? dark
+                         : !dark && bool(drawnAsRoundWhiteDisc(windowPixels(), wideRate, 720));
+        })) << theme;
+        tilepaint.signal(SIGTERM);
+        ASSERT_EQ(tilepaint.wait(30), 0) << tilepaint.errors();
+    }
+
+    // A place off every display: centred at the default size, on the screen.
+    std::ofstream(preferences)
+        << R"({"autoAdvance": true, "theme": "light", )"
+           R"("window": {"x": 30000, "y": -20000, "width": 900, "height": 600}})";
+    {
+        Program tilepaint(game(), desktopEnvironment(screen.name()), folder / "tilepaint.err");
+        ASSERT_TRUE(windowShows(540, 960)) << tilepaint.errors();
+        EXPECT_EQ(geometry["X"], (2000 - 540) / 2);
+        EXPECT_EQ(geometry["Y"], (1200 - 960) / 2);
+        tilepaint.signal(SIGTERM);
+        ASSERT_EQ(tilepaint.wait(30), 0) << tilepaint.errors();
+    }
 }
 
 TEST_F(DesktopWindowTest, WithoutADisplayTheProgramSuggestsHeadless) {

@@ -140,6 +140,7 @@ void readScreenSize(Options& options, const std::string& size) {
     }
     options.screenWidth = positiveInt(size.substr(0, x), "the screen width");
     options.screenHeight = positiveInt(size.substr(x + 1), "the screen height");
+    options.screenGiven = true;
     if (options.screenWidth > kMaxScreenSide || options.screenHeight > kMaxScreenSide) {
         throw UsageError("--screen " + size + " is too large: each side may have at most " +
                          std::to_string(kMaxScreenSide) + " pixels");

@@ -21,6 +21,7 @@ struct Options {
     bool headless = false;
     int screenWidth = 540;
     int screenHeight = 960;
+    bool screenGiven = false;  // --screen was given: the window opens at that size, not its last
     std::optional<std::filesystem::path> dataFolder;
     std::filesystem::path assetsFolder;
     double frameSeconds = 1.0 / 60;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colouring/tile_look.hpp"
 #include "platform/core/color.hpp"
 #include "platform/core/handle.hpp"
 
@@ -14,9 +15,10 @@ float contrastRatio(platform::Color a, platform::Color b);
 // Black or white, whichever stands out more against the colour: at least 4.58 : 1 on any colour.
 platform::Color inkOn(platform::Color background);
 
-// The ink of a tile's number. Uncoloured tiles are white, or the highlight grey while their colour
-// is selected, in either look: black reads at 21 : 1 and 5.3 : 1 on them.
-inline constexpr platform::Color kTileNumberInk = platform::Color::black();
+// The ink of a tile's number by day. Uncoloured tiles are white, or the highlight grey while
+// their colour is selected: black reads at 21 : 1 and 5.3 : 1 on them (the night look's tiles
+// are in tile_look.hpp).
+inline constexpr platform::Color kTileNumberInk = kDayTiles.ink;
 
 // Scales what the button shows (its number, mark, ring and count) and their places by `factor`,
 // as its size is scaled when it is selected, so they stay inside it.

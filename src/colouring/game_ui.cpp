@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr platform::Color kNormal = platform::Color::white();
 constexpr float kSelectedButtonShrink = 1.5f;
 constexpr float kLongPressSeconds = 0.2f;
 constexpr float kLongPressPixels = 10;
@@ -74,7 +73,7 @@ void GameUi::update() {
 
 void GameUi::Select(int n) {
     UnSelect();
-    tintUncolouredTiles(n, kSelectedTileTint);
+    tintUncolouredTiles(n, tileLook.highlight);
     selectedColor = n;
     auto& rect =
         colorButtons.at(static_cast<std::size_t>(n - 1))->component<platform::LayoutRect>();
@@ -86,7 +85,7 @@ void GameUi::UnSelect() {
     if (selectedColor < 1) {
         return;
     }
-    tintUncolouredTiles(selectedColor, kNormal);
+    tintUncolouredTiles(selectedColor, tileLook.paper);
     auto& rect = colorButtons.at(static_cast<std::size_t>(selectedColor - 1))
                      ->component<platform::LayoutRect>();
     rect.size = rect.size * kSelectedButtonShrink;

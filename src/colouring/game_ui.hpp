@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "colouring/coloring_type.hpp"
+#include "colouring/tile_look.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
@@ -17,8 +18,8 @@
 class ReadImage;
 class Tile;
 
-// The tint of the uncoloured tiles of the selected colour.
-inline constexpr platform::Color kSelectedTileTint{0.5f, 0.5f, 0.5f, 1};
+// The tint of the uncoloured tiles of the selected colour by day.
+inline constexpr platform::Color kSelectedTileTint = kDayTiles.highlight;
 
 // The colouring scene's controller: the palette and its counters, the selected colour, the
 // press mode and the long-press watch. The scene sets up the public fields; ReadImage fills the
@@ -54,13 +55,15 @@ public:
     platform::Ref<platform::SpriteRenderer> FadingAnimation;
     platform::Ref<platform::Camera> cam;  // the reset reads its orthographic size
     platform::ObjectRef resetPrompt;      // asks before a reset: it clears the picture's progress
+    TileLook tileLook = kDayTiles;        // how uncoloured tiles are painted (see showTileLook)
     // Called by the tile whose colouring finishes the picture, with whether the rate prompt is
     // due ("rateus" not yet 1); the scene shows the finished picture, then the prompt.
     std::function<void(bool askForRating)> onPictureComplete;
 
     static platform::Ref<GameUi> o;
 
-    // Selects colour number n: its uncoloured tiles turn grey and its button shrinks.
+    // Selects colour number n: its uncoloured tiles take the look's highlight and its button
+    // shrinks.
     void Select(int n);
     // Clears the selection, undoing what Select did.
     void UnSelect();

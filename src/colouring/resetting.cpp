@@ -40,7 +40,8 @@ void GameUi::replaceProgressWithStartImage() {
         return;
     }
     open.grayScaleImage = start->sprite;
-    image->component<platform::SpriteRenderer>().sprite = start->sprite;
+    image->component<platform::SpriteRenderer>().sprite =
+        surroundedPicture(tileLook, start->sprite);
 }
 
 void GameUi::recountAfterReset() {
@@ -60,8 +61,7 @@ void GameUi::recountAfterReset() {
             ++tilesFilledOfEachColor.at(static_cast<std::size_t>(tile.colorNumber - 1));
             continue;
         }
-        tile.rend->color =
-            selectedColor == tile.colorNumber ? kSelectedTileTint : platform::Color::white();
+        tile.rend->color = selectedColor == tile.colorNumber ? tileLook.highlight : tileLook.paper;
         tile.isColored = false;
         // Whatever the zoom, an uncoloured tile shows its number and border again, as one never
         // coloured does, so the player can see which colour it takes.

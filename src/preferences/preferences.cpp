@@ -1,5 +1,6 @@
 #include "preferences/preferences.hpp"
 
+#include <array>
 #include <memory>
 #include <span>
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr const char* kAutoAdvanceKey = "autoAdvance";
 constexpr const char* kThemeKey = "theme";
+constexpr const char* kWindowKey = "window";
+constexpr std::array<const char*, 4> kWindowFields{"x", "y", "width", "height"};
 
 ThemeChoice themeNamed(const std::string& name) {
     for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::night, ThemeChoice::desktop}) {
@@ -24,24 +27,73 @@ ThemeChoice themeNamed(const std::string& name) {
                           "'");
 }
 
-Preferences parsePreferences(const std::vector<std::uint8_t>& bytes) {
+// A whole number from lowest to highest; none for anything else (a huge unsigned one included).
+std::optional<int> integerIn(const nlohmann::json& value, long long lowest, long long highest) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<unsigned long long>();
+        if (number > static_cast<unsigned long long>(highest) ||
+            static_cast<long long>(number) < lowest) {
+            return std::nullopt;
+        }
+        return static_cast<int>(number);
+    }
+    if (!value.is_number_integer() || value.get<long long>() < lowest ||
+        value.get<long long>() > highest) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value.get<long long>());
+}
+
+// {"x": 10, "y": 20, "width": 900, "height": 600}: every field once, whole numbers of a real
+// desktop's range.
+WindowPlace windowPlaceFrom(const nlohmann::json& value) {
+    if (!value.is_object() || value.size() != kWindowFields.size()) {
+        throw PreferenceError("the window's place " + platform::jsonExcerpt(value) +
+                              " is not an object of x, y, width and height");
+    }
+    std::array<int, 4> fields{};
+    for (std::size_t i = 0; i < kWindowFields.size(); ++i) {
+        const auto found = value.find(kWindowFields[i]);
+        const bool side = i >= 2;
+        const std::optional<int> number =
+            found == value.end()
+                ? std::nullopt
+                : integerIn(*found, side ? 1 : -WindowPlace::kFurthestCorner,
+                            side ? WindowPlace::kLargestSide : WindowPlace::kFurthestCorner);
+        if (!number) {
+            throw PreferenceError("the window's place " + platform::jsonExcerpt(value) +
+                                  " has no usable " + kWindowFields[i]);
+        }
+        fields[i] = *number;
+    }
+    return {fields[0], fields[1], fields[2], fields[3]};
+}
+
+struct StoredPreferences {
+    Preferences preferences;
+    std::optional<WindowPlace> window;
+};
+
+StoredPreferences parsePreferences(const std::vector<std::uint8_t>& bytes) {
     const nlohmann::json document = platform::parseShallowJson(bytes);
     if (!document.is_object()) {
         throw PreferenceError(std::string("it holds a JSON ") + document.type_name() +
                               ", not an object");
     }
-    Preferences preferences;
+    StoredPreferences stored;
     for (const auto& [key, value] : document.items()) {
         if (key == kAutoAdvanceKey && value.is_boolean()) {
-            preferences.autoAdvance = value.get<bool>();
+            stored.preferences.autoAdvance = value.get<bool>();
         } else if (key == kThemeKey && value.is_string()) {
-            preferences.theme = themeNamed(value.get<std::string>());
+            stored.preferences.theme = themeNamed(value.get<std::string>());
+        } else if (key == kWindowKey) {
+            stored.window = windowPlaceFrom(value);
         } else {
             throw PreferenceError("\"" + platform::excerpt(key) +
                                   "\": " + platform::jsonExcerpt(value) + " is no preference");
         }
     }
-    return preferences;
+    return stored;
 }
 
 // Holds the engine's store; made on first use, when the engine's files are there, with the
@@ -121,9 +173,12 @@ void PreferencesStore::load() {
         return;
     }
     try {
-        preferences_ = parsePreferences(files_.readAllBytes(path_));
+        StoredPreferences stored = parsePreferences(files_.readAllBytes(path_));
+        preferences_ = stored.preferences;
+        window_ = stored.window;
     } catch (const std::exception& error) {
         preferences_ = {};
+        window_.reset();
         log_.write("preferences file " + path_.string() + " is unreadable (" + error.what() +
                    "); using the defaults");
     }
@@ -132,7 +187,23 @@ void PreferencesStore::load() {
 void PreferencesStore::set(const Preferences& preferences) {
     preferences_ = preferences;
     ++changes_;
-    const std::string text = preferencesJson(preferences).dump(2) + "\n";
+    write();
+}
+
+void PreferencesStore::setWindow(const WindowPlace& place) {
+    window_ = place;
+    write();
+}
+
+void PreferencesStore::write() {
+    nlohmann::json json = preferencesJson(preferences_);
+    if (window_) {
+        json[kWindowKey] = {{kWindowFields[0], window_->x},
+                            {kWindowFields[1], window_->y},
+                            {kWindowFields[2], window_->width},
+                            {kWindowFields[3], window_->height}};
+    }
+    const std::string text = json.dump(2) + "\n";
     try {
         files_.writeAllBytes(
             path_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));

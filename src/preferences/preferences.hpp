@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,21 @@ class Log;
 // The look of both scenes: the day look, the night look, or whichever the desktop uses.
 enum class ThemeChoice { light, night, desktop };
 
+// Where the desktop window last stood and how large it was, in the desktop's units.
+struct WindowPlace {
+    // A side beyond this, or a corner further than kFurthestCorner from the desktop's origin,
+    // comes from no real desktop: the file is refused as a whole.
+    static constexpr int kLargestSide = 16384;
+    static constexpr int kFurthestCorner = 65536;
+
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const WindowPlace&) const = default;
+};
+
 // The player's own choices. They live in a file of their own, apart from the stored settings,
 // which every start of a run clears.
 struct Preferences {
@@ -25,7 +41,8 @@ struct Preferences {
 
 const char* themeName(ThemeChoice theme);
 
-// {"autoAdvance": false, "theme": "light"}: the file's form and the snapshot's.
+// {"autoAdvance": false, "theme": "light"}: the snapshot's form, and the file's, which adds
+// "window": {"x", "y", "width", "height"} once the window has kept its place.
 nlohmann::json preferencesJson(const Preferences& preferences);
 
 // A KEY=VALUE that names no preference or no value of it.
@@ -57,14 +74,21 @@ public:
     void set(const Preferences& preferences);
     int changes() const { return changes_; }
 
+    // Where the desktop window last closed; none until it first has, or when the file was
+    // refused. Kept with the choices and written the same way, without counting as a change.
+    const std::optional<WindowPlace>& window() const { return window_; }
+    void setWindow(const WindowPlace& place);
+
 private:
     void moveFrom(platform::Files& formerPlace);
     void load();
+    void write();
 
     platform::Files& files_;
     platform::Log& log_;
     std::filesystem::path path_;
     Preferences preferences_;
+    std::optional<WindowPlace> window_;
     int changes_ = 0;
 };
 

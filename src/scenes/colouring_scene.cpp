@@ -69,30 +69,31 @@ platform::Ref<platform::SpriteRenderer> makeFadeOverlay(platform::Engine& engine
     return fade->getComponent<platform::SpriteRenderer>();
 }
 
-platform::ObjectRef makeTileTemplate(platform::Engine& engine) {
+platform::ObjectRef makeTileTemplate(platform::Engine& engine, const TileLook& look) {
     platform::ObjectRef tile = engine.createTemplate("Tile");
     // Tile and renderer first: the build looks both up on each of thousands of copies.
     tile->addComponent<Tile>();
     auto& renderer = tile->addComponent<platform::SpriteRenderer>();
     renderer.sprite = whiteSquareSprite();
-    renderer.color = platform::Color::white();
+    renderer.color = look.paper;
     tile->addComponent<platform::HitArea>();
     return tile;
 }
 
-platform::ObjectRef makeBorderTemplate(platform::Engine& engine) {
+platform::ObjectRef makeBorderTemplate(platform::Engine& engine, const TileLook& look) {
     platform::ObjectRef border = engine.createTemplate("Border");
     auto& renderer = border->addComponent<platform::SpriteRenderer>();
     renderer.sprite = tileBorderSprite();
+    renderer.color = look.lineTint;
     renderer.sortingOrder = kBorderOrder;
     return border;
 }
 
-platform::ObjectRef makeNumberTemplate(platform::Engine& engine) {
+platform::ObjectRef makeNumberTemplate(platform::Engine& engine, const TileLook& look) {
     platform::ObjectRef number = engine.createTemplate("Number");
     auto& label = number->addComponent<platform::TextLabel3D>();
     label.characterSize = kNumberSize;
-    label.color = kTileNumberInk;
+    label.color = look.ink;
     label.alignment = platform::TextAlignment::Center;
     label.bold = true;
     label.sortingOrder = kNumberOrder;
@@ -142,13 +143,17 @@ void addFinish(platform::Engine& engine, platform::ObjectRef camera, GameUi& ui)
 void setUpColouringScene(platform::Engine& engine) {
     const platform::ObjectRef camera = makeCamera(engine);
 
+    // The tiles are built in the look that shows; NightTiles repaints them when it changes.
+    const TileLook& look = tileLookShown(engine);
     platform::ObjectRef controller = engine.createObject("Colouring");
     auto& readImage = controller->addComponent<ReadImage>();
-    readImage.tile = makeTileTemplate(engine);
-    readImage.tile1 = makeBorderTemplate(engine);
-    readImage.text = makeNumberTemplate(engine);
+    readImage.tile = makeTileTemplate(engine, look);
+    readImage.tile1 = makeBorderTemplate(engine, look);
+    readImage.text = makeNumberTemplate(engine, look);
 
     auto& ui = controller->addComponent<GameUi>();
+    ui.tileLook = look;
+    controller->addComponent<NightTiles>();
     ui.readImage = controller->getComponent<ReadImage>();
     ui.tilesParent = engine.createObject("Tiles");
     ui.linedTiles = engine.createObject("Borders");

@@ -8,6 +8,7 @@
 
 #include "platform/core/color.hpp"
 #include "platform/image/texture.hpp"
+#include "scenes/night_look.hpp"
 
 namespace {
 
@@ -39,9 +40,12 @@ platform::Color mix(platform::Color a, platform::Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
-// One button picture; coverage from the distance gives smooth edges at any scale.
-platform::SpritePtr drawTile(platform::Color colour, bool current) {
-    const platform::Color pale = mix(colour, platform::Color::white(), 0.82f);
+// One button picture; coverage from the distance gives smooth edges at any scale. A button not
+// current has a rim of its colour around an inside of the colour mixed into `ground`: pale by
+// day, dark at night.
+platform::SpritePtr drawTile(platform::Color colour, bool current,
+                             platform::Color ground = platform::Color::white()) {
+    const platform::Color pale = mix(colour, ground, 0.82f);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth * kHeight * 4));
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -79,6 +83,19 @@ std::vector<platform::SpritePtr> categoryButtonArt() {
         for (const platform::Color& colour : kCategoryColours) {
             drawn.push_back(drawTile(colour, true));
             drawn.push_back(drawTile(colour, false));
+        }
+        return drawn;
+    }();
+    return art;
+}
+
+std::vector<platform::SpritePtr> nightCategoryButtonArt() {
+    static const std::vector<platform::SpritePtr> art = [] {
+        const std::vector<platform::SpritePtr> day = categoryButtonArt();
+        std::vector<platform::SpritePtr> drawn;
+        for (std::size_t b = 0; b < kCategoryColours.size(); ++b) {
+            drawn.push_back(day[2 * b]);
+            drawn.push_back(drawTile(kCategoryColours[b], false, kNightPanel));
         }
         return drawn;
     }();

@@ -8,3 +8,6 @@
 // rounded tile in its own colour, filled while the category is shown and pale with a
 // coloured rim while it is not. Entry 2b is button b's current look, 2b + 1 its other one.
 std::vector<platform::SpritePtr> categoryButtonArt();
+
+// The same at night: the current looks are the day's own, the others have a dark inside.
+std::vector<platform::SpritePtr> nightCategoryButtonArt();

@@ -11,6 +11,7 @@
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_text.hpp"
 #include "scenes/menu_art.hpp"
 #include "scenes/night_look.hpp"
 #include "scenes/settings_panel.hpp"
@@ -109,6 +110,36 @@ ObjectRef buildHeader(platform::Engine& engine, ObjectRef catalogue, platform::R
     return header;
 }
 
+// A category button in the night look: the picture of its state drawn dark, and light ink on
+// it while it is not current (the current one keeps its bright fill and dark ink). The
+// catalogue shows a category by giving its button the day picture of that state; this swaps
+// in the look's own.
+class NightTab : public platform::ComponentOf<NightTab> {
+public:
+    std::size_t button = 0;
+
+private:
+    void update() override {
+        platform::SceneObject& tab = sceneObject();
+        auto& image = tab.component<platform::UiImage>();
+        const std::vector<platform::SpritePtr>& day = categoryButtonArt();
+        const std::vector<platform::SpritePtr>& night = nightCategoryButtonArt();
+        const bool current =
+            image.sprite == day.at(2 * button) || image.sprite == night.at(2 * button);
+        const bool dark = nightLookShows(tab.engine());
+        const platform::SpritePtr& wanted = (dark ? night : day).at(2 * button + (current ? 0 : 1));
+        if (image.sprite == wanted) {
+            return;
+        }
+        image.sprite = wanted;
+        const Color ink = dark && !current ? kNightInk : kInk;
+        for (std::size_t child = 0; child < tab.childCount(); ++child) {
+            tab.child(child)->component<platform::UiText>().color = ink;
+        }
+        tab.engine().requestFrame();
+    }
+};
+
 void buildCategoryButtons(platform::Engine& engine, ObjectRef catalogue, CreateUI& menu,
                           platform::Ref<CreateUI> controller) {
     ObjectRef bar = topStrip(engine, "Categories", catalogue, kHeaderHeight, kCategoryBarHeight);
@@ -124,6 +155,7 @@ void buildCategoryButtons(platform::Engine& engine, ObjectRef catalogue, CreateU
                        platform::UiFont::Icons);
         ui_parts::text(engine, "Label", button, {kCategoryButton.x, 26}, {0, -30},
                        tr(kCategoryLooks[b].name), 18, kInk, platform::UiFont::Bold);
+        button->addComponent<NightTab>().button = b;
         menu.btn.push_back(button);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "colouring/game_ui.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/desktop_appearance.hpp"
@@ -102,9 +103,15 @@ void NightLook::update() {
 }
 
 void NightLook::apply() {
-    const platform::Engine& engine = sceneObject().engine();
+    platform::Engine& engine = sceneObject().engine();
     appliedChange_ = lookChanges(engine);
-    paintedColour(sceneObject(), part) = nightLookShows(engine) ? night : day;
+    platform::Color& painted = paintedColour(sceneObject(), part);
+    const platform::Color wanted = nightLookShows(engine) ? night : day;
+    if (painted != wanted) {
+        painted = wanted;
+        // A colour moves no change count: a window that draws only what changed is told.
+        engine.requestFrame();
+    }
 }
 
 void nightImage(platform::ObjectRef target, platform::Color night) {
@@ -117,4 +124,24 @@ void nightText(platform::ObjectRef target, platform::Color night) {
 
 void nightBackground(platform::ObjectRef camera, platform::Color night) {
     addNightLook(std::move(camera), NightLook::Part::background, night);
+}
+
+const TileLook& tileLookShown(const platform::Engine& engine) {
+    return nightLookShows(engine) ? kNightTiles : kDayTiles;
+}
+
+void NightTiles::start() {
+    appliedChange_ = lookChanges(sceneObject().engine());
+}
+
+void NightTiles::update() {
+    const platform::Engine& engine = sceneObject().engine();
+    if (lookChanges(engine) == appliedChange_) {
+        return;
+    }
+    appliedChange_ = lookChanges(engine);
+    GameUi& ui = sceneObject().component<GameUi>();
+    if (ui.tileLook != tileLookShown(engine)) {
+        showTileLook(ui, tileLookShown(engine));
+    }
 }

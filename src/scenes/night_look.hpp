@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "colouring/tile_look.hpp"
 #include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
@@ -56,3 +57,16 @@ private:
 void nightImage(platform::ObjectRef target, platform::Color night);
 void nightText(platform::ObjectRef target, platform::Color night);
 void nightBackground(platform::ObjectRef camera, platform::Color night);
+
+// The tile view's look that shows now: kNightTiles in the night look, else kDayTiles.
+const TileLook& tileLookShown(const platform::Engine& engine);
+
+// On the colouring scene's controller, beside its GameUi: repaints the tiles (showTileLook)
+// whenever the look changes while a picture is open, as the desktop's may.
+class NightTiles : public platform::ComponentOf<NightTiles> {
+private:
+    void start() override;
+    void update() override;
+
+    int appliedChange_ = -1;
+};

@@ -25,7 +25,8 @@ float gap(platform::Vec2 a, platform::Vec2 b) {
 }  // namespace
 
 void PinchZoom::start() {
-    fadingColor = {1, 1, 1, 0};
+    fadingColor = GameUi::o->tileLook.paper;
+    fadingColor.a = 0;
     GameUi::o->FadingAnimation->color = fadingColor;
 }
 
@@ -98,7 +99,8 @@ void PinchZoom::showWholePicture() {
     if (!saved) {
         return;
     }
-    ui.image->component<platform::SpriteRenderer>().sprite = saved->sprite;
+    ui.image->component<platform::SpriteRenderer>().sprite =
+        surroundedPicture(ui.tileLook, saved->sprite);
     ui.linedTiles->setActive(false);
     ui.image->setActive(true);
     ui.tilesParent->setActive(false);
@@ -111,7 +113,10 @@ void PinchZoom::updateFade() {
     if (s >= kFadeOutSize) {
         return;
     }
-    fadingColor.a =
-        s > kDetailSize ? (kFadeOutSize - s) * kFadeOutSlope : 1 - (kDetailSize - s) * kFadeInSlope;
+    // The fade is the tiles' paper, whichever look shows.
+    const platform::Color paper = GameUi::o->tileLook.paper;
+    fadingColor = {paper.r, paper.g, paper.b,
+                   s > kDetailSize ? (kFadeOutSize - s) * kFadeOutSlope
+                                   : 1 - (kDetailSize - s) * kFadeInSlope};
     GameUi::o->FadingAnimation->color = fadingColor;
 }

@@ -13,3 +13,12 @@ nlohmann::json dumpAfter(ChildProcess& game, const std::filesystem::path& file,
     }
     return nlohmann::json::parse(std::ifstream(file));
 }
+
+nlohmann::json buttonAt(const nlohmann::json& snapshot, const std::string& path) {
+    for (const nlohmann::json& button : snapshot["buttons"]) {
+        if (button["path"] == path) {
+            return button;
+        }
+    }
+    return nullptr;
+}

@@ -11,3 +11,6 @@
 // back once it is written; null (and a test failure) when it does not come.
 nlohmann::json dumpAfter(ChildProcess& game, const std::filesystem::path& file,
                          const std::string& commands);
+
+// The snapshot's entry in `buttons` for the button at `path`; null when there is none.
+nlohmann::json buttonAt(const nlohmann::json& snapshot, const std::string& path);

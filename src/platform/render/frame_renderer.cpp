@@ -23,6 +23,7 @@
 #include "platform/render/internal/texture_cache.hpp"
 #include "platform/render/internal/ui_drawer.hpp"
 #include "platform/render/internal/world_drawer.hpp"
+#include "platform/render/letterbox.hpp"
 #include "platform/render/sdl_ptr.hpp"
 #include "platform/services/log.hpp"
 
@@ -370,7 +371,17 @@ void FrameRenderer::present() {
     SDL_Renderer* renderer = state.renderer.get();
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderCopy(renderer, state.target.get(), nullptr, nullptr);
+    // The frame is drawn at the window's size; one drawn just before the window changed size
+    // is shown whole, evenly scaled and centred, never stretched to the new shape.
+    int outputWidth = state.width;
+    int outputHeight = state.height;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    const SDL_Rect shown = letterboxed(state.width, state.height, outputWidth, outputHeight);
+    if (shown.w != outputWidth || shown.h != outputHeight) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    SDL_RenderCopy(renderer, state.target.get(), nullptr, &shown);
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, state.target.get());
 }

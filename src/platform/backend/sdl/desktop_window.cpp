@@ -59,16 +59,51 @@ bool hasScreen() {
     return asked != nullptr && name == asked;
 }
 
+// How much of a kept placement must land on a display for the window to open there: enough to
+// see it and take it by its edge.
+constexpr int kLeastVisible = 64;
+
 // The window's size: as asked, or smaller with the same shape when the display is smaller.
-SDL_Rect fittedSize(const DesktopOptions& options) {
-    SDL_Rect usable{0, 0, options.width, options.height};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        return {0, 0, options.width, options.height};
+SDL_Rect fittedSize(int width, int height, int display) {
+    SDL_Rect usable{0, 0, width, height};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return {0, 0, width, height};
     }
-    const double scale = std::min({1.0, static_cast<double>(usable.w) / options.width,
-                                   static_cast<double>(usable.h) / options.height});
-    return {0, 0, std::max(1, static_cast<int>(options.width * scale)),
-            std::max(1, static_cast<int>(options.height * scale))};
+    const double scale = std::min(
+        {1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
+    return {0, 0, std::max(1, static_cast<int>(width * scale)),
+            std::max(1, static_cast<int>(height * scale))};
+}
+
+// The display that shows enough of the rectangle, or none.
+std::optional<int> displayShowing(const SDL_Rect& area) {
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect usable;
+        SDL_Rect shown;
+        if (SDL_GetDisplayUsableBounds(display, &usable) == 0 &&
+            SDL_IntersectRect(&area, &usable, &shown) == SDL_TRUE &&
+            shown.w >= std::min(area.w, kLeastVisible) &&
+            shown.h >= std::min(area.h, kLeastVisible)) {
+            return display;
+        }
+    }
+    return std::nullopt;
+}
+
+// Where the window opens: at its kept placement when a display shows enough of it, else
+// centred on the first display; never larger than the display.
+SDL_Rect openingArea(const DesktopOptions& options) {
+    if (options.placement) {
+        const WindowPlacement& kept = *options.placement;
+        const SDL_Rect area{kept.x, kept.y, kept.width, kept.height};
+        if (const std::optional<int> display = displayShowing(area)) {
+            const SDL_Rect size = fittedSize(kept.width, kept.height, *display);
+            return {kept.x, kept.y, size.w, size.h};
+        }
+    }
+    const SDL_Rect size = fittedSize(options.width, options.height, 0);
+    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+            size.w, size.h};
 }
 
 // F12, over any scene: the developer's panel.
@@ -91,9 +126,8 @@ public:
             SDL_SetError("only the %s video driver", SDL_GetCurrentVideoDriver());
             noDisplay("no display");
         }
-        const SDL_Rect size = fittedSize(options);
-        window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, size.w, size.h,
+        const SDL_Rect area = openingArea(options);
+        window_.reset(SDL_CreateWindow(options.title.c_str(), area.x, area.y, area.w, area.h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window_) {
             noDisplay("no window");
@@ -104,7 +138,18 @@ public:
         renderer_ = FrameRenderer::forWindow(engine, window_.get(), options.assetsFolder);
         sdlRenderer_ = SDL_GetRenderer(window_.get());
         followWindowSize(window_.get(), sdlRenderer_, engine, input_);
+        notePlacement();
         last_ = SDL_GetPerformanceCounter();
+    }
+
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+    // However the run ends, the window keeps its place for the next one.
+    ~DesktopWindow() override {
+        // A window that was never seen out of fullscreen or maximised has no place to keep.
+        if (options_.keepPlacement && placement_.width > 0 && placement_.height > 0) {
+            options_.keepPlacement(placement_);
+        }
     }
 
     std::optional<BackendFrame> nextFrame() override {
@@ -165,6 +210,32 @@ private:
     Uint64 last_ = 0;
     Uint64 frameStart_ = 0;
     bool presented_ = false;
+    WindowPlacement placement_;  // out of fullscreen and not maximised, as last seen
+
+    void notePlacement() {
+        if ((SDL_GetWindowFlags(window_.get()) &
+             (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
+              SDL_WINDOW_MINIMIZED)) != 0) {
+            return;
+        }
+        SDL_GetWindowPosition(window_.get(), &placement_.x, &placement_.y);
+        SDL_GetWindowSize(window_.get(), &placement_.width, &placement_.height);
+    }
+
+    // Back out of fullscreen, the window returns to where it stood before, even where no
+    // window manager restores it (a bare X server).
+    void toggleFullscreen() {
+        if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+            SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
+        }
+        SDL_SetWindowFullscreen(window_.get(), 0);
+        if (placement_.width > 0 && placement_.height > 0) {
+            SDL_SetWindowSize(window_.get(), placement_.width, placement_.height);
+            SDL_SetWindowPosition(window_.get(), placement_.x, placement_.y);
+        }
+        followWindowSize(window_.get(), sdlRenderer_, engine_, input_);
+    }
 
     void handle(const SDL_Event& event, BackendFrame& frame) {
         renderer_->processEvent(event);
@@ -176,6 +247,14 @@ private:
         }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             followWindowSize(window_.get(), sdlRenderer_, engine_, input_);
+        }
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_MOVED ||
+                                              event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+            notePlacement();
+        }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
+            event.key.repeat == 0) {
+            toggleFullscreen();
         }
         input_.translate(event, frame.events);
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -10,6 +11,17 @@ namespace platform {
 class Backend;
 class Engine;
 class Services;
+
+// Where a window stands on the desktop (its inside's upper-left corner) and its size, in the
+// desktop's units.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const WindowPlacement&) const = default;
+};
 
 // How the desktop window runs.
 struct DesktopOptions {
@@ -25,6 +37,12 @@ struct DesktopOptions {
     std::filesystem::path icon;            // PNG shown as the window's icon; none when empty
     float longestFrameSeconds = 0.1f;      // a longer frame (a stall) counts as this long
     std::function<void()> onDeveloperKey;  // F12 pressed (not repeats); nothing when empty
+    // Where the window last stood: it opens there at that size when enough of it lands on a
+    // display (else centred), made smaller to fit the display; without one, centred at
+    // width x height.
+    std::optional<WindowPlacement> placement;
+    // Told as the window closes where it last stood out of fullscreen; nothing when empty.
+    std::function<void(const WindowPlacement&)> keepPlacement;
 };
 
 // The desktop backend: a resizable, high-DPI aware SDL2 window at 60 frames a second (vsync) with
