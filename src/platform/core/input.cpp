@@ -48,6 +48,7 @@ void Input::advance(const InputEvents& events) {
                     if (first) {
                         primaryId_ = event.id;
                         primaryPressed_ = true;
+                        pressedAt_ = event.position;
                     }
                     break;
                 }

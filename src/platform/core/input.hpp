@@ -47,6 +47,9 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
 
     Vec3 pointerPosition() const { return {pointer_.x, pointer_.y, 0}; }
+    // Where the primary pointer last went down, so a drag can start from the press rather than
+    // from where it first moved far enough to count as a drag.
+    Vec3 primaryPressPosition() const { return {pressedAt_.x, pressedAt_.y, 0}; }
     bool primaryPressedThisFrame() const { return primaryPressed_; }
     bool primaryReleasedThisFrame() const { return primaryReleased_; }
     bool primaryHeld() const { return primaryId_ >= 0; }
@@ -65,6 +68,7 @@ private:
     // fingers, and each event finds its own in constant time.
     std::unordered_map<int, std::size_t> down_;
     Vec2 pointer_;
+    Vec2 pressedAt_;
     int primaryId_ = -1;
     bool primaryPressed_ = false;
     bool primaryReleased_ = false;
