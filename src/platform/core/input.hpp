@@ -15,6 +15,9 @@ struct Touch {
     Vec2 position;       // screen pixels, origin at the lower-left corner
     Vec2 deltaPosition;  // movement since the last frame
     TouchPhase phase = TouchPhase::Began;
+    // One of the two fingers that a zoom asked for without touches (the wheel, a trackpad's
+    // pinch, the zoom keys) puts down: the ratio of their distances is the zoom asked for.
+    bool zoomRequest = false;
 };
 
 // Keys beyond the system back key that the game asks about.
@@ -27,6 +30,7 @@ struct InputEvents {
         TouchKind kind;
         int id;
         Vec2 position;
+        bool zoomRequest = false;  // a finger of a zoom asked for without touches
     };
     std::vector<TouchEvent> touches;
     bool pointerMoved = false;  // set with pointer: the pointer moved without a touch
