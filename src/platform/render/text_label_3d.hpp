@@ -18,6 +18,9 @@ public:
     Color color = Color::black();
     TextAlignment alignment = TextAlignment::Center;
     bool bold = true;
+    // Centres the ink of its glyphs on its position, both ways, on whole pixels, instead of
+    // their advances and line: a number in the middle of its tile, single digits included.
+    bool centreInk = false;
     int sortingOrder = 0;
 };
 

@@ -209,6 +209,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         request.pixelSize = lineHeight / heightRatios_[static_cast<std::size_t>(face)];
         request.box = {toScreenX(at.x), toScreenY(at.y), 0, 0};
         request.alignment = label.alignment;
+        request.centreInk = label.centreInk;
         // A rough bound first, so labels far out of view cost no layout.
         const float reach = lineHeight * static_cast<float>(label.text.size());
         if (!visible(
