@@ -28,9 +28,6 @@ constexpr float kFadeSide = 10000;
 // Drawing order among objects at the same depth: tile, then its border, then its number.
 constexpr int kBorderOrder = 1;
 constexpr int kNumberOrder = 2;
-// A number's line height in tiles: its digits stand about 0.43 of the tile high at every size
-// (never under 0.4), and the widest two-digit number leaves a tenth of the tile on each side.
-constexpr float kNumberSize = 0.7f;
 
 // Points the camera at the picture: centred between the colour bar and the control panel, as
 // near as keeps the numbers readable (see startFraming).
@@ -92,10 +89,11 @@ platform::ObjectRef makeBorderTemplate(platform::Engine& engine) {
 platform::ObjectRef makeNumberTemplate(platform::Engine& engine) {
     platform::ObjectRef number = engine.createTemplate("Number");
     auto& label = number->addComponent<platform::TextLabel3D>();
-    label.characterSize = kNumberSize;
+    label.characterSize = kTileNumberSize;
     label.color = kTileNumberInk;
     label.alignment = platform::TextAlignment::Center;
     label.centreInk = true;
+    label.inkSquare = 1;  // the tile's
     label.bold = true;
     label.sortingOrder = kNumberOrder;
     return number;

@@ -17,6 +17,9 @@ namespace {
 constexpr int kAtlasSide = GlyphAtlas::kSide;
 constexpr int kPadding = 1;
 constexpr std::array<int, 10> kBuckets{8, 11, 16, 22, 32, 45, 64, 90, 128, 180};
+// Coverage from which a pixel counts as the glyph's ink, where it looks: at least half covered,
+// so a faint edge on one side does not pull the middle over.
+constexpr std::uint8_t kInkCoverage = 128;
 
 void ensureTtf() {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
@@ -135,7 +138,7 @@ SDL_Rect GlyphAtlas::inkWithin(const SDL_Rect& cell) const {
         const std::uint8_t* row =
             coverage_.get() + static_cast<std::size_t>(cell.y + y) * kAtlasSide + cell.x;
         for (int x = 0; x < cell.w; ++x) {
-            if (row[x] != 0) {
+            if (row[x] >= kInkCoverage) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
