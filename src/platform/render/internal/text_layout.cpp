@@ -121,12 +121,12 @@ void TextLayouter::layOut(std::string_view text, const TextRequest& request,
         top += lineSkip;
     }
     if (request.centreInk) {
-        centreInk(request, out, first, inks_);
+        centreInk(request, out, first);
     }
 }
 
 void TextLayouter::centreInk(const TextRequest& request, std::vector<PlacedGlyph>& out,
-                             std::size_t first, const std::vector<SDL_Rect>& inks) const {
+                             std::size_t first) const {
     // Whole pixels first, so the ink is measured where it is drawn: a glyph drawn at its
     // rounded place and size, its ink scaled with it.
     float left = std::numeric_limits<float>::max();
@@ -137,7 +137,7 @@ void TextLayouter::centreInk(const TextRequest& request, std::vector<PlacedGlyph
         SDL_FRect& target = out[i].target;
         target = {std::round(target.x), std::round(target.y), std::round(target.w),
                   std::round(target.h)};
-        const SDL_Rect& ink = inks[i - first];
+        const SDL_Rect& ink = inks_[i - first];
         if (ink.w <= 0) {
             continue;
         }

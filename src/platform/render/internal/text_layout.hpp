@@ -53,9 +53,10 @@ private:
         float width;
     };
     void breakLines(std::string_view text, int bucket, float scale, const TextRequest& request);
-    // Moves the glyphs from `first` on onto whole pixels with their ink centred in the box.
-    void centreInk(const TextRequest& request, std::vector<PlacedGlyph>& out, std::size_t first,
-                   const std::vector<SDL_Rect>& inks) const;
+    // Moves the glyphs from `first` on (their ink in inks_) onto whole pixels with their ink
+    // centred in the box.
+    void centreInk(const TextRequest& request, std::vector<PlacedGlyph>& out,
+                   std::size_t first) const;
 
     GlyphAtlas& atlas_;
     std::vector<Line> lines_;
