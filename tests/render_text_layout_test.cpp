@@ -48,9 +48,10 @@ protected:
         label->inkSquare = 1;
     }
 
-    // Draws the tile `pixels` screen pixels wide and finds it (whatever is not the red ground)
-    // and its number's ink.
-    void draw(float pixels) {
+    // Draws the tile `pixels` screen pixels wide with `text` on it and finds the tile (whatever
+    // is not the red ground) and its number's ink.
+    void draw(const std::string& text, float pixels) {
+        label->text = text;
         camera->orthographicSize = static_cast<float>(kSide) / (2 * pixels);
         frames(1);
         frame = renderer->lastFrame();
@@ -73,11 +74,10 @@ protected:
 // one a third of the screen wide: the ink is within a pixel of the tile's middle both ways, the
 // digits stand at least 0.4 of the tile high and two digits leave a margin on each side.
 TEST_F(InkCentredLabelTest, ANumberSitsInTheMiddleOfItsTileAtEverySize) {
-    for (const char* text : {"1", "2", "4", "7", "8", "10", "11", "16", "40"}) {
-        label->text = text;
+    for (const std::string text : {"1", "2", "4", "7", "8", "10", "11", "16", "40"}) {
         for (const float pixels : {14.0f, 19.5f, 27.0f, 36.0f, 54.0f, 81.3f, 128.0f}) {
             SCOPED_TRACE(testing::Message() << "\"" << text << "\" on " << pixels << " pixels");
-            draw(pixels);
+            draw(text, pixels);
             ASSERT_FALSE(tile.empty());
             ASSERT_FALSE(ink.empty());
             EXPECT_NEAR(static_cast<float>(tile.width()), pixels, 1);
@@ -93,9 +93,8 @@ TEST_F(InkCentredLabelTest, ANumberSitsInTheMiddleOfItsTileAtEverySize) {
 // Centred by its advance and line instead, a "1" stands off the middle by more than a pixel on a
 // large tile: the ink is what the eye sees.
 TEST_F(InkCentredLabelTest, CentredByItsAdvanceALargeOneStandsOffTheMiddle) {
-    label->text = "1";
     label->centreInk = false;
-    draw(128);
+    draw("1", 128);
     ASSERT_FALSE(ink.empty());
     EXPECT_GT(std::fabs(ink.middleX() - tile.middleX()) + std::fabs(ink.middleY() - tile.middleY()),
               1);
