@@ -10,7 +10,6 @@
 #include "platform/core/camera.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_label_3d.hpp"
-#include "platform/ui/canvas.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "scenes/colouring_ui.hpp"
@@ -185,9 +184,9 @@ TEST_F(ReadImageTest, StartViewIsReadableAndHomeShowsTheWholePictureAboveTheColo
         int screenWidth;
         int screenHeight;
     };
-    const Case cases[] = {{1, 1, 540, 960},    {32, 32, 540, 960}, {64, 64, 540, 960},
-                          {40, 20, 540, 960},  {20, 60, 540, 960}, {64, 64, 1280, 720},
-                          {64, 64, 1080, 1920}};
+    const Case cases[] = {{1, 1, 540, 960},     {32, 32, 540, 960},  {64, 64, 540, 960},
+                          {40, 20, 540, 960},   {20, 60, 540, 960},  {64, 64, 1280, 720},
+                          {64, 64, 1080, 1920}, {64, 64, 720, 1280}, {100, 40, 1000, 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " on " +
                      std::to_string(c.screenWidth) + " x " + std::to_string(c.screenHeight));
@@ -196,8 +195,10 @@ TEST_F(ReadImageTest, StartViewIsReadableAndHomeShowsTheWholePictureAboveTheColo
         const platform::Camera& camera = *platform::Camera::main();
         EXPECT_TRUE(camera.orthographic);
         EXPECT_LT(camera.orthographicSize, 70) << "the start is the tile view";
-        const float canvasScale = platform::Canvas::scaleFor(c.screenWidth, c.screenHeight);
-        const float tileUnits = camera.pixelsPerUnit() / canvasScale;
+        // At most 20 tiles across the screen's short side.
+        const float tilePixels = camera.pixelsPerUnit();
+        const float readablePixels =
+            static_cast<float>(std::min(c.screenWidth, c.screenHeight)) / 20;
         const float w = static_cast<float>(c.width);
         const float h = static_cast<float>(c.height);
         const platform::Vec3 centre = camera.worldToScreen({(w - 1) / 2, (h - 1) / 2, 0});
@@ -218,11 +219,11 @@ TEST_F(ReadImageTest, StartViewIsReadableAndHomeShowsTheWholePictureAboveTheColo
         EXPECT_GE(lowerLeft.y, band.bottom * static_cast<float>(c.screenHeight) - 0.01f);
         EXPECT_LE(upperRight.y, band.top * static_cast<float>(c.screenHeight) + 0.01f);
         if (camera.orthographicSize > startSize + 0.01f) {
-            EXPECT_NEAR(tileUnits, kReadableTileUnits, 0.01f)
+            EXPECT_NEAR(tilePixels, readablePixels, 0.01f)
                 << "a picture too big to show whole starts as near as keeps it readable";
         } else {
             EXPECT_NEAR(camera.orthographicSize, startSize, 0.01f);
-            EXPECT_GE(tileUnits, kReadableTileUnits);
+            EXPECT_GE(tilePixels, readablePixels - 0.01f);
         }
     }
 }

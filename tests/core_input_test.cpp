@@ -57,10 +57,13 @@ TEST_F(InputTest, TouchPhasesAndPrimaryRelease) {
     EXPECT_EQ(engine->input().touch(0).phase, TouchPhase::Moved);
     EXPECT_EQ(engine->input().touch(0).deltaPosition, (Vec2{5, 2}));
     EXPECT_EQ(engine->input().pointerPosition().x, 15);
+    EXPECT_EQ(engine->input().primaryPressPosition(), (platform::Vec3{10, 10, 0}))
+        << "the press stays where the finger went down";
 
     frame(touch(TouchKind::Down, 2, {100, 100}));
     EXPECT_EQ(engine->input().touchCount(), 2);
     EXPECT_FALSE(engine->input().primaryPressedThisFrame()) << "a second finger is not primary";
+    EXPECT_EQ(engine->input().primaryPressPosition().x, 10) << "nor is its press";
     EXPECT_EQ(engine->input().touch(0).phase, TouchPhase::Stationary);
 
     frame(touch(TouchKind::Up, 1, {15, 12}));

@@ -27,6 +27,8 @@ TEST(ZoomGesturesTest, TheWheelAndZoomRequestsPinchTwoFingersAboutThePointer) {
     EXPECT_EQ(first.touches[0].kind, TouchKind::Down);
     EXPECT_EQ(first.touches[0].position, (Vec2{540 - 100, 960}));
     EXPECT_EQ(first.touches[1].position, (Vec2{540 + 100, 960}));
+    EXPECT_TRUE(first.touches[0].zoomRequest && first.touches[1].zoomRequest)
+        << "marked, so the view zooms by the ratio of their distances";
 
     InputEvents second;  // the fingers spread by 1.1 for each step
     gestures.route(second, {0, 0}, false);
@@ -34,6 +36,7 @@ TEST(ZoomGesturesTest, TheWheelAndZoomRequestsPinchTwoFingersAboutThePointer) {
     EXPECT_EQ(second.touches[0].kind, TouchKind::Move);
     EXPECT_NEAR(gapOf(second), 200 * 1.21f, 1e-3f);
     EXPECT_FLOAT_EQ(second.touches[0].position.y, 960) << "about where they went down";
+    EXPECT_TRUE(second.touches[0].zoomRequest && second.touches[1].zoomRequest);
 
     InputEvents closing;
     closing.wheel = -1;

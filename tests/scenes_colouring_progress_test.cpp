@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "colouring_fixture.hpp"
 #include "platform/render/frame_renderer.hpp"
@@ -71,4 +72,40 @@ TEST_F(ColouringProgressTest, FirstStartOverlayFillsInHalfASecondThenHides) {
     EXPECT_TRUE(overlay->activeSelf());
     frames(16);
     EXPECT_FALSE(overlay->activeSelf());
+}
+
+// The bar rounds down: with a tile left it never reads 100 %, and the last tile brings 100 %
+// and the badge, also where rounding to the nearest would already have read 100.
+TEST_F(ColouringProgressTest, TheBarRoundsDownAndOnlyTheLastTileFinishes) {
+    struct Case {
+        int width;
+        int height;
+        const char* withOneLeft;
+    };
+    for (const Case c :
+         {Case{3, 1, "66 %"}, Case{8, 1, "87 %"}, Case{20, 10, "99 %"}, Case{40, 25, "99 %"}}) {
+        SCOPED_TRACE(c.width * c.height);
+        // All in colour 'a' but the top row's last tile, in 'b', which stays for the end.
+        auto [row, legend] = distinctColourRow(2);
+        std::vector<std::string> rows(static_cast<std::size_t>(c.height),
+                                      std::string(static_cast<std::size_t>(c.width), 'a'));
+        rows.front().back() = 'b';
+        openPicture(drawPicture(rows, legend));
+        ui().Select(1);
+        for (const platform::Ref<Tile>& tile : ui().tiles) {
+            if (tile->colorNumber == 1) {  // auto-advance selects 'b' once 'a' is complete
+                tile->Coloring();
+            }
+        }
+        ui().Select(2);
+        frames(300);
+        EXPECT_EQ(barText(), c.withOneLeft);
+        EXPECT_FALSE(view().doneBadge->activeSelf());
+
+        tileAt(c.width - 1, c.height - 1).Coloring();
+        frames(90);
+        EXPECT_EQ(barText(), "100 %");
+        EXPECT_TRUE(view().bar->isDone());
+        EXPECT_TRUE(view().doneBadge->activeSelf()) << "the last tile shows the badge";
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "platform/backend/sdl/sdl_input.hpp"
 #include "platform/core/zoom_gestures.hpp"
 
@@ -107,6 +109,52 @@ TEST_F(SdlInputTest, TheWheelTrackpadPinchAndZoomKeysGoToTheEngineAsAsked) {
     EXPECT_FLOAT_EQ(keys.zoom, platform::ZoomGestures::kZoomPerKey);
     EXPECT_EQ(keys.keys, std::vector<platform::Key>{platform::Key::Home});
     EXPECT_TRUE(keys.touches.empty());
+}
+
+SDL_Event trackpadFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 77;  // no touch screen SDL knows of: a trackpad
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+}
+
+// Two fingers on a trackpad ask for a zoom by the ratio of their distances, whichever of them
+// moves; one finger, or three, ask for none, and none of them is a touch.
+TEST_F(SdlInputTest, TwoTrackpadFingersZoomByTheRatioOfTheirDistances) {
+    // SDL asks its video driver about a touch device it does not know.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    InputEvents events;
+    input.translate(trackpadFinger(SDL_FINGERDOWN, 1, 0.4f, 0.5f), events);
+    input.translate(trackpadFinger(SDL_FINGERMOTION, 1, 0.3f, 0.5f), events);
+    EXPECT_FLOAT_EQ(events.zoom, 1) << "one finger alone";
+    input.translate(trackpadFinger(SDL_FINGERDOWN, 2, 0.5f, 0.5f), events);
+    struct Move {
+        SDL_FingerID finger;
+        float x;
+        float y;
+        float zoom;  // asked for since the fingers were 0.2 apart
+    };
+    for (const Move m : {Move{2, 0.6f, 0.5f, 1.5f}, Move{1, 0.4f, 0.5f, 1},
+                         Move{1, 0.4f, 0.7f, std::sqrt(0.08f) / 0.2f}, Move{2, 0.4f, 0.6f, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << m.finger << " to " << m.x << ", " << m.y);
+        input.translate(trackpadFinger(SDL_FINGERMOTION, m.finger, m.x, m.y), events);
+        EXPECT_NEAR(events.zoom, m.zoom, 1e-5f);
+    }
+    const float twoFingers = events.zoom;
+    input.translate(trackpadFinger(SDL_FINGERDOWN, 3, 0.9f, 0.9f), events);
+    input.translate(trackpadFinger(SDL_FINGERMOTION, 2, 0.1f, 0.1f), events);
+    EXPECT_FLOAT_EQ(events.zoom, twoFingers) << "three fingers are no pinch";
+    input.translate(trackpadFinger(SDL_FINGERUP, 3, 0.9f, 0.9f), events);
+    input.translate(trackpadFinger(SDL_FINGERMOTION, 1, 0.4f, 0.2f), events);
+    EXPECT_NEAR(events.zoom, twoFingers * std::hypot(0.3f, 0.1f) / std::hypot(0.3f, 0.6f), 1e-5f)
+        << "the two left pinch on from where they are";
+    EXPECT_TRUE(events.touches.empty());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 TEST_F(SdlInputTest, EscapeAndBackAreTheBackKeyAndMinimisingPauses) {

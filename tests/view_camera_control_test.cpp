@@ -22,17 +22,18 @@ protected:
     void dragTo(float dx, int finger = 1) { touchMove({kStart.x + dx, kStart.y}, finger); }
 };
 
-TEST_F(CameraControlTest, TheTargetMovesOnlyWhenTheFingerIsMoreThan15PixelsFromTheAnchor) {
+TEST_F(CameraControlTest, ThePanAnchorsWhereTheFingerWentDownAndStepsPast15Pixels) {
     const Vec3 start = pan().target;
     touchDown(kStart);
-    // The drag begins 10 pixels out, and that is where the anchor goes.
-    dragTo(12);
+    // The drag begins 10 pixels out, but its anchor is the press: this first move already pans.
+    dragTo(16);
+    EXPECT_NEAR(pan().target.x - start.x, -0.8f, 1e-4);
     struct Step {
         float dx;
         float targetX;  // relative to the start
     };
-    for (const Step s : {Step{27, 0}, Step{28, -0.8f}, Step{43, -0.8f}, Step{44, -1.6f},
-                         Step{30, -1.6f}, Step{28, -0.8f}}) {
+    for (const Step s :
+         {Step{31, -0.8f}, Step{32, -1.6f}, Step{47, -1.6f}, Step{17, -1.6f}, Step{16, -0.8f}}) {
         SCOPED_TRACE(s.dx);
         dragTo(s.dx);
         EXPECT_NEAR(pan().target.x - start.x, s.targetX, 1e-4);
@@ -40,6 +41,15 @@ TEST_F(CameraControlTest, TheTargetMovesOnlyWhenTheFingerIsMoreThan15PixelsFromT
         EXPECT_FLOAT_EQ(pan().target.z, start.z);
     }
     touchUp();
+
+    // A drag that never gets more than 15 pixels from its press moves nothing.
+    const Vec3 before = pan().target;
+    touchDown(kStart);
+    for (const float dx : {11.0f, 15.0f, -15.0f}) {
+        dragTo(dx);
+    }
+    touchUp();
+    EXPECT_EQ(pan().target, before);
 }
 
 TEST_F(CameraControlTest, NoPanWithTwoFingersOrInSwipeMode) {
@@ -78,7 +88,7 @@ TEST_F(CameraControlTest, TheCameraGlidesToTheTargetWithoutAJump) {
     EXPECT_EQ(cameraObject().position(), start) << "nothing moves before a drag";
     touchDown(kStart);
     dragTo(12);
-    dragTo(212);  // 200 pixels: 10 units to the left
+    dragTo(200);  // 200 pixels from the press: 10 units to the left
     touchUp();
     const float goal = start.x - 10;
     EXPECT_FLOAT_EQ(pan().target.x, goal);
@@ -101,7 +111,7 @@ TEST_F(CameraControlTest, ADoubleTapOnEmptySpaceGlidesBackToTheWholePicture) {
     const Vec3 start = pan().target;
     touchDown(kStart);
     dragTo(12);
-    dragTo(612);
+    dragTo(600);
     touchUp();
     ASSERT_NEAR(pan().target.x, start.x - 30, 1e-3);
     // Far from the 2 x 2 picture, off every tile.

@@ -86,7 +86,9 @@ TEST_F(HintTest, FarOutItZoomsInThroughThePinchsPathNearInItKeepsTheSize) {
     ui().Select(2);
     hint().FindTile();
     frames(120);
-    EXPECT_NEAR(ui().cam->orthographicSize, 960 / (2 * kReadableTileUnits), 0.02f);
+    EXPECT_NEAR(ui().cam->orthographicSize, readableSize(540, 960), 0.02f)
+        << "20 tiles across the screen";
+    EXPECT_NEAR(ui().cam->orthographicSize, 10 * 960.0f / 540, 0.02f);
     EXPECT_TRUE(zoom().showsNumbers()) << "the tile view is back, as after a pinch";
     EXPECT_TRUE(ui().tilesParent->activeSelf());
     expectOverTile(hint().lastTile()->x, hint().lastTile()->y);

@@ -36,15 +36,16 @@ protected:
         return saveFilePath(services->files(), categoryNumbered(1), 0);
     }
     // Two fingers go down `from` pixels apart about the screen's middle, move to `to` apart in
-    // the next frame and lift in the one after: the size changes by (from - to) / 2.
-    void pinch(float from, float to) {
+    // the next frame and lift in the one after: the size changes by (from - to) / 2. The fingers
+    // of a zoom request (the desktop's) scale it by from / to instead.
+    void pinch(float from, float to, bool zoomRequest = false) {
         InputEvents down;
-        down.touches.push_back({TouchKind::Down, 1, {270 - from / 2, 480}});
-        down.touches.push_back({TouchKind::Down, 2, {270 + from / 2, 480}});
+        down.touches.push_back({TouchKind::Down, 1, {270 - from / 2, 480}, zoomRequest});
+        down.touches.push_back({TouchKind::Down, 2, {270 + from / 2, 480}, zoomRequest});
         frame(down);
         InputEvents move;
-        move.touches.push_back({TouchKind::Move, 1, {270 - to / 2, 480}});
-        move.touches.push_back({TouchKind::Move, 2, {270 + to / 2, 480}});
+        move.touches.push_back({TouchKind::Move, 1, {270 - to / 2, 480}, zoomRequest});
+        move.touches.push_back({TouchKind::Move, 2, {270 + to / 2, 480}, zoomRequest});
         frame(move);
         InputEvents up;
         up.touches.push_back({TouchKind::Up, 1, {}});
@@ -75,6 +76,40 @@ TEST_F(PinchZoomTest, ThePinchIsClampedToItsEnds) {
     EXPECT_FLOAT_EQ(camera().orthographicSize, 5);
     pinch(200, 180);
     EXPECT_FLOAT_EQ(camera().orthographicSize, 15) << "from the clamped end the pinch moves on";
+}
+
+// The desktop's zoom scales the size by the ratio of its fingers' distances, the same factor
+// at every size and clamped at the limits, while real fingers keep their rule of pixels.
+TEST_F(PinchZoomTest, AZoomRequestScalesTheSizeByTheRatioOfItsFingersDistances) {
+    open();
+    struct Case {
+        float size;
+        float from;
+        float to;
+        bool zoomRequest;
+        float after;
+    };
+    for (const Case c :
+         {Case{10, 200, 220, true, 10 / 1.1f}, Case{60, 200, 220, true, 60 / 1.1f},
+          Case{150, 200, 220, true, 150 / 1.1f}, Case{20, 200, 250, true, 20 / 1.25f},
+          Case{20, 250, 200, true, 25}, Case{180, 100, 50, true, 200}, Case{6, 100, 200, true, 5},
+          Case{10, 200, 220, false, 5}, Case{60, 200, 220, false, 50},
+          Case{150, 200, 220, false, 140}}) {
+        SCOPED_TRACE(testing::Message() << c.size << (c.zoomRequest ? " asked" : " touched"));
+        camera().orthographicSize = c.size;
+        pinch(c.from, c.to, c.zoomRequest);
+        EXPECT_NEAR(camera().orthographicSize, c.after, 1e-4f);
+    }
+    // One real finger and one asked for: a touch pinch, by its pixels.
+    camera().orthographicSize = 60;
+    InputEvents down;
+    down.touches.push_back({TouchKind::Down, 1, {170, 480}, true});
+    down.touches.push_back({TouchKind::Down, 2, {370, 480}});
+    frame(down);
+    InputEvents move;
+    move.touches.push_back({TouchKind::Move, 2, {390, 480}});
+    frame(move);
+    EXPECT_FLOAT_EQ(camera().orthographicSize, 50);
 }
 
 TEST_F(PinchZoomTest, ZoomingOutPastTheDetailSizeSavesAndShowsTheWholePicture) {

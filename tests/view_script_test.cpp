@@ -150,6 +150,44 @@ TEST(ViewScriptTest, ZoomOutSavesZoomInColourAndResetWritesTheStartImage) {
     std::filesystem::remove_all(folder);
 }
 
+// The real program: from any size, a wheel notch and a zoom key scale the camera's size by their
+// own factor, where a touch pinch moves it by its fingers' pixels.
+TEST(ViewScriptTest, EachNotchOrZoomKeyScalesTheSizeByOneFactorAtEverySize) {
+    const std::filesystem::path folder = makeTempFolder("tilepaint-view-notch");
+    ChildProcess game(
+        {"--headless", "--data-dir", (folder / "data").string(), "--open", "1/0", "--script", "-"});
+    const nlohmann::json opened = dumpAfter(
+        game, folder / "opened.json", "seconds 1\nclick Canvas/Instruction/Card/Ok\nframes 2\n");
+    ASSERT_TRUE(opened.is_object()) << game.errors();
+    float size = opened["camera"]["size"].get<float>();
+    auto sizeAfter = [&](const std::string& lines) {
+        const nlohmann::json dump = dumpAfter(game, folder / "size.json", lines);
+        std::filesystem::remove(folder / "size.json");
+        return dump.is_object() ? dump["camera"]["size"].get<float>() : -1;
+    };
+    for (const float from : {10.0f, 120.0f}) {
+        SCOPED_TRACE(from);
+        // Touches first, by pixels: closer by twice the change.
+        size = sizeAfter(pinch(300, 300 - 2 * (from - size)));
+        ASSERT_NEAR(size, from, 1e-3f);
+        struct Step {
+            const char* line;
+            float factor;
+        };
+        for (const Step step : {Step{"wheel 270 480 1\n", 1 / 1.1f}, Step{"key minus\n", 1.25f},
+                                Step{"wheel 270 480 -2\n", 1.21f}, Step{"key plus\n", 0.8f}}) {
+            SCOPED_TRACE(step.line);
+            const float next = sizeAfter(std::string(step.line) + "frames 2\n");
+            EXPECT_NEAR(next / size, step.factor, 1e-4f);
+            size = next;
+        }
+        size = sizeAfter("frames 14\n");  // the pinch's fingers lift
+    }
+    game.closeInput();
+    EXPECT_EQ(game.wait(), 0) << game.errors();
+    std::filesystem::remove_all(folder);
+}
+
 // The real program under the sanitizers: one pinch driven by 10,000 wheel notches or zoom keys
 // in and then as many out stops at the zoom's limits, each time, with every size on the way
 // finite, and the run ends cleanly.

@@ -13,6 +13,13 @@ float percentOf(int part, int whole) {
     return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) * 100 : 0;
 }
 
+// The whole percent reached, rounded down and counted in integers: the bar says 100 % only once
+// every tile is coloured, and the last tile is what moves it there (rounded, 199 of 200 already
+// read 100 and the last tile changed nothing, so the bar never arrived and "Done!" never showed).
+int wholePercentOf(int part, int whole) {
+    return whole > 0 ? static_cast<int>(static_cast<long long>(part) * 100 / whole) : 0;
+}
+
 }  // namespace
 
 void ColouringProgress::start() {
@@ -50,8 +57,8 @@ void ColouringProgress::followPicture() {
         std::accumulate(ui.totalTilesOfEachColor.begin(), ui.totalTilesOfEachColor.end(), 0);
     const int coloured =
         std::accumulate(ui.tilesFilledOfEachColor.begin(), ui.tilesFilledOfEachColor.end(), 0);
-    const float percent = percentOf(coloured, all);
-    if (bar->Value() != ProgressBar::Utils::RoundHalfToEven(percent)) {
+    const auto percent = static_cast<float>(wholePercentOf(coloured, all));
+    if (bar->Value() != percent) {
         bar->SetFillerSizeAsPercentage(percent);
     }
 }

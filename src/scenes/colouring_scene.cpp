@@ -29,7 +29,6 @@ constexpr float kFadeSide = 10000;
 // Drawing order among objects at the same depth: tile, then its border, then its number.
 constexpr int kBorderOrder = 1;
 constexpr int kNumberOrder = 2;
-constexpr float kNumberSize = 0.55f;
 
 // Points the camera at the picture: centred between the colour bar and the control panel, as
 // near as keeps the numbers readable (see startFraming).
@@ -92,9 +91,11 @@ platform::ObjectRef makeBorderTemplate(platform::Engine& engine, const TileLook&
 platform::ObjectRef makeNumberTemplate(platform::Engine& engine, const TileLook& look) {
     platform::ObjectRef number = engine.createTemplate("Number");
     auto& label = number->addComponent<platform::TextLabel3D>();
-    label.characterSize = kNumberSize;
+    label.characterSize = kTileNumberSize;
     label.color = look.ink;
     label.alignment = platform::TextAlignment::Center;
+    label.centreInk = true;
+    label.inkSquare = 1;  // the tile's
     label.bold = true;
     label.sortingOrder = kNumberOrder;
     return number;

@@ -30,7 +30,9 @@ void CameraControl::update() {
 }
 
 void CameraControl::DragStart() {
-    mousePos = sceneObject().engine().input().pointerPosition();
+    // From the press, not from where the finger had moved far enough to begin a drag: the
+    // first move already pans.
+    mousePos = sceneObject().engine().input().primaryPressPosition();
 }
 
 void CameraControl::Drag() {

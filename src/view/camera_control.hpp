@@ -14,7 +14,8 @@ public:
 
     static platform::Ref<CameraControl> cam;
 
-    // Bound to the start of a drag over the picture: the pointer becomes the anchor.
+    // Bound to the start of a drag over the picture: where the finger went down becomes the
+    // anchor.
     void DragStart();
     // Bound to the moves of that drag: pans with one finger in the click mode only.
     void Drag();
@@ -25,6 +26,6 @@ private:
     void start() override;
     void update() override;
 
-    platform::Vec3 mousePos;  // screen pixels at the drag's start or its last pan step
+    platform::Vec3 mousePos;  // screen pixels at the drag's press or its last pan step
     platform::Vec3 vel;       // the smoothing's velocity, carried from frame to frame
 };

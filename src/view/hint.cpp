@@ -9,7 +9,6 @@
 #include "colouring/tile_animation.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
-#include "platform/ui/canvas.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "view/camera_control.hpp"
 #include "view/picture_framing.hpp"
@@ -50,9 +49,8 @@ void Hint::FindTile() {
         return;
     }
     // As near as a freshly opened picture starts, where a tile's number reads well.
-    const float canvasHeight =
-        platform::Canvas::sizeFor(engine.screenWidth(), engine.screenHeight()).y;
-    const float size = std::min(camera.orthographicSize, canvasHeight / (2 * kReadableTileUnits));
+    const float size = std::min(camera.orthographicSize,
+                                readableSize(engine.screenWidth(), engine.screenHeight()));
     const platform::Vec3 over{static_cast<float>(tile->x),
                               static_cast<float>(tile->y) - (middle - 0.5f) * 2 * size,
                               CameraControl::cam->target.z};

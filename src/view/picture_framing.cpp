@@ -37,9 +37,15 @@ Framing wholePictureFraming(const PictureOnScreen& view) {
     return {centredAt(view, size), size};
 }
 
+float readableSize(int screenWidth, int screenHeight) {
+    // The size is half the view's height in tiles.
+    const auto height = static_cast<float>(std::max(1, screenHeight));
+    const auto shortSide = static_cast<float>(std::max(1, std::min(screenWidth, screenHeight)));
+    return kTilesAcrossShortSide / 2 * height / shortSide;
+}
+
 Framing startFraming(const PictureOnScreen& view) {
-    const float canvasHeight = platform::Canvas::sizeFor(view.screenWidth, view.screenHeight).y;
-    const float readable = canvasHeight / (2 * kReadableTileUnits);
-    const float size = std::min(wholePictureFraming(view).size, readable);
+    const float size =
+        std::min(wholePictureFraming(view).size, readableSize(view.screenWidth, view.screenHeight));
     return {centredAt(view, size), size};
 }

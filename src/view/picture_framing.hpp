@@ -33,8 +33,12 @@ struct PictureOnScreen {
 // the band; never nearer than the zoom goes.
 Framing wholePictureFraming(const PictureOnScreen& view);
 
-// Where a freshly opened picture starts: centred as the whole picture, but never so far out that
-// a tile is narrower than kReadableTileUnits canvas units, the size at which its number reads
-// like the UI's small text on any screen. A picture that fits at that size shows whole.
-inline constexpr float kReadableTileUnits = 18;
+// The most tiles the opening view shows across the screen's short side: a tile of a twentieth
+// of a phone's width (54 pixels at 1080) is one a finger taps and whose number reads at once.
+inline constexpr float kTilesAcrossShortSide = 20;
+// The largest orthographic size at which a tile is that wide on this screen.
+float readableSize(int screenWidth, int screenHeight);
+
+// Where a freshly opened picture starts: centred as the whole picture, but never further out
+// than readableSize. A picture that fits at that size shows whole.
 Framing startFraming(const PictureOnScreen& view);

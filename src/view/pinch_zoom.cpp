@@ -44,9 +44,16 @@ void PinchZoom::pinchZoomFun() {
         const float prevDistance = gap(touchZeroPrev, touchOnePrev);
         const float distance = gap(touchZero.position, touchOne.position);
         const float change = prevDistance - distance;
-        // Fingers so far apart that their distance runs out of numbers zoom nothing: the sizes
-        // stay numbers.
-        if (std::isfinite(change)) {
+        if (touchZero.zoomRequest && touchOne.zoomRequest && cam->orthographic) {
+            // The desktop's zoom (wheel, trackpad, keys) scales the size by the ratio of the
+            // fingers' distances, so each notch or press zooms by the same factor at every size.
+            const float ratio = prevDistance / distance;
+            if (std::isfinite(ratio) && ratio > 0) {
+                zoomTo(cam->orthographicSize * ratio);
+            }
+        } else if (std::isfinite(change)) {
+            // Fingers so far apart that their distance runs out of numbers zoom nothing: the
+            // sizes stay numbers.
             zoomBy(change);
         }
     }

@@ -20,7 +20,9 @@ public:
     float orthoZoomSpeed = 0.5f;        // orthographic size per pixel of finger distance
 
     // One frame: the pinch, when exactly two fingers are down (unless their distance is past
-    // what a float holds), then the fade.
+    // what a float holds), then the fade. Touches change the size by orthoZoomSpeed times the
+    // change of their distance; the two fingers of a zoom asked for without touches (the
+    // desktop's wheel, trackpad and keys) scale it by the ratio of their distances instead.
     void pinchZoomFun();
     // Sets the orthographic size, clamped to the zoom's limits, and changes the view when it
     // crosses the detail size; a size that is not a number leaves the camera as it is. The pinch

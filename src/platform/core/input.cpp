@@ -44,10 +44,12 @@ void Input::advance(const InputEvents& events) {
                 if (touch == nullptr) {
                     const bool first = down_.empty();
                     down_.emplace(event.id, touches_.size());
-                    touches_.push_back({event.id, event.position, {}, TouchPhase::Began});
+                    touches_.push_back(
+                        {event.id, event.position, {}, TouchPhase::Began, event.zoomRequest});
                     if (first) {
                         primaryId_ = event.id;
                         primaryPressed_ = true;
+                        pressedAt_ = event.position;
                     }
                     break;
                 }

@@ -15,6 +15,9 @@ struct Touch {
     Vec2 position;       // screen pixels, origin at the lower-left corner
     Vec2 deltaPosition;  // movement since the last frame
     TouchPhase phase = TouchPhase::Began;
+    // One of the two fingers that a zoom asked for without touches (the wheel, a trackpad's
+    // pinch, the zoom keys) puts down: the ratio of their distances is the zoom asked for.
+    bool zoomRequest = false;
 };
 
 // Keys beyond the system back key that the game asks about.
@@ -27,6 +30,7 @@ struct InputEvents {
         TouchKind kind;
         int id;
         Vec2 position;
+        bool zoomRequest = false;  // a finger of a zoom asked for without touches
     };
     std::vector<TouchEvent> touches;
     bool pointerMoved = false;  // set with pointer: the pointer moved without a touch
@@ -47,6 +51,9 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
 
     Vec3 pointerPosition() const { return {pointer_.x, pointer_.y, 0}; }
+    // Where the primary pointer last went down, so a drag can start from the press rather than
+    // from where it first moved far enough to count as a drag.
+    Vec3 primaryPressPosition() const { return {pressedAt_.x, pressedAt_.y, 0}; }
     bool primaryPressedThisFrame() const { return primaryPressed_; }
     bool primaryReleasedThisFrame() const { return primaryReleased_; }
     bool primaryHeld() const { return primaryId_ >= 0; }
@@ -65,6 +72,7 @@ private:
     // fingers, and each event finds its own in constant time.
     std::unordered_map<int, std::size_t> down_;
     Vec2 pointer_;
+    Vec2 pressedAt_;
     int primaryId_ = -1;
     bool primaryPressed_ = false;
     bool primaryReleased_ = false;

@@ -33,7 +33,8 @@ void ZoomGestures::pinch(float factor, Vec2 pointer, InputEvents& into) {
             const float offset = side == 0 ? -kPinchRadius : kPinchRadius;
             into.touches.push_back({InputEvents::TouchKind::Down,
                                     kPinchFingers[side],
-                                    {centre_.x + offset, centre_.y}});
+                                    {centre_.x + offset, centre_.y},
+                                    true});
         }
     }
     // Applied from the next frame on, so the fingers are down for a frame before they move; cut
@@ -58,7 +59,8 @@ void ZoomGestures::follow(InputEvents& into) {
             const float offset = side == 0 ? -distance_ : distance_;
             into.touches.push_back({InputEvents::TouchKind::Move,
                                     kPinchFingers[side],
-                                    {centre_.x + offset, centre_.y}});
+                                    {centre_.x + offset, centre_.y},
+                                    true});
         }
         return;
     }

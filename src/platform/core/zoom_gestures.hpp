@@ -6,10 +6,12 @@
 namespace platform {
 
 // Zooming without two fingers on the screen (the wheel over the world, a trackpad's pinch, the
-// zoom keys) becomes two fingers pinching about the pointer, so that the game sees one kind of
-// zoom whatever the device and a script drives it as a player would. The fingers go down at
-// the first request, spread or close from the next frame on, and lift once the requests have
-// rested for a moment. The wheel over a scroll view stays a scroll.
+// zoom keys) becomes two fingers pinching about the pointer, so that the game sees a pinch
+// whatever the device and a script drives it as a player would. The fingers go down at the
+// first request, spread or close from the next frame on by the factor asked for, and lift once
+// the requests have rested for a moment; they are marked as a zoom request (Touch::zoomRequest),
+// so a view can zoom by the ratio of their distances. The wheel over a scroll view stays a
+// scroll.
 //
 // However much is asked within one pinch, the fingers stay between the nearest and farthest
 // distance from the pointer, so the pinch they make stays finite: a request past either end
@@ -22,12 +24,12 @@ public:
     static constexpr int kPinchFingers[2] = {1001, 1002};
     // Distance of the fingers from the pointer when they go down, in pixels.
     static constexpr float kPinchRadius = 100;
-    // The fingers' nearest and farthest distance from the pointer. The farthest lets each finger
-    // of one pinch move 300 pixels out from the start, more than the colouring scene's whole
-    // zoom takes (its size moves one unit for each pixel a finger moves, over 195 units); the
+    // The fingers' nearest and farthest distance from the pointer. One pinch can spread its
+    // fingers 50 times and close them 100 times, more than the colouring scene's whole zoom
+    // takes (sizes 5 to 200, 40 times, zoomed by the ratio of the fingers' distances); the
     // nearest keeps the fingers apart, so spreading them after a long zoom out still zooms in.
     static constexpr float kNearestPinchRadius = 1;
-    static constexpr float kFarthestPinchRadius = 400;
+    static constexpr float kFarthestPinchRadius = 5000;
     // Frames without a request before the fingers lift.
     static constexpr int kPinchRestFrames = 12;
     // Zoom per wheel step away from the player (in) or towards them (out).

@@ -18,6 +18,13 @@ public:
     Color color = Color::black();
     TextAlignment alignment = TextAlignment::Center;
     bool bold = true;
+    // Centres the ink of its glyphs on its position, both ways, on whole pixels, instead of
+    // their advances and line: a number in the middle of its tile, single digits included.
+    bool centreInk = false;
+    // With centreInk, the side (world units, before the scale) of the square about its position
+    // whose middle the ink is centred on, its edges on whole pixels as a plain sprite's are: the
+    // middle of the tile as drawn. None centres on the position itself.
+    float inkSquare = 0;
     int sortingOrder = 0;
 };
 

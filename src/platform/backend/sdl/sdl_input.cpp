@@ -2,17 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/zoom_gestures.hpp"
 
 namespace platform {
-
-namespace {
-
-// How strongly the trackpad's pinch distance (a fraction of the pad) scales the view.
-constexpr float kTrackpadPinchGain = 5;
-
-}  // namespace
 
 void SdlInputTranslator::setScreen(int windowWidth, int windowHeight, int pixelWidth,
                                    int pixelHeight) {
@@ -36,6 +30,30 @@ int SdlInputTranslator::fingerId(SDL_FingerID finger) {
     const int id = nextFinger_++;
     fingers_.emplace(finger, id);
     return id;
+}
+
+void SdlInputTranslator::followTrackpad(Uint32 type, const SDL_TouchFingerEvent& finger,
+                                        InputEvents& into) {
+    if (type == SDL_FINGERUP) {
+        padFingers_.erase(finger.fingerId);
+        return;
+    }
+    const Vec2 at{finger.x, finger.y};
+    if (type == SDL_FINGERMOTION && padFingers_.size() == 2 &&
+        padFingers_.contains(finger.fingerId)) {
+        // The other finger stays where it was last seen; the pinch is the ratio of the
+        // distances, so the pad's own units (a fraction of its width and height) drop out.
+        const Vec2 other = padFingers_.begin()->first == finger.fingerId
+                               ? std::next(padFingers_.begin())->second
+                               : padFingers_.begin()->second;
+        const Vec2 before = padFingers_[finger.fingerId];
+        const float was = std::hypot(before.x - other.x, before.y - other.y);
+        const float now = std::hypot(at.x - other.x, at.y - other.y);
+        if (was > 0 && now > 0) {
+            into.zoom *= now / was;
+        }
+    }
+    padFingers_[finger.fingerId] = at;
 }
 
 void SdlInputTranslator::translateKey(const SDL_KeyboardEvent& key, bool down, InputEvents& into) {
@@ -120,7 +138,8 @@ void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (SDL_GetTouchDeviceType(event.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) {
-                break;  // a trackpad: its gestures arrive as SDL_MULTIGESTURE
+                followTrackpad(event.type, event.tfinger, into);
+                break;
             }
             const Vec2 at{event.tfinger.x * static_cast<float>(pixelWidth_),
                           (1 - event.tfinger.y) * static_cast<float>(pixelHeight_)};
@@ -134,12 +153,6 @@ void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into) {
             }
             break;
         }
-        case SDL_MULTIGESTURE:
-            if (SDL_GetTouchDeviceType(event.mgesture.touchId) != SDL_TOUCH_DEVICE_DIRECT &&
-                event.mgesture.dDist != 0) {
-                into.zoom *= std::exp(event.mgesture.dDist * kTrackpadPinchGain);
-            }
-            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             translateKey(event.key, event.type == SDL_KEYDOWN, into);

@@ -14,8 +14,8 @@ namespace platform {
 // with the origin at the lower-left corner (window coordinates are scaled to the drawable's
 // pixels, for high-DPI displays).
 //
-// - Touch screens give real touches. Fingers on a trackpad are not touches: the trackpad's
-//   pinch gesture becomes a pinch, as below.
+// - Touch screens give real touches. Fingers on a trackpad are not touches: two of them
+//   moving apart or together ask for a zoom by the ratio of their distances, as below.
 // - The mouse acts as one touch (left button) unless that is switched off; it always moves the
 //   pointer.
 // - The wheel's steps go to the engine as they are; it scrolls the scroll view under the
@@ -46,6 +46,8 @@ public:
 
 private:
     int fingerId(SDL_FingerID finger);
+    // A trackpad's finger went down, moved or lifted: with two down, a move asks for the zoom.
+    void followTrackpad(Uint32 type, const SDL_TouchFingerEvent& finger, InputEvents& into);
     void translateKey(const SDL_KeyboardEvent& key, bool down, InputEvents& into);
     // Notes a reason to pause beginning or ending; a notification when paused() turns.
     void pauseFor(unsigned reason, bool applies, InputEvents& into);
@@ -64,6 +66,7 @@ private:
     bool mouseDown_ = false;
     unsigned pauseReasons_ = 0;
     std::map<SDL_FingerID, int> fingers_;
+    std::map<SDL_FingerID, Vec2> padFingers_;  // a trackpad's fingers, in the pad's fractions
     int nextFinger_ = 1;
 };
 

@@ -17,6 +17,9 @@ namespace {
 constexpr int kAtlasSide = GlyphAtlas::kSide;
 constexpr int kPadding = 1;
 constexpr std::array<int, 10> kBuckets{8, 11, 16, 22, 32, 45, 64, 90, 128, 180};
+// Coverage from which a pixel counts as the glyph's ink, where it looks: at least half covered,
+// so a faint edge on one side does not pull the middle over.
+constexpr std::uint8_t kInkCoverage = 128;
 
 void ensureTtf() {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
@@ -126,6 +129,26 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(FontFace face, int bucket, char32_t c
     return glyphs_.emplace(key, rasterise(opened, shown)).first->second;
 }
 
+SDL_Rect GlyphAtlas::inkWithin(const SDL_Rect& cell) const {
+    int left = cell.w;
+    int right = -1;
+    int top = cell.h;
+    int bottom = -1;
+    for (int y = 0; y < cell.h; ++y) {
+        const std::uint8_t* row =
+            coverage_.get() + static_cast<std::size_t>(cell.y + y) * kAtlasSide + cell.x;
+        for (int x = 0; x < cell.w; ++x) {
+            if (row[x] >= kInkCoverage) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
+        }
+    }
+    return right < 0 ? SDL_Rect{} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
 GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* opened, char32_t codePoint) {
     Glyph made;
     int minX = 0;
@@ -177,6 +200,7 @@ GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* opened, char32_t codePoint) {
     shelfX_ += cell->w + kPadding;
     shelfHeight_ = std::max(shelfHeight_, cell->h);
     made.source = place;
+    made.ink = inkWithin(place);
     return made;
 }
 

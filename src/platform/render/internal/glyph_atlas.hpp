@@ -26,6 +26,7 @@ class GlyphAtlas {
 public:
     struct Glyph {
         SDL_Rect source{};  // in the atlas; empty for blanks
+        SDL_Rect ink{};     // the pixels at least half inked, within source; empty for blanks
         float advance = 0;  // pixels at the bucket's size
     };
     struct Metrics {
@@ -59,6 +60,9 @@ public:
 private:
     TTF_Font* font(FontFace face, int bucket);
     Glyph rasterise(TTF_Font* font, char32_t codePoint);
+    // The smallest rectangle of a cell of the atlas that holds all its ink (pixels at least half
+    // covered), within the cell.
+    SDL_Rect inkWithin(const SDL_Rect& cell) const;
 
     SDL_Renderer* renderer_;
     std::array<std::vector<std::uint8_t>, kFontFaceCount> fileBytes_;

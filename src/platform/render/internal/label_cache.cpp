@@ -77,7 +77,7 @@ SdlPtr<SDL_Surface> glyphPixels(const GlyphAtlas& atlas, const SDL_Rect& source)
 bool sameRequest(const TextRequest& a, const TextRequest& b) {
     return a.face == b.face && a.pixelSize == b.pixelSize && a.box.x == b.box.x &&
            a.box.y == b.box.y && a.box.w == b.box.w && a.box.h == b.box.h &&
-           a.alignment == b.alignment && a.wrap == b.wrap;
+           a.alignment == b.alignment && a.wrap == b.wrap && a.centreInk == b.centreInk;
 }
 
 bool sameColor(SDL_Color a, SDL_Color b) {

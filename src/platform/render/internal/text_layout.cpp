@@ -1,5 +1,9 @@
 #include "platform/render/internal/text_layout.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace platform {
 
 char32_t nextCodePoint(std::string_view text, std::size_t& at) {
@@ -88,6 +92,8 @@ void TextLayouter::layOut(std::string_view text, const TextRequest& request,
     const GlyphAtlas::Metrics metrics = atlas_.metrics(request.face, bucket);
     breakLines(text, bucket, scale, request);
 
+    const std::size_t first = out.size();
+    inks_.clear();
     const float lineSkip = metrics.lineSkip * scale;
     const float blockHeight =
         static_cast<float>(lines_.size() - 1) * lineSkip + metrics.height * scale;
@@ -106,10 +112,50 @@ void TextLayouter::layOut(std::string_view text, const TextRequest& request,
                 out.push_back({{x, top, static_cast<float>(glyph.source.w) * scale,
                                 static_cast<float>(glyph.source.h) * scale},
                                glyph.source});
+                if (request.centreInk) {
+                    inks_.push_back(glyph.ink);
+                }
             }
             x += glyph.advance * scale;
         }
         top += lineSkip;
+    }
+    if (request.centreInk) {
+        centreInk(request, out, first);
+    }
+}
+
+void TextLayouter::centreInk(const TextRequest& request, std::vector<PlacedGlyph>& out,
+                             std::size_t first) const {
+    // Whole pixels first, so the ink is measured where it is drawn: a glyph drawn at its
+    // rounded place and size, its ink scaled with it.
+    float left = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    float top = std::numeric_limits<float>::max();
+    float bottom = std::numeric_limits<float>::lowest();
+    for (std::size_t i = first; i < out.size(); ++i) {
+        SDL_FRect& target = out[i].target;
+        target = {std::round(target.x), std::round(target.y), std::round(target.w),
+                  std::round(target.h)};
+        const SDL_Rect& ink = inks_[i - first];
+        if (ink.w <= 0) {
+            continue;
+        }
+        const float across = target.w / static_cast<float>(out[i].source.w);
+        const float down = target.h / static_cast<float>(out[i].source.h);
+        left = std::min(left, target.x + static_cast<float>(ink.x) * across);
+        right = std::max(right, target.x + static_cast<float>(ink.x + ink.w) * across);
+        top = std::min(top, target.y + static_cast<float>(ink.y) * down);
+        bottom = std::max(bottom, target.y + static_cast<float>(ink.y + ink.h) * down);
+    }
+    if (left > right) {
+        return;
+    }
+    const float dx = std::round(request.box.x + request.box.w / 2 - (left + right) / 2);
+    const float dy = std::round(request.box.y + request.box.h / 2 - (top + bottom) / 2);
+    for (std::size_t i = first; i < out.size(); ++i) {
+        out[i].target.x += dx;
+        out[i].target.y += dy;
     }
 }
 

@@ -27,6 +27,10 @@ struct TextRequest {
     TextAlignment alignment = TextAlignment::Center;
     // Break lines between words to fit the box's width, and inside a word wider than the box.
     bool wrap = false;
+    // Centre the ink of the glyphs on the box's middle, both ways, rather than their advances
+    // and line height, with every glyph on whole pixels: a number sits in the middle of its
+    // tile, a "1" as much as an "8".
+    bool centreInk = false;
 };
 
 // Lays out text; keeps its working lists between calls, so steady text allocates nothing.
@@ -49,9 +53,14 @@ private:
         float width;
     };
     void breakLines(std::string_view text, int bucket, float scale, const TextRequest& request);
+    // Moves the glyphs from `first` on (their ink in inks_) onto whole pixels with their ink
+    // centred in the box.
+    void centreInk(const TextRequest& request, std::vector<PlacedGlyph>& out,
+                   std::size_t first) const;
 
     GlyphAtlas& atlas_;
     std::vector<Line> lines_;
+    std::vector<SDL_Rect> inks_;  // the placed glyphs' ink, while their ink is centred
 };
 
 // Decodes the UTF-8 code point at `at` and moves past it; a malformed byte reads as U+FFFD.

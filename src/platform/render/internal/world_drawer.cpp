@@ -183,14 +183,15 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         if (uploaded.uniform) {
             color = multiply(uploaded.color, color);
             drawn = nullptr;
-            // SDL cuts a filled rectangle's position and size to whole pixels separately, which
-            // leaves a hairline between neighbouring tiles wherever both cuts fall short. Each
-            // edge snaps to a whole pixel by its own position instead, so neighbours share it.
-            const float left = std::round(target.x);
-            const float top = std::round(target.y);
-            target = {left, top, std::round(target.x + target.w) - left,
-                      std::round(target.y + target.h) - top};
         }
+        // SDL cuts a rectangle's position and size to whole pixels separately, which leaves a
+        // hairline between neighbouring tiles wherever both cuts fall short, and would put a
+        // tile's border a pixel off its tile. Each edge snaps to a whole pixel by its own
+        // position instead, so neighbours share it and a border lines up with its tile.
+        const float snappedLeft = std::round(target.x);
+        const float snappedTop = std::round(target.y);
+        target = {snappedLeft, snappedTop, std::round(target.x + target.w) - snappedLeft,
+                  std::round(target.y + target.h) - snappedTop};
         const auto first = static_cast<std::uint32_t>(quads_.size());
         quads_.push_back({target, uv, color, uploaded.opaque,
                           drawn == nullptr ? SurfaceImage{} : uploaded.image});
@@ -209,6 +210,15 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         request.pixelSize = lineHeight / heightRatios_[static_cast<std::size_t>(face)];
         request.box = {toScreenX(at.x), toScreenY(at.y), 0, 0};
         request.alignment = label.alignment;
+        request.centreInk = label.centreInk;
+        if (label.centreInk && label.inkSquare > 0) {
+            // Rounded edge by edge, as a plain sprite of that square is drawn.
+            const float half = label.inkSquare * std::fabs(place.scale.x) * pixelsPerUnit / 2;
+            const float left = std::round(request.box.x - half);
+            const float top = std::round(request.box.y - half);
+            request.box = {left, top, std::round(request.box.x + half) - left,
+                           std::round(request.box.y + half) - top};
+        }
         // A rough bound first, so labels far out of view cost no layout.
         const float reach = lineHeight * static_cast<float>(label.text.size());
         if (!visible(
