@@ -1,0 +1,40 @@
+#include "platform/services/web_store.hpp"
+
+namespace platform {
+
+WebStore::WebStore(WebPage& page, Files& files, Log& log)
+    : page_(page), files_(files), log_(log), self_(std::make_shared<WebStore*>(this)) {
+    files_.onWritten([this] { copy(); });
+}
+
+WebStore::~WebStore() {
+    files_.onWritten({});
+    *self_ = nullptr;
+}
+
+void WebStore::copy() {
+    if (running_) {
+        due_ = true;
+        return;
+    }
+    running_ = true;
+    due_ = false;
+    page_.copyToStore([self = self_](const std::string& problem) {
+        if (*self != nullptr) {
+            (*self)->copied(problem);
+        }
+    });
+}
+
+void WebStore::copied(const std::string& problem) {
+    running_ = false;
+    if (!problem.empty()) {
+        log_.write("progress not kept in the browser's store: " + problem);
+        files_.markStoreFailed();
+    }
+    if (due_) {
+        copy();
+    }
+}
+
+}  // namespace platform
