@@ -185,6 +185,20 @@ TEST_F(WebStoreTest, ARefusedCopyIsToldAndLosesNothingWritten) {
     EXPECT_EQ(files.readAllBytes(platform::Files::join(folder.path(), "1-2.png")), bytes);
 }
 
+// A store that did not load (no IndexedDB, say) is never written: a copy of what this run has
+// would remove what it holds. The game plays on, telling the player.
+TEST_F(WebStoreTest, AStoreThatDidNotLoadIsNeverWrittenAndSaysSoAtOnce) {
+    platform::WebStore store(page, files, log, "indexedDB is not available");
+    EXPECT_TRUE(files.savesFailing());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines().front().find("indexedDB is not available"), std::string::npos);
+    write("1-1.png");
+    store.copy();
+    EXPECT_TRUE(page.copies.empty());
+    EXPECT_TRUE(store.settled());
+    EXPECT_EQ(files.readAllBytes(platform::Files::join(folder.path(), "1-1.png")), bytes);
+}
+
 TEST_F(WebStoreTest, ACopyThatEndsAfterTheStoreIsGoneIsNotAnswered) {
     {
         platform::WebStore store(page, files, log);

@@ -2,8 +2,18 @@
 
 namespace platform {
 
-WebStore::WebStore(WebPage& page, Files& files, Log& log)
-    : page_(page), files_(files), log_(log), self_(std::make_shared<WebStore*>(this)) {
+WebStore::WebStore(WebPage& page, Files& files, Log& log, const std::string& loadProblem)
+    : page_(page),
+      files_(files),
+      log_(log),
+      loaded_(loadProblem.empty()),
+      self_(std::make_shared<WebStore*>(this)) {
+    if (!loaded_) {
+        log_.write("progress not loaded from the browser's store, and this run's not kept there: " +
+                   loadProblem);
+        files_.markStoreFailed();
+        return;
+    }
     files_.onWritten([this] { copy(); });
 }
 
@@ -13,6 +23,9 @@ WebStore::~WebStore() {
 }
 
 void WebStore::copy() {
+    if (!loaded_) {
+        return;
+    }
     if (running_) {
         due_ = true;
         return;

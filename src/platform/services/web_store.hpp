@@ -19,7 +19,11 @@ namespace platform {
 class WebStore {
 public:
     // Starts following the folder's writes. The page and the files outlive the store.
-    WebStore(WebPage& page, Files& files, Log& log);
+    // loadProblem is why the page could not load the folder from the store before the start
+    // (empty when it could): then the store is never written in this run, since a copy of the
+    // folder as it is would remove from the store the progress that did not load, and the
+    // saves are failing from the start.
+    WebStore(WebPage& page, Files& files, Log& log, const std::string& loadProblem = {});
     WebStore(const WebStore&) = delete;
     WebStore& operator=(const WebStore&) = delete;
     ~WebStore();
@@ -38,6 +42,7 @@ private:
     Log& log_;
     bool running_ = false;
     bool due_ = false;
+    bool loaded_;
     // Cleared when the store goes, so a copy that finishes after it is not answered.
     std::shared_ptr<WebStore*> self_;
 };
