@@ -21,7 +21,7 @@
 #include "store/progress_image.hpp"
 #include "store/store_pages.hpp"
 #include "support/recording_launcher.hpp"
-#include "support/recording_web_page.hpp"
+#include "support/recording_web_bridge.hpp"
 
 namespace {
 
@@ -176,21 +176,21 @@ TEST_F(CatalogueTest, AFailedSaveKeepsTheProgressAndSaysSo) {
 // In a browser the save reaches the data folder and the store refuses its copy: the save file
 // is whole, and the player sees the same notice as for a save that failed.
 TEST_F(CatalogueTest, AStoreThatRefusesItsCopySaysSoAndKeepsTheSave) {
-    platform::RecordingWebPage page;
-    platform::WebStore store(page, services->files(), services->log());
+    platform::RecordingWebBridge bridge;
+    platform::WebStore store(bridge, services->files(), services->log());
     colourATileOfPicture5();
     ui().Back();
     frames(2);
     ASSERT_EQ(engine->activeSceneIndex(), kMenuSceneIndex);
     EXPECT_FALSE(catalogueSnapshot(*engine)["saveNotice"]);
-    ASSERT_FALSE(page.copies.empty());
-    while (!page.copies.empty()) {
-        page.finishCopy("the browser refused to store the data");
+    ASSERT_FALSE(bridge.copies.empty());
+    while (!bridge.copies.empty()) {
+        bridge.finishCopy("the browser refused to store the data");
     }
     frames(1);
     EXPECT_TRUE(catalogueSnapshot(*engine)["saveNotice"]);
     EXPECT_EQ(logged("progress not kept in the browser's store"),
-              static_cast<std::size_t>(page.finished));
+              static_cast<std::size_t>(bridge.finished));
     auto saved = std::make_shared<platform::Texture>(2, 1);
     saved->loadImage(
         services->files().readAllBytes(saveFilePath(services->files(), categoryNumbered(1), 5)));

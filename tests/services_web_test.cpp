@@ -12,10 +12,10 @@
 #include "platform/services/web_launcher.hpp"
 #include "platform/services/web_store.hpp"
 #include "platform/services/web_vibration.hpp"
-#include "support/recording_web_page.hpp"
+#include "support/recording_web_bridge.hpp"
 #include "support/temp_folder.hpp"
 
-using platform::RecordingWebPage;
+using platform::RecordingWebBridge;
 
 namespace {
 
@@ -24,7 +24,7 @@ using Pattern = std::vector<long long>;
 struct VibrationCase {
     const char* name;
     void (*request)(platform::Vibration&);
-    RecordingWebPage::Vibration played;
+    RecordingWebBridge::Vibration played;
 };
 
 const VibrationCase kVibrationCases[] = {
@@ -74,26 +74,26 @@ const VibrationCase kVibrationCases[] = {
 class WebVibrationTest : public ::testing::TestWithParam<VibrationCase> {};
 
 TEST_P(WebVibrationTest, PlaysTheGamesPatternAsTheBrowsersOwn) {
-    RecordingWebPage page;
-    platform::WebVibration vibration(page);
+    RecordingWebBridge bridge;
+    platform::WebVibration vibration(bridge);
     GetParam().request(vibration);
-    ASSERT_EQ(page.vibrations.size(), 1u);
-    EXPECT_EQ(page.vibrations.front(), GetParam().played);
+    ASSERT_EQ(bridge.vibrations.size(), 1u);
+    EXPECT_EQ(bridge.vibrations.front(), GetParam().played);
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, WebVibrationTest, ::testing::ValuesIn(kVibrationCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WebVibration, AsksThePageForAVibratorAndCancelsThere) {
-    RecordingWebPage page;
-    platform::WebVibration vibration(page);
+    RecordingWebBridge bridge;
+    platform::WebVibration vibration(bridge);
     for (const bool present : {true, false}) {
-        page.vibrator = present;
+        bridge.vibrator = present;
         EXPECT_EQ(vibration.hasVibrator(), present);
     }
     vibration.cancel();
-    EXPECT_EQ(page.stops, 1);
-    EXPECT_TRUE(page.vibrations.empty());
+    EXPECT_EQ(bridge.stops, 1);
+    EXPECT_TRUE(bridge.vibrations.empty());
 }
 
 TEST(WebLauncher, OpensAddressesInATabAndOffersFilesWithTheirType) {
@@ -106,34 +106,34 @@ TEST(WebLauncher, OpensAddressesInATabAndOffersFilesWithTheirType) {
     const FileCase files[] = {{"2026-01-02-030405.png", "image/png"},
                               {"3-7-replay.gif", "image/gif"},
                               {"notes.txt", "application/octet-stream"}};
-    RecordingWebPage page;
-    platform::WebLauncher launcher(page);
+    RecordingWebBridge bridge;
+    platform::WebLauncher launcher(bridge);
     launcher.launch({"xdg-open", "https://example.com/a?b=c"});
     for (const FileCase& file : files) {
         const std::filesystem::path path = folder.path() / file.name;
         std::ofstream(path, std::ios::binary).write("\1\2\3", 3);
         launcher.launch({"xdg-open", path.string()});
     }
-    EXPECT_EQ(page.tabs, std::vector<std::string>{"https://example.com/a?b=c"});
-    ASSERT_EQ(page.offered.size(), std::size(files));
+    EXPECT_EQ(bridge.tabs, std::vector<std::string>{"https://example.com/a?b=c"});
+    ASSERT_EQ(bridge.offered.size(), std::size(files));
     for (std::size_t i = 0; i < std::size(files); ++i) {
-        EXPECT_EQ(page.offered[i].name, files[i].name);
-        EXPECT_EQ(page.offered[i].mimeType, files[i].mimeType);
-        EXPECT_EQ(page.offered[i].bytes, bytes);
+        EXPECT_EQ(bridge.offered[i].name, files[i].name);
+        EXPECT_EQ(bridge.offered[i].mimeType, files[i].mimeType);
+        EXPECT_EQ(bridge.offered[i].bytes, bytes);
     }
 }
 
 TEST(WebLauncher, StartsNoProgramAndOffersNoFileThatIsNotThere) {
-    RecordingWebPage page;
-    platform::WebLauncher launcher(page);
+    RecordingWebBridge bridge;
+    platform::WebLauncher launcher(bridge);
     const std::vector<std::vector<std::string>> programs{
         {}, {"xdg-open"}, {"sh", "-c", "true"}, {"xdg-open", "https://a.b", "more"}};
     for (const auto& argv : programs) {
         EXPECT_THROW(launcher.launch(argv), std::system_error);
     }
     EXPECT_THROW(launcher.launch({"xdg-open", "/no/such/file.png"}), platform::FileError);
-    EXPECT_TRUE(page.tabs.empty());
-    EXPECT_TRUE(page.offered.empty());
+    EXPECT_TRUE(bridge.tabs.empty());
+    EXPECT_TRUE(bridge.offered.empty());
 }
 
 class WebStoreTest : public ::testing::Test {
@@ -145,35 +145,35 @@ protected:
     TempFolder folder{"web-store"};
     platform::Log log{false};
     platform::Files files{folder.path(), log};
-    RecordingWebPage page;
+    RecordingWebBridge bridge;
     const std::vector<std::uint8_t> bytes{7, 8, 9};
 };
 
 TEST_F(WebStoreTest, EveryWriteReachesTheStoreAndWritesDuringACopyShareOneMore) {
-    platform::WebStore store(page, files, log);
+    platform::WebStore store(bridge, files, log);
     EXPECT_TRUE(store.settled());
     write("1-1.png");
-    ASSERT_EQ(page.copies.size(), 1u);
+    ASSERT_EQ(bridge.copies.size(), 1u);
     EXPECT_FALSE(store.settled());
     // Three saves while the first copy runs: one copy after it carries them all.
     write("1-2.png");
     write("1-3.png");
     store.copy();
-    EXPECT_EQ(page.copies.size(), 1u);
-    page.finishCopy();
-    ASSERT_EQ(page.copies.size(), 1u);
+    EXPECT_EQ(bridge.copies.size(), 1u);
+    bridge.finishCopy();
+    ASSERT_EQ(bridge.copies.size(), 1u);
     EXPECT_FALSE(store.settled());
-    page.finishCopy();
-    EXPECT_TRUE(page.copies.empty());
+    bridge.finishCopy();
+    EXPECT_TRUE(bridge.copies.empty());
     EXPECT_TRUE(store.settled());
     EXPECT_FALSE(files.savesFailing());
     EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(WebStoreTest, ARefusedCopyIsToldAndLosesNothingWritten) {
-    platform::WebStore store(page, files, log);
+    platform::WebStore store(bridge, files, log);
     write("1-1.png");
-    page.finishCopy("QuotaExceededError");
+    bridge.finishCopy("QuotaExceededError");
     EXPECT_TRUE(files.savesFailing());
     EXPECT_FALSE(files.inMemory());
     ASSERT_EQ(log.lines().size(), 1u);
@@ -181,53 +181,53 @@ TEST_F(WebStoreTest, ARefusedCopyIsToldAndLosesNothingWritten) {
     EXPECT_EQ(files.readAllBytes(platform::Files::join(folder.path(), "1-1.png")), bytes);
     // The next save tries the store again.
     write("1-2.png");
-    EXPECT_EQ(page.copies.size(), 1u);
+    EXPECT_EQ(bridge.copies.size(), 1u);
     EXPECT_EQ(files.readAllBytes(platform::Files::join(folder.path(), "1-2.png")), bytes);
 }
 
 // A store that did not load (no IndexedDB, say) is never written: a copy of what this run has
 // would remove what it holds. The game plays on, telling the player.
 TEST_F(WebStoreTest, AStoreThatDidNotLoadIsNeverWrittenAndSaysSoAtOnce) {
-    platform::WebStore store(page, files, log, "indexedDB is not available");
+    platform::WebStore store(bridge, files, log, "indexedDB is not available");
     EXPECT_TRUE(files.savesFailing());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines().front().find("indexedDB is not available"), std::string::npos);
     write("1-1.png");
     store.copy();
-    EXPECT_TRUE(page.copies.empty());
+    EXPECT_TRUE(bridge.copies.empty());
     EXPECT_TRUE(store.settled());
     EXPECT_EQ(files.readAllBytes(platform::Files::join(folder.path(), "1-1.png")), bytes);
 }
 
 TEST_F(WebStoreTest, ACopyThatEndsAfterTheStoreIsGoneIsNotAnswered) {
     {
-        platform::WebStore store(page, files, log);
+        platform::WebStore store(bridge, files, log);
         write("1-1.png");
     }
-    page.finishCopy("closed");
+    bridge.finishCopy("closed");
     write("1-2.png");
-    EXPECT_TRUE(page.copies.empty());
+    EXPECT_TRUE(bridge.copies.empty());
     EXPECT_FALSE(files.savesFailing());
 }
 
 TEST(WebServices, NeverQuitAndHandKeptFilesAndAddressesToThePage) {
     TempFolder data("web-data");
     TempFolder shares("web-shares");
-    RecordingWebPage page;
-    auto services = platform::Services::forWeb(data.path(), shares.path(), page);
+    RecordingWebBridge bridge;
+    auto services = platform::Services::forWeb(data.path(), shares.path(), bridge);
     services->system().quit();
     EXPECT_FALSE(services->system().quitRequested());
     services->system().openUrl("https://example.com/store");
-    EXPECT_EQ(page.tabs, std::vector<std::string>{"https://example.com/store"});
+    EXPECT_EQ(bridge.tabs, std::vector<std::string>{"https://example.com/store"});
     ASSERT_NE(services->desktopShare(), nullptr);
     const std::vector<std::uint8_t> gif{'G', 'I', 'F'};
     const std::filesystem::path kept = services->desktopShare()->keep("1-5-replay.gif", gif);
     EXPECT_EQ(kept.parent_path(), std::filesystem::absolute(shares.path()));
-    ASSERT_EQ(page.offered.size(), 1u);
-    EXPECT_EQ(page.offered.front().name, "1-5-replay.gif");
-    EXPECT_EQ(page.offered.front().mimeType, "image/gif");
-    EXPECT_EQ(page.offered.front().bytes, gif);
-    page.vibrator = true;
+    ASSERT_EQ(bridge.offered.size(), 1u);
+    EXPECT_EQ(bridge.offered.front().name, "1-5-replay.gif");
+    EXPECT_EQ(bridge.offered.front().mimeType, "image/gif");
+    EXPECT_EQ(bridge.offered.front().bytes, gif);
+    bridge.vibrator = true;
     EXPECT_TRUE(services->vibration().hasVibrator());
 }
 

@@ -11,7 +11,7 @@
 #include "platform/services/stored_settings.hpp"
 #include "platform/services/system.hpp"
 #include "platform/services/vibration.hpp"
-#include "platform/services/web_page.hpp"
+#include "platform/services/web_bridge.hpp"
 
 namespace platform {
 
@@ -35,7 +35,7 @@ public:
     // shareFolder, which the store does not keep, the browser's vibrator, and no quitting.
     static std::unique_ptr<Services> forWeb(const std::filesystem::path& dataFolder,
                                             const std::filesystem::path& shareFolder,
-                                            WebPage& page);
+                                            WebBridge& bridge);
     // The common services (log, files, settings, system) with the launcher, vibrator and
     // Android bridge the caller makes, and no desktop share: for a run whose parts are neither
     // the desktop's nor the headless ones (the tests' recording doubles, tests/support; a

@@ -35,12 +35,12 @@ void WebLauncher::launch(const std::vector<std::string>& argv) {
     }
     const std::string& target = argv[1];
     if (target.starts_with("https://")) {
-        page_.openTab(target);
+        bridge_.openTab(target);
         return;
     }
     const std::filesystem::path file(target);
-    page_.offerFile(file.filename().string(), mimeTypeOf(target),
-                    posix_file::readAll(file, kMaxOfferedBytes));
+    bridge_.offerFile(file.filename().string(), mimeTypeOf(target),
+                      posix_file::readAll(file, kMaxOfferedBytes));
 }
 
 }  // namespace platform

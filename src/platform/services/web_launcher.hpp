@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/services/process_launcher.hpp"
-#include "platform/services/web_page.hpp"
+#include "platform/services/web_bridge.hpp"
 
 namespace platform {
 
@@ -11,11 +11,11 @@ namespace platform {
 // program that cannot be started does.
 class WebLauncher : public ProcessLauncher {
 public:
-    explicit WebLauncher(WebPage& page) : page_(page) {}
+    explicit WebLauncher(WebBridge& bridge) : bridge_(bridge) {}
     void launch(const std::vector<std::string>& argv) override;
 
 private:
-    WebPage& page_;
+    WebBridge& bridge_;
 };
 
 // The type a file is shared with, from its extension: image/png, image/gif, else

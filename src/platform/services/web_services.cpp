@@ -10,15 +10,15 @@ namespace platform {
 
 std::unique_ptr<Services> Services::forWeb(const std::filesystem::path& dataFolder,
                                            const std::filesystem::path& shareFolder,
-                                           WebPage& page) {
+                                           WebBridge& bridge) {
     auto services = onDesktop(
         dataFolder,
-        [&page](Log&) -> std::unique_ptr<ProcessLauncher> {
-            return std::make_unique<WebLauncher>(page);
+        [&bridge](Log&) -> std::unique_ptr<ProcessLauncher> {
+            return std::make_unique<WebLauncher>(bridge);
         },
         false, shareFolder, DesktopShare::Kept::Opened);
     services->system_->refuseQuit();
-    services->vibration_ = std::make_unique<WebVibration>(page);
+    services->vibration_ = std::make_unique<WebVibration>(bridge);
     return services;
 }
 

@@ -2,8 +2,8 @@
 
 namespace platform {
 
-WebStore::WebStore(WebPage& page, Files& files, Log& log, const std::string& loadProblem)
-    : page_(page),
+WebStore::WebStore(WebBridge& bridge, Files& files, Log& log, const std::string& loadProblem)
+    : bridge_(bridge),
       files_(files),
       log_(log),
       loaded_(loadProblem.empty()),
@@ -32,7 +32,7 @@ void WebStore::copy() {
     }
     running_ = true;
     due_ = false;
-    page_.copyToStore([self = self_](const std::string& problem) {
+    bridge_.copyToStore([self = self_](const std::string& problem) {
         if (*self != nullptr) {
             (*self)->copied(problem);
         }

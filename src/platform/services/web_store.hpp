@@ -5,7 +5,7 @@
 
 #include "platform/services/files.hpp"
 #include "platform/services/log.hpp"
-#include "platform/services/web_page.hpp"
+#include "platform/services/web_bridge.hpp"
 
 namespace platform {
 
@@ -23,7 +23,7 @@ public:
     // (empty when it could): then the store is never written in this run, since a copy of the
     // folder as it is would remove from the store the progress that did not load, and the
     // saves are failing from the start.
-    WebStore(WebPage& page, Files& files, Log& log, const std::string& loadProblem = {});
+    WebStore(WebBridge& bridge, Files& files, Log& log, const std::string& loadProblem = {});
     WebStore(const WebStore&) = delete;
     WebStore& operator=(const WebStore&) = delete;
     ~WebStore();
@@ -37,7 +37,7 @@ public:
 private:
     void copied(const std::string& problem);
 
-    WebPage& page_;
+    WebBridge& bridge_;
     Files& files_;
     Log& log_;
     bool running_ = false;

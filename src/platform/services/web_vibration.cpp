@@ -27,20 +27,20 @@ std::vector<long long> onOffPattern(const std::vector<long long>& offOn) {
 }
 
 void WebVibration::vibrate(long long milliseconds) {
-    page_.vibrate({std::max(milliseconds, 0LL)});
+    bridge_.vibrate({std::max(milliseconds, 0LL)});
 }
 
 void WebVibration::vibrate(std::vector<long long> pattern, int repeat) {
     if (repeat < 0 || static_cast<std::size_t>(repeat) >= pattern.size()) {
-        page_.vibrate(onOffPattern(pattern));
+        bridge_.vibrate(onOffPattern(pattern));
         return;
     }
-    page_.vibrateRepeating(onOffPattern(pattern),
-                           onOffFrom(pattern, static_cast<std::size_t>(repeat)));
+    bridge_.vibrateRepeating(onOffPattern(pattern),
+                             onOffFrom(pattern, static_cast<std::size_t>(repeat)));
 }
 
 void WebVibration::vibrate(std::vector<long long> pattern, int repeat, int loops) {
-    page_.vibrate(onOffPattern(patternWithLoops(pattern, repeat, loops)));
+    bridge_.vibrate(onOffPattern(patternWithLoops(pattern, repeat, loops)));
 }
 
 }  // namespace platform

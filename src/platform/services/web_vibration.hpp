@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/services/vibration.hpp"
-#include "platform/services/web_page.hpp"
+#include "platform/services/web_bridge.hpp"
 
 namespace platform {
 
@@ -16,16 +16,16 @@ std::vector<long long> onOffPattern(const std::vector<long long>& offOn);
 // plays until cancel, the page repeating it.
 class WebVibration : public Vibration {
 public:
-    explicit WebVibration(WebPage& page) : page_(page) {}
+    explicit WebVibration(WebBridge& bridge) : bridge_(bridge) {}
 
-    bool hasVibrator() const override { return page_.canVibrate(); }
+    bool hasVibrator() const override { return bridge_.canVibrate(); }
     void vibrate(long long milliseconds) override;
     void vibrate(std::vector<long long> pattern, int repeat) override;
     void vibrate(std::vector<long long> pattern, int repeat, int loops) override;
-    void cancel() override { page_.stopVibration(); }
+    void cancel() override { bridge_.stopVibration(); }
 
 private:
-    WebPage& page_;
+    WebBridge& bridge_;
 };
 
 }  // namespace platform

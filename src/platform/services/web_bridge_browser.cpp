@@ -1,4 +1,4 @@
-#include "platform/services/web_page_browser.hpp"
+#include "platform/services/web_bridge_browser.hpp"
 
 #include <emscripten/emscripten.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 
 extern "C" {
-// web_page.js
+// web_bridge.js
 void tilepaint_open_tab(const char* url);
 int tilepaint_can_vibrate();
 void tilepaint_vibrate(const double* first, int firstCount, const double* again, int againCount);
@@ -62,63 +62,63 @@ EMSCRIPTEN_KEEPALIVE void tilepaint_page_visibility(int hidden) {
 
 namespace platform {
 
-BrowserPage::BrowserPage() {
+BrowserBridge::BrowserBridge() {
     if (callbacks != nullptr) {
         throw std::logic_error("a browser page runs one game");
     }
     callbacks = new PageCallbacks;
 }
 
-BrowserPage::~BrowserPage() {
+BrowserBridge::~BrowserBridge() {
     delete callbacks;
     callbacks = nullptr;
 }
 
-void BrowserPage::openTab(const std::string& url) {
+void BrowserBridge::openTab(const std::string& url) {
     tilepaint_open_tab(url.c_str());
 }
 
-bool BrowserPage::canVibrate() const {
+bool BrowserBridge::canVibrate() const {
     return tilepaint_can_vibrate() != 0;
 }
 
-void BrowserPage::vibrate(const std::vector<long long>& onOff) {
+void BrowserBridge::vibrate(const std::vector<long long>& onOff) {
     const std::vector<double> first = milliseconds(onOff);
     tilepaint_vibrate(first.data(), static_cast<int>(first.size()), nullptr, 0);
 }
 
-void BrowserPage::vibrateRepeating(const std::vector<long long>& first,
-                                   const std::vector<long long>& again) {
+void BrowserBridge::vibrateRepeating(const std::vector<long long>& first,
+                                     const std::vector<long long>& again) {
     const std::vector<double> once = milliseconds(first);
     const std::vector<double> loop = milliseconds(again);
     tilepaint_vibrate(once.data(), static_cast<int>(once.size()), loop.data(),
                       static_cast<int>(loop.size()));
 }
 
-void BrowserPage::stopVibration() {
+void BrowserBridge::stopVibration() {
     tilepaint_stop_vibration();
 }
 
-void BrowserPage::offerFile(const std::string& name, const std::string& mimeType,
-                            std::span<const std::uint8_t> bytes) {
+void BrowserBridge::offerFile(const std::string& name, const std::string& mimeType,
+                              std::span<const std::uint8_t> bytes) {
     tilepaint_offer_file(name.c_str(), mimeType.c_str(), bytes.data(),
                          static_cast<int>(bytes.size()));
 }
 
-void BrowserPage::copyToStore(std::function<void(const std::string& problem)> done) {
+void BrowserBridge::copyToStore(std::function<void(const std::string& problem)> done) {
     const int copy = callbacks->nextCopy++;
     callbacks->copies.emplace(copy, std::move(done));
     tilepaint_copy_to_store(copy);
 }
 
-std::string BrowserPage::storeLoadProblem() const {
+std::string BrowserBridge::storeLoadProblem() const {
     char* problem = tilepaint_store_load_problem();
     std::string text = problem != nullptr ? problem : "";
     std::free(problem);
     return text;
 }
 
-void BrowserPage::onVisibility(std::function<void(bool hidden)> handler) {
+void BrowserBridge::onVisibility(std::function<void(bool hidden)> handler) {
     callbacks->visibility = std::move(handler);
 }
 

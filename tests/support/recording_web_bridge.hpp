@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/web_page.hpp"
+#include "platform/services/web_bridge.hpp"
 
 namespace platform {
 
 // A page that does nothing and keeps every call. Store copies wait in `copies` until the test
 // finishes them (finishCopy), as the browser's IndexedDB answers later.
-class RecordingWebPage : public WebPage {
+class RecordingWebBridge : public WebBridge {
 public:
     struct OfferedFile {
         std::string name;

@@ -3,18 +3,18 @@
 #include <functional>
 #include <string>
 
-#include "platform/services/web_page.hpp"
+#include "platform/services/web_bridge.hpp"
 
 namespace platform {
 
-// The page the game runs in, reached through web_page.js (linked with --js-library); the store
-// was loaded by web_page_pre.js before the program started. Only a browser build has it.
-class BrowserPage : public WebPage {
+// The page the game runs in, reached through web_bridge.js (linked with --js-library); the store
+// was loaded by web_bridge_pre.js before the program started. Only a browser build has it.
+class BrowserBridge : public WebBridge {
 public:
-    BrowserPage();
-    ~BrowserPage() override;
-    BrowserPage(const BrowserPage&) = delete;
-    BrowserPage& operator=(const BrowserPage&) = delete;
+    BrowserBridge();
+    ~BrowserBridge() override;
+    BrowserBridge(const BrowserBridge&) = delete;
+    BrowserBridge& operator=(const BrowserBridge&) = delete;
 
     void openTab(const std::string& url) override;
     bool canVibrate() const override;

@@ -9,11 +9,11 @@
 namespace platform {
 
 // What the browser's page does for the game's services: the JavaScript side of a browser build
-// (web_page.js), or a recording page in tests. Every call returns at once; what the browser
+// (web_bridge.js), or a recording page in tests. Every call returns at once; what the browser
 // finishes later (a store copy) answers through its callback on the game's thread.
-class WebPage {
+class WebBridge {
 public:
-    virtual ~WebPage() = default;
+    virtual ~WebBridge() = default;
 
     // Opens the address in a new tab that cannot reach back into the game's page.
     virtual void openTab(const std::string& url) = 0;
