@@ -1,10 +1,10 @@
-// Runs before the game starts (linked with --pre-js): the home folder, which holds the data
-// and preferences folders, lives in the browser's IndexedDB and is loaded from it before main()
-// reads anything there; the page's hiding and showing reach the game as its pause.
+// Runs before the game starts (linked with --pre-js): the data folder lives in the browser's
+// IndexedDB and is loaded from it before main() reads anything there; the page's hiding and
+// showing reach the game as its pause.
 
 Module.tilepaintStore = {
-    // Emscripten's home folder, made before preRun.
-    folder: '/home/web_user',
+    // The game's data folder in the page's file system; its preferences are kept there too.
+    folder: '/data',
     // Why loading failed (no IndexedDB, private mode), or empty. Then this run never writes the
     // store, which would remove the progress it could not load.
     loadProblem: '',
@@ -26,6 +26,7 @@ Module.tilepaintStore = {
 
 Module.preRun = (Module.preRun || []).concat(function() {
     var store = Module.tilepaintStore;
+    FS.mkdir(store.folder);
     try {
         if (typeof indexedDB === 'undefined' || indexedDB === null) {
             throw new Error('this browser keeps no IndexedDB here');
@@ -57,3 +58,8 @@ window.addEventListener('pageshow', function(event) {
     }
 });
 })();
+
+// The automation snapshot (docs/automation.md) as an object, for the page's own test.
+Module.tilepaintSnapshot = function() {
+    return JSON.parse(UTF8ToString(Module['_tilepaint_snapshot']()));
+};
