@@ -26,7 +26,9 @@ const kAssets = path.join(kRoot, 'assets');
 // A 1080 x 1920 phone: 360 x 640 CSS pixels at three device pixels each.
 const kViewport = {width: 360, height: 640};
 const kPixelRatio = 3;
-const kScreen = {width: 1080, height: 1920};
+const kPhone = {width: kViewport.width * kPixelRatio, height: kViewport.height * kPixelRatio};
+// The game's screen in the page, in the game's pixels, as its snapshot says (set by openGame).
+const kScreen = {...kPhone};
 const kTimeout = 30000;
 
 function findChromium() {
@@ -83,12 +85,15 @@ async function openGame(page, url) {
   await waitFor(page, 'a drawn frame',
                 () => typeof Module === 'object' && Module._tilepaint_frames_run &&
                     Module._tilepaint_frames_run() >= 1);
-  return page.evaluate(() => performance.now());
+  const drawnAt = await page.evaluate(() => performance.now());
+  [kScreen.width, kScreen.height] = (await snapshot(page)).screen;
+  return drawnAt;
 }
 
 // A point in the game's screen pixels (origin lower left) as the page's CSS pixels.
 function cssPoint([x, y]) {
-  return {x: x / kPixelRatio, y: (kScreen.height - y) / kPixelRatio};
+  return {x: x * kViewport.width / kScreen.width,
+          y: (kScreen.height - y) * kViewport.height / kScreen.height};
 }
 function centreOf(rect) {
   return [rect[0] + rect[2] / 2, rect[1] + rect[3] / 2];
@@ -117,7 +122,8 @@ async function tapButton(page, cdp, name) {
   assert.ok(button, `no button ${name} on the screen`);
   await tap(page, cdp, centreOf(button.rect));
 }
-// Two fingers about the screen's middle, from one distance apart to another.
+// Two fingers about the screen's middle, from one distance apart to another (the size changes by
+// half the change, in the game's pixels).
 async function pinch(page, cdp, from, to) {
   const middle = [kScreen.width / 2, kScreen.height / 2];
   const fingers = (d) => [[middle[0] - d / 2, middle[1]], [middle[0] + d / 2, middle[1]]];
@@ -142,7 +148,8 @@ function meanColour(image, rect) {
   let count = 0;
   for (let y = rect[1] + rect[3] / 4; y < rect[1] + rect[3] * 3 / 4; y += 2) {
     for (let x = rect[0] + rect[2] / 4; x < rect[0] + rect[2] * 3 / 4; x += 2) {
-      const pixel = image.pixel(Math.round(x), Math.round(image.height - 1 - y));
+      const pixel = image.pixel(Math.round(x * image.width / kScreen.width),
+                                Math.round((kScreen.height - 1 - y) * image.height / kScreen.height));
       pixel.forEach((value, channel) => { sum[channel] += value; });
       ++count;
     }
@@ -153,9 +160,12 @@ function meanColour(image, rect) {
 // The native program's colouring frame of the same picture, whole, at the same size: the time of
 // 120 frames and a dump less that of a dump alone.
 async function nativeColouringFrame() {
-  const game = new NativeGame(kNative, kAssets, ['--open', '1/0']);
+  const game = new NativeGame(kNative, kAssets, kScreen, ['--open', '1/0']);
   try {
-    await game.send(['frames 30', 'click Canvas/Instruction/Card/Ok', 'frames 5']);
+    for (let state = await game.send([]); !state.colouring?.panels.instruction;) {
+      state = await game.send(['frames 10']);
+    }
+    await game.send(['click Canvas/Instruction/Card/Ok', 'frames 5']);
     const whole = await game.send([
       'touch down 1 20 480', 'touch down 2 520 480', 'frames 1', 'touch move 1 260 480',
       'touch move 2 280 480', 'frames 1', 'touch up 1', 'touch up 2', 'frames 10',
@@ -183,11 +193,13 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
   assert.ok(fs.existsSync(path.join(kWebDir, 'tilepaint.wasm')), `no web build in ${kWebDir}`);
   const server = await serve(kWebDir);
   t.after(() => server.close());
-  const native = new NativeGame(kNative, kAssets, []);
-  t.after(() => native.close());
   const {page, cdp} = await openBrowser(t);
 
   const coldMs = await openGame(page, server.url);
+  t.diagnostic(`the game's screen: ${kScreen.width} x ${kScreen.height} on a page of ` +
+               `${kPhone.width} x ${kPhone.height} device pixels`);
+  const native = new NativeGame(kNative, kAssets, kScreen, []);
+  t.after(() => native.close());
   await waitFor(page, 'the menu', () => Module.tilepaintSnapshot().scene === 0);
   await nextFrames(page, 30);
   // The category buttons are drawn as the native program draws them.
@@ -195,8 +207,7 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
   const nativeMenu = await native.send(['frames 30', `screenshot ${native.screenshot('menu.png')}`]);
   const web = readPng(await page.screenshot());
   const desktop = readPng(fs.readFileSync(native.screenshot('menu.png')));
-  assert.equal(web.width, kScreen.width);
-  assert.equal(web.height, kScreen.height);
+  assert.deepEqual([web.width, web.height], [kPhone.width, kPhone.height]);
   assert.deepEqual(menu.catalogue.categoryButtons.map((b) => b.rect),
                    nativeMenu.catalogue.categoryButtons.map((b) => b.rect));
   const colours = menu.catalogue.categoryButtons.map((button) => {
@@ -208,6 +219,10 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
   });
   // The chosen category's button is drawn apart from the others.
   assert.ok(colours.slice(1).every((c) => c.some((v, i) => Math.abs(v - colours[0][i]) > 10)));
+
+  // The whole first visit: the page, the game, its bundle and the service worker's copy.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const firstVisitBytes = server.bytesSent();
 
   // The first picture, its card dismissed, a colour chosen and three of its tiles touched.
   const picture = menu.catalogue.contents[0].buttons[0];
@@ -236,9 +251,9 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
 
   // Two fingers apart into the tiles' view, then together past the switch to the whole picture,
   // which saves it.
-  await pinch(page, cdp, 300, 900);
+  await pinch(page, cdp, kScreen.width * 0.25, kScreen.width * 0.8);
   await waitFor(page, 'the tiles view', () => Module.tilepaintSnapshot().colouring.showNumber);
-  await pinch(page, cdp, 900, 30);
+  await pinch(page, cdp, kScreen.width * 0.8, kScreen.width * 0.03);
   await waitFor(page, 'the whole picture', () => {
     const s = Module.tilepaintSnapshot();
     return !s.colouring.showNumber && s.camera.size >= 199;
@@ -264,7 +279,6 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
   assert.deepEqual(chosen.map((tile) => isColoured(state, tile)), [true, true, true]);
 
   // Warm: the service worker holds the game.
-  await page.evaluate(() => navigator.serviceWorker.ready);
   await waitFor(page, 'the service worker in charge', () => !!navigator.serviceWorker.controller);
   server.resetBytes();
   const warmMs = await openGame(page, server.url);
@@ -273,11 +287,14 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
   const gzipped = gzippedBytes(['tilepaint.wasm', 'tilepaint.js']);
   t.diagnostic(`first drawn frame: cold ${coldMs.toFixed(0)} ms (goal 1500), ` +
                `warm ${warmMs.toFixed(0)} ms (goal 500), ${warmBytes} bytes fetched warm`);
-  t.diagnostic(`.wasm + .js gzipped: ${gzipped} bytes (goal 3 MB)`);
-  t.diagnostic(`colouring frame of the whole picture at 1080 x 1920: Chromium ` +
+  t.diagnostic(`.wasm + .js gzipped: ${gzipped} bytes (at most 3 MB); the first visit ` +
+               `${firstVisitBytes} bytes (at most 8 MB)`);
+  t.diagnostic(`colouring frame of the whole picture at ${kScreen.width} x ${kScreen.height}: ` +
+               `Chromium ` +
                `${webFrameMs.toFixed(2)} ms, native ${nativeFrameMs.toFixed(2)} ms ` +
                `(${(webFrameMs / nativeFrameMs).toFixed(2)} x, goal 2 x)`);
   assert.ok(gzipped <= 3 * 1024 * 1024, `${gzipped} bytes of .wasm and .js gzipped`);
+  assert.ok(firstVisitBytes <= 8 * 1024 * 1024, `the first visit took ${firstVisitBytes} bytes`);
   assert.ok(webFrameMs <= 2 * nativeFrameMs,
             `a frame takes ${webFrameMs} ms in Chromium, ${nativeFrameMs} ms natively`);
 });

@@ -10,12 +10,12 @@ const path = require('node:path');
 // Runs `tilepaint --headless` with the script fed line by line on standard input: send(lines)
 // writes a part of the script and waits until the dump it ends with is written.
 class NativeGame {
-  constructor(executable, assets, args) {
+  constructor(executable, assets, screen, args) {
     this.folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tilepaint-native-'));
     this.dumps = 0;
     this.exited = new Promise((resolve) => {
       this.process = spawn(executable,
-                           ['--headless', '--screen', '1080x1920', '--assets', assets,
+                           ['--headless', '--screen', `${screen.width}x${screen.height}`, '--assets', assets,
                             '--data-dir', path.join(this.folder, 'data'), ...args, '--script', '-'],
                            {stdio: ['pipe', 'ignore', 'pipe']});
       let errors = '';
