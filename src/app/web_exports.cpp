@@ -54,6 +54,9 @@ void connectToPage(platform::Engine& engine, platform::FrameLoop& loop, platform
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* tilepaint_snapshot() {
+    if (connected == nullptr) {
+        return "null";
+    }
     nlohmann::json snapshot = platform::engineSnapshot(connected->engine);
     addGameState(snapshot);
     // The page's test maps the snapshot's screen points onto the page with it.
@@ -67,17 +70,21 @@ EMSCRIPTEN_KEEPALIVE double tilepaint_frames_run() {
 }
 
 EMSCRIPTEN_KEEPALIVE int tilepaint_store_settled() {
-    return connected->store.settled() ? 1 : 0;
+    return connected != nullptr && connected->store.settled() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE double tilepaint_frame_milliseconds(int frames) {
+EMSCRIPTEN_KEEPALIVE double tilepaint_frame_milliseconds(int frames, int shown) {
     constexpr double kFrameSeconds = 1.0 / 60;
+    if (connected == nullptr || frames <= 0) {
+        return 0;
+    }
     const double start = emscripten_get_now();
     for (int i = 0; i < frames; ++i) {
-        if (connected->engine.runFrame({}, kFrameSeconds, platform::FrameDraw::Always)) {
+        if (connected->engine.runFrame({}, kFrameSeconds, platform::FrameDraw::Always) &&
+            shown != 0) {
             connected->page.present();
         }
     }
-    return frames > 0 ? (emscripten_get_now() - start) / frames : 0;
+    return (emscripten_get_now() - start) / frames;
 }
 }

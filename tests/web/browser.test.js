@@ -78,13 +78,19 @@ async function waitFor(page, what, check, argument) {
 }
 
 const snapshot = (page) => page.evaluate(() => Module.tilepaintSnapshot());
+// True once the game has run a frame; the page's functions are there before the game is.
+const framesRun = () => {
+  try {
+    return Module._tilepaint_frames_run() >= 1;
+  } catch {
+    return false;
+  }
+};
 
 // Opens the page and resolves to the milliseconds from navigation to the first drawn frame.
 async function openGame(page, url) {
   await page.goto(url);
-  await waitFor(page, 'a drawn frame',
-                () => typeof Module === 'object' && Module._tilepaint_frames_run &&
-                    Module._tilepaint_frames_run() >= 1);
+  await waitFor(page, 'a drawn frame', framesRun);
   const drawnAt = await page.evaluate(() => performance.now());
   [kScreen.width, kScreen.height] = (await snapshot(page)).screen;
   return drawnAt;
@@ -190,6 +196,8 @@ function gzippedBytes(names) {
 }
 
 test('a player colours tiles in Chromium and finds them coloured after a reload', async (t) => {
+  const began = performance.now();
+  const phase = (name) => t.diagnostic(`${((performance.now() - began) / 1000).toFixed(1)} s: ${name}`);
   assert.ok(fs.existsSync(path.join(kWebDir, 'tilepaint.wasm')), `no web build in ${kWebDir}`);
   const server = await serve(kWebDir);
   t.after(() => server.close());
@@ -220,10 +228,12 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
   // The chosen category's button is drawn apart from the others.
   assert.ok(colours.slice(1).every((c) => c.some((v, i) => Math.abs(v - colours[0][i]) > 10)));
 
+  phase('menu checked');
   // The whole first visit: the page, the game, its bundle and the service worker's copy.
   await page.evaluate(() => navigator.serviceWorker.ready);
   const firstVisitBytes = server.bytesSent();
 
+  phase('first visit counted');
   // The first picture, its card dismissed, a colour chosen and three of its tiles touched.
   const picture = menu.catalogue.contents[0].buttons[0];
   await tap(page, cdp, centreOf(picture.rect));
@@ -239,7 +249,7 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
     return x > 100 && x < kScreen.width - 100 && y > 500 && y < kScreen.height - 400;
   });
   const colour = onScreen[0].colorNumber;
-  const chosen = onScreen.filter((tile) => tile.colorNumber === colour).slice(0, 3);
+  const [later, ...chosen] = onScreen.filter((tile) => tile.colorNumber === colour).slice(0, 4);
   await tapButton(page, cdp, `Canvas/ColourBar/Buttons/Colour ${colour}`);
   for (const tile of chosen) {
     await tap(page, cdp, tilePoint(state, tile));
@@ -249,6 +259,7 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
   state = await snapshot(page);
   assert.deepEqual(chosen.map((tile) => isColoured(state, tile)), [true, true, true]);
 
+  phase('tiles coloured');
   // Two fingers apart into the tiles' view, then together past the switch to the whole picture,
   // which saves it.
   await pinch(page, cdp, kScreen.width * 0.25, kScreen.width * 0.8);
@@ -260,24 +271,47 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
   });
   await waitFor(page, 'the save kept in the store', () => Module._tilepaint_store_settled() === 1);
 
+  phase('picture saved');
   // A colouring frame of the whole picture, against the native program's of the same picture.
-  const webFrameMs = await page.evaluate(() => Module._tilepaint_frame_milliseconds(60));
+  // Drawn as the native program draws its headless frame, and drawn and put on the canvas.
+  const webFrameMs = await page.evaluate(() => Module._tilepaint_frame_milliseconds(60, 0));
+  const shownFrameMs = await page.evaluate(() => Module._tilepaint_frame_milliseconds(60, 1));
   const nativeFrameMs = await nativeColouringFrame();
 
+  phase('frames measured');
   // After a reload the same tiles are coloured.
-  await page.reload();
-  await waitFor(page, 'the menu again', () => {
-    const s = Module._tilepaint_frames_run && Module._tilepaint_frames_run() > 0 &&
-        Module.tilepaintSnapshot();
-    return s && s.scene === 0;
-  });
-  await nextFrames(page, 30);
-  await tap(page, cdp, centreOf((await snapshot(page)).catalogue.contents[0].buttons[0].rect));
-  await waitFor(page, 'the picture again', () => Module.tilepaintSnapshot().scene === 1);
-  await nextFrames(page, 10);
-  state = await snapshot(page);
+  const reopen = async () => {
+    await openGame(page, server.url);
+    await waitFor(page, 'the menu again', () => Module.tilepaintSnapshot().scene === 0);
+    await nextFrames(page, 30);
+    await tap(page, cdp, centreOf((await snapshot(page)).catalogue.contents[0].buttons[0].rect));
+    await waitFor(page, 'the picture again', () => Module.tilepaintSnapshot().scene === 1);
+    await nextFrames(page, 10);
+    return snapshot(page);
+  };
+  state = await reopen();
   assert.deepEqual(chosen.map((tile) => isColoured(state, tile)), [true, true, true]);
 
+  phase('reloaded');
+  // One more tile, then the page is hidden (another tab, the home screen): the game pauses at
+  // once, saves and stores, so the tile is there after the next reload.
+  if (state.colouring.panels.instruction) {
+    await tapButton(page, cdp, 'Canvas/Instruction/Card/Ok');
+  }
+  await tapButton(page, cdp, `Canvas/ColourBar/Buttons/Colour ${colour}`);
+  await tap(page, cdp, tilePoint(await snapshot(page), later));
+  assert.ok(isColoured(await snapshot(page), later), 'the later tile did not take its colour');
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+    delete document.visibilityState;
+  });
+  await waitFor(page, 'the pause kept in the store', () => Module._tilepaint_store_settled() === 1);
+  state = await reopen();
+  assert.deepEqual([...chosen, later].map((tile) => isColoured(state, tile)),
+                   [true, true, true, true]);
+
+  phase('hidden and reloaded');
   // Warm: the service worker holds the game.
   await waitFor(page, 'the service worker in charge', () => !!navigator.serviceWorker.controller);
   server.resetBytes();
@@ -292,7 +326,8 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
   t.diagnostic(`colouring frame of the whole picture at ${kScreen.width} x ${kScreen.height}: ` +
                `Chromium ` +
                `${webFrameMs.toFixed(2)} ms, native ${nativeFrameMs.toFixed(2)} ms ` +
-               `(${(webFrameMs / nativeFrameMs).toFixed(2)} x, goal 2 x)`);
+               `(${(webFrameMs / nativeFrameMs).toFixed(2)} x, at most 2 x); put on the canvas too ` +
+               `${shownFrameMs.toFixed(2)} ms (${(shownFrameMs / nativeFrameMs).toFixed(2)} x)`);
   assert.ok(gzipped <= 3 * 1024 * 1024, `${gzipped} bytes of .wasm and .js gzipped`);
   assert.ok(firstVisitBytes <= 8 * 1024 * 1024, `the first visit took ${firstVisitBytes} bytes`);
   assert.ok(webFrameMs <= 2 * nativeFrameMs,

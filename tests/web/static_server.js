@@ -46,7 +46,11 @@ function serve(folder, {missing = () => false} = {}) {
         url: `http://127.0.0.1:${server.address().port}/`,
         bytesSent: () => bytes,
         resetBytes: () => { bytes = 0; },
-        close: () => new Promise((done) => server.close(done)),
+        // The browser's kept-alive connections end with the server, not at their timeout.
+        close: () => new Promise((done) => {
+          server.close(done);
+          server.closeAllConnections();
+        }),
       });
     });
   });

@@ -45,7 +45,7 @@ Module.preRun = (Module.preRun || []).concat(function() {
 
 (function() {
 var tell = function(hidden) {
-    if (Module.calledRun && Module['_tilepaint_page_visibility']) {
+    if (runtimeInitialized && Module['_tilepaint_page_visibility']) {
         Module['_tilepaint_page_visibility'](hidden ? 1 : 0);
     }
 };
