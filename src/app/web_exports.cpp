@@ -65,10 +65,6 @@ EMSCRIPTEN_KEEPALIVE const char* tilepaint_snapshot() {
     return connected->snapshot.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE double tilepaint_frames_run() {
-    return connected == nullptr ? 0 : static_cast<double>(connected->engine.frameCount());
-}
-
 EMSCRIPTEN_KEEPALIVE int tilepaint_store_settled() {
     return connected != nullptr && connected->store.settled() ? 1 : 0;
 }

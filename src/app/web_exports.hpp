@@ -17,7 +17,6 @@ class WebStore;
 // game has started:
 //   tilepaint_snapshot()             the automation snapshot (docs/automation.md) as JSON text,
 //                                    with `screen`: the game's [width, height] in pixels
-//   tilepaint_frames_run()           frames run so far
 //   tilepaint_store_settled()        1 when no copy to the store runs or is due
 //   tilepaint_frame_milliseconds(n, shown)  draws n frames of the scene as it is, each put on
 //                                    the canvas when shown is 1; the mean length

@@ -78,20 +78,14 @@ async function waitFor(page, what, check, argument) {
 }
 
 const snapshot = (page) => page.evaluate(() => Module.tilepaintSnapshot());
-// True once the game has run a frame; the page's functions are there before the game is.
-const framesRun = () => {
-  try {
-    return Module._tilepaint_frames_run() >= 1;
-  } catch {
-    return false;
-  }
-};
+// True once the page has shown a frame of the game.
+const framesRun = () => typeof Module === 'object' && Module.presentedFrames >= 1;
 
-// Opens the page and resolves to the milliseconds from navigation to the first drawn frame.
+// Opens the page and resolves to the milliseconds from navigation to the first frame shown.
 async function openGame(page, url) {
   await page.goto(url);
   await waitFor(page, 'a drawn frame', framesRun);
-  const drawnAt = await page.evaluate(() => performance.now());
+  const drawnAt = await page.evaluate(() => Module.firstFrameTime);
   [kScreen.width, kScreen.height] = (await snapshot(page)).screen;
   return drawnAt;
 }
@@ -326,12 +320,13 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
   t.diagnostic(`colouring frame of the whole picture at ${kScreen.width} x ${kScreen.height}: ` +
                `Chromium ` +
                `${webFrameMs.toFixed(2)} ms, native ${nativeFrameMs.toFixed(2)} ms ` +
-               `(${(webFrameMs / nativeFrameMs).toFixed(2)} x, at most 2 x); put on the canvas too ` +
-               `${shownFrameMs.toFixed(2)} ms (${(shownFrameMs / nativeFrameMs).toFixed(2)} x)`);
+               `(${(webFrameMs / nativeFrameMs).toFixed(2)} x); put on the canvas too ` +
+               `${shownFrameMs.toFixed(2)} ms (${(shownFrameMs / nativeFrameMs).toFixed(2)} x, at most 2 x)`);
   assert.ok(gzipped <= 3 * 1024 * 1024, `${gzipped} bytes of .wasm and .js gzipped`);
   assert.ok(firstVisitBytes <= 8 * 1024 * 1024, `the first visit took ${firstVisitBytes} bytes`);
-  assert.ok(webFrameMs <= 2 * nativeFrameMs,
-            `a frame takes ${webFrameMs} ms in Chromium, ${nativeFrameMs} ms natively`);
+  // The frame the player sees is the one put on the canvas.
+  assert.ok(shownFrameMs <= 2 * nativeFrameMs,
+            `a frame takes ${shownFrameMs} ms in Chromium, ${nativeFrameMs} ms natively`);
 });
 
 const faultShown = () => {

@@ -80,18 +80,6 @@ bool nextStringIs(DBusMessageIter& arguments, const char* text) {
 
 }  // namespace
 
-const char* desktopLookName(DesktopLook look) {
-    switch (look) {
-        case DesktopLook::dark:
-            return "dark";
-        case DesktopLook::light:
-            return "light";
-        case DesktopLook::unknown:
-            break;
-    }
-    return "unknown";
-}
-
 // The private connection to the session bus and the question waiting for the portal's answer.
 struct DesktopAppearance::Bus {
     DesktopAppearance& owner;
@@ -253,13 +241,6 @@ DesktopAppearance::~DesktopAppearance() = default;
 void DesktopAppearance::poll() {
     if (bus_ && !bus_->poll()) {
         bus_.reset();
-    }
-}
-
-void DesktopAppearance::setLook(DesktopLook look) {
-    if (look != look_) {
-        look_ = look;
-        ++changes_;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/backend/backend.hpp"
 #include "platform/backend/sdl/sdl_input.hpp"
+#include "platform/backend/sdl/window_frame.hpp"
 #include "platform/backend/sdl/window_icon.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/frame_renderer.hpp"
@@ -68,21 +69,6 @@ SDL_Rect fittedSize(const DesktopOptions& options) {
                                    static_cast<double>(usable.h) / options.height});
     return {0, 0, std::max(1, static_cast<int>(options.width * scale)),
             std::max(1, static_cast<int>(options.height * scale))};
-}
-
-void followWindowSize(SDL_Window* window, SDL_Renderer* renderer, Engine& engine,
-                      SdlInputTranslator& input) {
-    int windowWidth = 0;
-    int windowHeight = 0;
-    int pixelWidth = 0;
-    int pixelHeight = 0;
-    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    if (renderer == nullptr ||
-        SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight) != 0) {
-        SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
-    }
-    input.setScreen(windowWidth, windowHeight, pixelWidth, pixelHeight);
-    engine.setScreenSize(pixelWidth, pixelHeight);
 }
 
 // F12, over any scene: the developer's panel.
@@ -144,16 +130,10 @@ public:
         const double elapsed =
             static_cast<double>(frameStart_ - last_) / ticksPerSecond_ - frame.idleSeconds;
         last_ = frameStart_;
-        frame.seconds =
-            engine_.frameCount() == 0
-                ? kFrameSeconds
-                : std::clamp(elapsed, 1e-4, static_cast<double>(options_.longestFrameSeconds));
-        // A paused game (minimised, hidden, without the focus) draws nothing, but a window
-        // still on the screen paints over what another window left on it.
-        frame.draw = exposed || engine_.frameCount() == 0 ? FrameDraw::Always
-                     : input_.paused()                    ? FrameDraw::Never
-                     : sawEvents                          ? FrameDraw::Always
-                                                          : FrameDraw::WhenChanged;
+        const WindowFrameStart started{engine_.frameCount() == 0, exposed, input_.paused(),
+                                       sawEvents, elapsed};
+        frame.seconds = windowFrameSeconds(started, options_.longestFrameSeconds);
+        frame.draw = windowFrameDraw(started);
         presented_ = false;
         return frame;
     }

@@ -1,0 +1,25 @@
+# The browser's page, in the build folder: index.html, the game as tilepaint.js and
+# tilepaint.wasm, and tilepaint.data, the one bundle of the assets and translations that the
+# page loads into its file system (/assets, /locale) before the game starts. Any static file
+# server serves the folder as it is.
+set_target_properties(tilepaint PROPERTIES SUFFIX ".js")
+set(WEB_BUNDLE_FOLDERS assets/Resources assets/fonts assets/ui)
+set(web_bundle)
+foreach(folder IN LISTS WEB_BUNDLE_FOLDERS)
+  list(APPEND web_bundle "--preload-file=${CMAKE_SOURCE_DIR}/${folder}@/${folder}")
+endforeach()
+list(APPEND web_bundle "--preload-file=${PROJECT_BINARY_DIR}/locale@/locale")
+target_link_options(tilepaint PRIVATE
+  # Memory grows with the pictures.
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -lGL
+  ${web_bundle})
+file(GLOB_RECURSE web_bundle_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Resources/*
+     ${CMAKE_SOURCE_DIR}/assets/fonts/* ${CMAKE_SOURCE_DIR}/assets/ui/*)
+set_property(TARGET tilepaint APPEND PROPERTY LINK_DEPENDS ${web_bundle_files})
+
+set(WEB_PAGE_FILES index.html)
+foreach(file IN LISTS WEB_PAGE_FILES)
+  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/${file} COPYONLY)
+endforeach()
