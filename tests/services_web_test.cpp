@@ -227,6 +227,14 @@ TEST(WebServices, NeverQuitAndHandKeptFilesAndAddressesToThePage) {
     EXPECT_EQ(bridge.offered.front().name, "1-5-replay.gif");
     EXPECT_EQ(bridge.offered.front().mimeType, "image/gif");
     EXPECT_EQ(bridge.offered.front().bytes, gif);
+    // A screenshot's share (the Android bridge's request ends here) goes to the page as well.
+    const std::filesystem::path shot = data.path() / "2026-12-25-210500.png";
+    std::ofstream(shot, std::ios::binary).write("PNG", 3);
+    services->desktopShare()->share(shot);
+    ASSERT_EQ(bridge.offered.size(), 2u);
+    EXPECT_EQ(bridge.offered.back().name, "2026-12-25-210500.png");
+    EXPECT_EQ(bridge.offered.back().mimeType, "image/png");
+    EXPECT_EQ(bridge.offered.back().bytes, (std::vector<std::uint8_t>{'P', 'N', 'G'}));
     bridge.vibrator = true;
     EXPECT_TRUE(services->vibration().hasVibrator());
 }
