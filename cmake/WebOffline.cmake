@@ -10,11 +10,12 @@ if(CMAKE_SCRIPT_MODE_FILE)
       message(FATAL_ERROR "the page's ${name} is missing from ${WEB_DIR}")
     endif()
     file(SHA256 ${WEB_DIR}/${name} sha256)
-    list(APPEND entries "  \"${name}\": \"${sha256}\"")
+    list(APPEND entries "\"${name}\": \"${sha256}\"")
     string(APPEND all "${name}=${sha256}\n")
   endforeach()
-  list(JOIN entries ",\n" joined)
-  set(WEB_CACHE_FILES "{\n${joined},\n}")
+  # One line of JSON, which the worker's template quotes.
+  list(JOIN entries ", " joined)
+  set(WEB_CACHE_FILES "{${joined}}")
   string(SHA256 version "${all}")
   string(SUBSTRING ${version} 0 16 WEB_CACHE_VERSION)
   configure_file(${TEMPLATE} ${WEB_DIR}/service-worker.js @ONLY)
@@ -41,11 +42,20 @@ foreach(file manifest.webmanifest offline.js)
 endforeach()
 set(WEB_CACHED_FILES index.html tilepaint.js tilepaint.wasm tilepaint.data offline.js
     manifest.webmanifest icons/icon-192.png icons/icon-512.png)
-add_custom_command(TARGET tilepaint POST_BUILD
+# Written again whenever the game (its link writes the .js, .wasm and .data), the page or the
+# worker's template changes.
+set(web_page_paths)
+foreach(name index.html offline.js manifest.webmanifest)
+  list(APPEND web_page_paths ${PROJECT_BINARY_DIR}/${name})
+endforeach()
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/service-worker.js
   COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${PROJECT_BINARY_DIR}
           -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service-worker.js.in
           "-DFILES=${WEB_CACHED_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
+  DEPENDS tilepaint ${web_page_paths} ${web_icons} ${CMAKE_SOURCE_DIR}/web/service-worker.js.in
+          ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
   COMMENT "Writing the service worker for this build's files"
   VERBATIM)
+add_custom_target(tilepaint_service_worker ALL DEPENDS ${PROJECT_BINARY_DIR}/service-worker.js)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/offline.js)

@@ -3,32 +3,31 @@
 // the page could not start from them.
 'use strict';
 
-(function () {
-  if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+(function() {
+if (!('serviceWorker' in navigator) || !window.isSecureContext) {
     return;
-  }
-  const startedBefore = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = function () {
+}
+const startedBefore = Module.onRuntimeInitialized;
+Module.onRuntimeInitialized = function() {
     if (startedBefore) {
-      startedBefore();
+        startedBefore();
     }
-    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
-      console.warn('tilepaint will not start offline: ' + error);
-    });
-  };
-  // The page says what went wrong; the worker drops its copy, so the reload the page asks for
-  // fetches every file again.
-  function forget() {
+    navigator.serviceWorker.register('service-worker.js')
+        .catch(function(error) { console.warn('tilepaint will not start offline: ' + error); });
+};
+// The page says what went wrong; the worker drops its copy, so the reload the page asks for
+// fetches every file again.
+function forget() {
     if (navigator.serviceWorker.controller) {
-      navigator.serviceWorker.controller.postMessage('forget');
+        navigator.serviceWorker.controller.postMessage('forget');
     }
-  }
-  const abortBefore = Module.onAbort;
-  Module.onAbort = function (what) {
+}
+const abortBefore = Module.onAbort;
+Module.onAbort = function(what) {
     forget();
     if (abortBefore) {
-      abortBefore(what);
+        abortBefore(what);
     }
-  };
-  window.addEventListener('error', forget);
+};
+window.addEventListener('error', forget);
 })();
