@@ -1,7 +1,6 @@
 // The game in a browser page: the assets and translations come preloaded at /assets and
 // /locale, the data folder is /data, kept in the browser's IndexedDB (WebStore), and the browser
 // runs the frames (platform/backend/web).
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -56,12 +55,8 @@ void start() {
 }  // namespace
 
 int main() {
-    // The browser names its language in LANG; musl's gettext reads whatever file it is pointed
-    // at, so it is pointed only at a catalogue that is there.
-    const std::filesystem::path locale = localeFolder();
-    const char* browserLanguage = std::getenv("LANG");
-    setenv("LANG", catalogueLocale(locale, browserLanguage ? browserLanguage : "").c_str(), 1);
-    startTranslation(locale);
+    // The browser's language comes as LANG (navigator.language).
+    startTranslation(localeFolder());
     try {
         start();
     } catch (const std::exception& error) {

@@ -4,7 +4,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <system_error>
 
 namespace {
 
@@ -41,21 +40,6 @@ void startTranslation(const std::filesystem::path& localeFolder) {
     // The texts are drawn as UTF-8 whatever the locale's character set.
     bind_textdomain_codeset(kDomain, "UTF-8");
     textdomain(kDomain);
-}
-
-std::string catalogueLocale(const std::filesystem::path& localeFolder, const std::string& wanted) {
-    const std::string name = wanted.substr(0, wanted.find_first_of(".@"));
-    const std::string language = name.substr(0, name.find('_'));
-    for (const std::string& candidate : {name, language}) {
-        std::error_code unreadable;
-        if (!candidate.empty() &&
-            std::filesystem::is_regular_file(
-                localeFolder / candidate / "LC_MESSAGES" / (std::string(kDomain) + ".mo"),
-                unreadable)) {
-            return candidate;
-        }
-    }
-    return "C.UTF-8";
 }
 
 const char* tr(const char* english) {

@@ -12,13 +12,6 @@
 // alone follow the locale: numbers and files keep the C locale's rules.
 void startTranslation(const std::filesystem::path& localeFolder);
 
-// The locale to name for messages in `wanted` (a locale name such as "fr_CA.UTF-8") where the
-// catalogues are in `localeFolder`: the language and country where a catalogue has both, else
-// the language where one has that, else "C.UTF-8" (English). For a C library that opens every
-// candidate file itself and cannot tell a missing one (the browser's), so that the only
-// catalogue it looks for is one that is there.
-std::string catalogueLocale(const std::filesystem::path& localeFolder, const std::string& wanted);
-
 // Marks a text kept in a table for translation where it is shown (tr(name)); it stays English.
 constexpr const char* trLater(const char* english) {
     return english;
