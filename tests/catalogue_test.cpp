@@ -8,6 +8,7 @@
 #include "colouring/manager.hpp"
 #include "colouring_fixture.hpp"
 #include "platform/services/process_launcher.hpp"
+#include "platform/services/web_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_tree.hpp"
@@ -20,6 +21,7 @@
 #include "store/progress_image.hpp"
 #include "store/store_pages.hpp"
 #include "support/recording_launcher.hpp"
+#include "support/recording_web_bridge.hpp"
 
 namespace {
 
@@ -40,6 +42,15 @@ protected:
     }
     // The scheduler's pass, the loader and the layout.
     void runBatch() { frames(40); }
+    // From the menu's start into picture 5, whose tile (0, 0) is coloured with colour 1.
+    void colourATileOfPicture5() {
+        startMenu();
+        runBatch();
+        menu().PlayLevel(5);
+        frames(3);
+        ui().Select(1);
+        tap(0, 0);
+    }
     CreateUI& menu() { return *CreateUI::o; }
     nlohmann::json contentState(int c) { return catalogueSnapshot(*engine)["contents"][c - 1]; }
     void scrollPast(int c, float y) {
@@ -162,14 +173,33 @@ TEST_F(CatalogueTest, AFailedSaveKeepsTheProgressAndSaysSo) {
     EXPECT_EQ(menu().grayScaleSprites.at(5).sprite()->texture()->getPixel(0, 0), kRed);
 }
 
+// In a browser the save reaches the data folder and the store refuses its copy: the save file
+// is whole, and the player sees the same notice as for a save that failed.
+TEST_F(CatalogueTest, AStoreThatRefusesItsCopySaysSoAndKeepsTheSave) {
+    platform::RecordingWebBridge bridge;
+    platform::WebStore store(bridge, services->files(), services->log());
+    colourATileOfPicture5();
+    ui().Back();
+    frames(2);
+    ASSERT_EQ(engine->activeSceneIndex(), kMenuSceneIndex);
+    EXPECT_FALSE(catalogueSnapshot(*engine)["saveNotice"]);
+    ASSERT_FALSE(bridge.copies.empty());
+    while (!bridge.copies.empty()) {
+        bridge.finishCopy("the browser refused to store the data");
+    }
+    frames(1);
+    EXPECT_TRUE(catalogueSnapshot(*engine)["saveNotice"]);
+    EXPECT_EQ(logged("progress not kept in the browser's store"),
+              static_cast<std::size_t>(bridge.finished));
+    auto saved = std::make_shared<platform::Texture>(2, 1);
+    saved->loadImage(
+        services->files().readAllBytes(saveFilePath(services->files(), categoryNumbered(1), 5)));
+    EXPECT_EQ(saved->getPixel(0, 0), kRed);
+}
+
 // A pause and a resume each save the picture and refresh its thumbnail, without leaving it.
 TEST_F(CatalogueTest, PauseAndResumeSaveWithoutLeaving) {
-    startMenu();
-    runBatch();
-    menu().PlayLevel(5);
-    frames(3);
-    ui().Select(1);
-    tap(0, 0);
+    colourATileOfPicture5();
     const std::filesystem::path save = saveFilePath(services->files(), categoryNumbered(1), 5);
     for (const bool paused : {true, false}) {
         std::filesystem::remove(save);

@@ -49,9 +49,9 @@ void CreateUI::start() {
 void CreateUI::update() {
     const platform::Engine& engine = sceneObject().engine();
     // A data folder that takes no files, from the start or since it went away during the run,
-    // keeps this run's files in memory, where no save fails: the player hears of it the first
-    // frame it is so, in either scene.
-    if (engine.services().files().inMemory()) {
+    // keeps this run's files in memory, where no save fails; a browser's store may refuse its
+    // copy of the folder: the player hears of either the first frame it is so, in either scene.
+    if (engine.services().files().savesFailing()) {
         showSaveProblem();
     }
     const bool held = engine.input().backKeyHeld();

@@ -32,7 +32,7 @@ constexpr std::size_t kMaxSharedBytes = std::size_t{512} << 20;
 
 std::filesystem::path DesktopShare::share(const std::filesystem::path& file) {
     const std::vector<std::uint8_t> bytes = posix_file::readAll(file, kMaxSharedBytes);
-    const std::filesystem::path copy = keep(file.filename().string(), bytes);
+    const std::filesystem::path copy = write(file.filename().string(), bytes);
     lastCopy_ = copy;
     launcher_.launch({"xdg-open", copy.string()});
     return copy;
@@ -40,6 +40,15 @@ std::filesystem::path DesktopShare::share(const std::filesystem::path& file) {
 
 std::filesystem::path DesktopShare::keep(const std::string& name,
                                          std::span<const std::uint8_t> bytes) {
+    const std::filesystem::path path = write(name, bytes);
+    if (kept_ == Kept::Opened) {
+        launcher_.launch({"xdg-open", path.string()});
+    }
+    return path;
+}
+
+std::filesystem::path DesktopShare::write(const std::string& name,
+                                          std::span<const std::uint8_t> bytes) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) {

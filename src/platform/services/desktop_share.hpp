@@ -14,8 +14,12 @@ namespace platform {
 // player can find it again, and the desktop's default viewer opens the copy.
 class DesktopShare {
 public:
-    DesktopShare(std::filesystem::path folder, ProcessLauncher& launcher)
-        : folder_(std::move(folder)), launcher_(launcher) {}
+    // What becomes of a file the game keeps there (keep): it stays for the player to find, or,
+    // where the player cannot reach the folder (a browser's files), it is opened as a share is.
+    enum class Kept { Stay, Opened };
+
+    DesktopShare(std::filesystem::path folder, ProcessLauncher& launcher, Kept kept = Kept::Stay)
+        : folder_(std::move(folder)), launcher_(launcher), kept_(kept) {}
 
     // tilepaint in the desktop's pictures folder (platform::picturesFolder: $XDG_PICTURES_DIR,
     // else the one user-dirs.dirs sets, else $HOME/Pictures).
@@ -35,15 +39,20 @@ public:
     std::filesystem::path share(const std::filesystem::path& file);
 
     // Writes a file of the game's own under this name into the folder (made when missing;
-    // written atomically) without opening it. Returns its path; throws FileError.
+    // written atomically), opened only with Kept::Opened. Returns its path; throws FileError
+    // (and std::system_error when it is to be opened and cannot be).
     std::filesystem::path keep(const std::string& name, std::span<const std::uint8_t> bytes);
 
     // Where the last share put its copy; nothing before the first.
     const std::optional<std::filesystem::path>& lastCopy() const { return lastCopy_; }
 
 private:
+    // The file written atomically into the folder, made when missing.
+    std::filesystem::path write(const std::string& name, std::span<const std::uint8_t> bytes);
+
     std::filesystem::path folder_;
     ProcessLauncher& launcher_;
+    Kept kept_;
     std::optional<std::filesystem::path> lastCopy_;
 };
 

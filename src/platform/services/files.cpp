@@ -109,6 +109,7 @@ void Files::writeAllBytes(const std::filesystem::path& path, std::span<const std
     if (!memory_) {
         try {
             posix_file::writeAtomically(path, bytes, posix_file::Overwrite::anyEntry, flush);
+            written();
             return;
         } catch (const FileError&) {
             std::error_code error;
@@ -123,11 +124,18 @@ void Files::writeAllBytes(const std::filesystem::path& path, std::span<const std
             log_.write("data folder " + dataFolder_.string() +
                        " was removed while the game ran; made it again");
             posix_file::writeAtomically(path, bytes, posix_file::Overwrite::anyEntry, flush);
+            written();
             return;
         }
         keepInMemory(reason);
     }
     (*memory_)[memoryKey(path)].assign(bytes.begin(), bytes.end());
+}
+
+void Files::written() {
+    if (onWritten_) {
+        onWritten_();
+    }
 }
 
 std::vector<std::string> Files::listDataFolder() const {

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/log.hpp"
@@ -47,6 +49,16 @@ public:
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     // True when files are kept in memory because the data folder is not writable.
     bool inMemory() const { return memory_.has_value(); }
+    // True when progress may not outlast the run: files are kept in memory, or the store the
+    // folder is copied to (the browser's) refused a copy. The game then tells the player.
+    bool savesFailing() const { return inMemory() || storeFailed_; }
+
+    // Called after every write that reached the folder, where the folder is itself copied to a
+    // store of its own (a browser keeps it in IndexedDB) and the copy must follow each save.
+    void onWritten(std::function<void()> copy) { onWritten_ = std::move(copy); }
+    // That store refused a copy (quota, private mode): the files written stay in the folder and
+    // the next copy may still succeed, but the player hears that progress may be lost.
+    void markStoreFailed() { storeFailed_ = true; }
 
     static std::filesystem::path join(const std::filesystem::path& folder, const std::string& name);
 
@@ -70,12 +82,15 @@ public:
 private:
     using MemoryFiles = std::map<std::filesystem::path, std::vector<std::uint8_t>>;
 
+    void written();
     // Keeps files in memory from now on, with the one log line that says why.
     void keepInMemory(const std::string& reason);
 
     std::filesystem::path dataFolder_;
     Log& log_;
     std::optional<MemoryFiles> memory_;
+    std::function<void()> onWritten_;
+    bool storeFailed_ = false;
 };
 
 }  // namespace platform

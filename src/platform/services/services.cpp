@@ -7,9 +7,10 @@
 
 namespace platform {
 
-std::unique_ptr<Services> Services::withCommonServices(
-    const std::filesystem::path& dataFolder, bool echoLog,
-    std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor) {
+std::unique_ptr<Services> Services::withCommonServices(const std::filesystem::path& dataFolder,
+                                                       bool echoLog,
+                                                       const LauncherMaker& makeLauncher,
+                                                       bool editor) {
     std::unique_ptr<Services> services(new Services);
     services->log_ = std::make_unique<Log>(echoLog);
     services->files_ = std::make_unique<Files>(dataFolder, *services->log_);
@@ -19,12 +20,13 @@ std::unique_ptr<Services> Services::withCommonServices(
     return services;
 }
 
-std::unique_ptr<Services> Services::onDesktop(
-    const std::filesystem::path& dataFolder, std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&),
-    bool editor, const std::filesystem::path& picturesFolder) {
+std::unique_ptr<Services> Services::onDesktop(const std::filesystem::path& dataFolder,
+                                              const LauncherMaker& makeLauncher, bool editor,
+                                              const std::filesystem::path& picturesFolder,
+                                              DesktopShare::Kept kept) {
     auto services = withCommonServices(dataFolder, true, makeLauncher, editor);
     services->desktopShare_ =
-        std::make_unique<DesktopShare>(picturesFolder, services->system_->launcher());
+        std::make_unique<DesktopShare>(picturesFolder, services->system_->launcher(), kept);
     // The game's own files there are written atomically too.
     removeLeftoverTemporaries(picturesFolder, *services->log_);
     services->android_ = std::make_unique<DesktopAndroidBridge>(*services->desktopShare_);

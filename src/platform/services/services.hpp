@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/services/android_bridge.hpp"
@@ -10,6 +11,7 @@
 #include "platform/services/stored_settings.hpp"
 #include "platform/services/system.hpp"
 #include "platform/services/vibration.hpp"
+#include "platform/services/web_bridge.hpp"
 
 namespace platform {
 
@@ -28,9 +30,12 @@ public:
     // every request.
     static std::unique_ptr<Services> forHeadless(const std::filesystem::path& dataFolder,
                                                  bool editor);
-    // In a browser (web_services.cpp): data in dataFolder, no programs started (what would
-    // have been is logged), shares kept in DesktopShare::headlessFolder(dataFolder), no vibrator.
-    static std::unique_ptr<Services> forWeb(const std::filesystem::path& dataFolder);
+    // In a browser: data in dataFolder (which the page keeps in IndexedDB, see WebStore), URLs
+    // in a new tab, shares and kept files handed to the page (share sheet or download) from
+    // shareFolder, which the store does not keep, the browser's vibrator, and no quitting.
+    static std::unique_ptr<Services> forWeb(const std::filesystem::path& dataFolder,
+                                            const std::filesystem::path& shareFolder,
+                                            WebBridge& bridge);
     // The common services (log, files, settings, system) with the launcher, vibrator and
     // Android bridge the caller makes, and no desktop share: for a run whose parts are neither
     // the desktop's nor the headless ones (the tests' recording doubles, tests/support; a
@@ -50,16 +55,19 @@ public:
     DesktopShare* desktopShare() { return desktopShare_.get(); }
 
 private:
+    using LauncherMaker = std::function<std::unique_ptr<ProcessLauncher>(Log&)>;
+
     Services() = default;
     // Everything but vibration and the Android bridge, which the factories choose.
-    static std::unique_ptr<Services> withCommonServices(
-        const std::filesystem::path& dataFolder, bool echoLog,
-        std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor);
+    static std::unique_ptr<Services> withCommonServices(const std::filesystem::path& dataFolder,
+                                                        bool echoLog,
+                                                        const LauncherMaker& makeLauncher,
+                                                        bool editor);
     // The common services with the desktop's share and Android bridge.
-    static std::unique_ptr<Services> onDesktop(
-        const std::filesystem::path& dataFolder,
-        std::unique_ptr<ProcessLauncher> (*makeLauncher)(Log&), bool editor,
-        const std::filesystem::path& picturesFolder);
+    static std::unique_ptr<Services> onDesktop(const std::filesystem::path& dataFolder,
+                                               const LauncherMaker& makeLauncher, bool editor,
+                                               const std::filesystem::path& picturesFolder,
+                                               DesktopShare::Kept kept = DesktopShare::Kept::Stay);
     std::unique_ptr<Log> log_;
     std::unique_ptr<Files> files_;
     std::unique_ptr<StoredSettings> settings_;

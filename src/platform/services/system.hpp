@@ -38,7 +38,10 @@ public:
     // spaces or control characters, is refused with a log line; so is a failure to start it.
     void openUrl(const std::string& url);
 
-    void quit() { quitRequested_ = true; }
+    // Ends the run after this frame, where the game may end itself: a browser's page stays until
+    // the player closes it, so there the request does nothing (see refuseQuit).
+    void quit() { quitRequested_ = quits_; }
+    void refuseQuit() { quits_ = false; }
     bool quitRequested() const { return quitRequested_; }
 
     std::string localDateTime(const std::string& pattern) const;
@@ -55,6 +58,7 @@ private:
     Log& log_;
     std::unique_ptr<ProcessLauncher> launcher_;
     bool editor_;
+    bool quits_ = true;
     bool quitRequested_ = false;
     Clock clock_ = localNow;
 };

@@ -1,18 +1,24 @@
+// The browser's services; the rest of Services is in services.cpp.
+
 #include <memory>
 
-#include "platform/services/process_launcher.hpp"
 #include "platform/services/services.hpp"
+#include "platform/services/web_launcher.hpp"
+#include "platform/services/web_vibration.hpp"
 
 namespace platform {
 
-std::unique_ptr<Services> Services::forWeb(const std::filesystem::path& dataFolder) {
+std::unique_ptr<Services> Services::forWeb(const std::filesystem::path& dataFolder,
+                                           const std::filesystem::path& shareFolder,
+                                           WebBridge& bridge) {
     auto services = onDesktop(
         dataFolder,
-        [](Log& log) -> std::unique_ptr<ProcessLauncher> {
-            return std::make_unique<LoggingLauncher>(log);
+        [&bridge](Log&) -> std::unique_ptr<ProcessLauncher> {
+            return std::make_unique<WebLauncher>(bridge);
         },
-        false, DesktopShare::headlessFolder(dataFolder));
-    services->vibration_ = std::make_unique<DesktopVibration>();
+        false, shareFolder, DesktopShare::Kept::Opened);
+    services->system_->refuseQuit();
+    services->vibration_ = std::make_unique<WebVibration>(bridge);
     return services;
 }
 

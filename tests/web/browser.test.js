@@ -1,0 +1,453 @@
+// The browser build in Debian's Chromium, headless, with touch: one player's way through the
+// game and back after a reload, the faults a page can meet, and the page's speed and size
+// beside the native program's, measured in this run. Run by scripts/test after the web build:
+//   node --test tests/web/
+// TILEPAINT_WEB_DIR (default build/web) is the page, TILEPAINT_NATIVE (default
+// build/release/tilepaint) the desktop program. A browser that cannot start fails the test.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {test} = require('node:test');
+const zlib = require('node:zlib');
+const {chromium} = require('playwright-core');
+
+const {NativeGame} = require('./native_game');
+const {readPng} = require('./png');
+const {serve} = require('./static_server');
+
+const kRoot = path.resolve(__dirname, '..', '..');
+const kWebDir = path.resolve(process.env.TILEPAINT_WEB_DIR || path.join(kRoot, 'build', 'web'));
+const kNative =
+    path.resolve(process.env.TILEPAINT_NATIVE || path.join(kRoot, 'build', 'release', 'tilepaint'));
+const kAssets = path.join(kRoot, 'assets');
+// A 1080 x 1920 phone: 360 x 640 CSS pixels at three device pixels each.
+const kViewport = {
+    width: 360,
+    height: 640
+};
+const kPixelRatio = 3;
+const kPhone = {
+    width: kViewport.width * kPixelRatio,
+    height: kViewport.height * kPixelRatio
+};
+// The game's screen in the page, in the game's pixels, as its snapshot says (set by openGame).
+const kScreen = {...kPhone};
+const kTimeout = 30000;
+
+function findChromium() {
+    const candidates = [process.env.CHROMIUM, '/usr/bin/chromium'].concat(
+        (process.env.PATH || '')
+            .split(':')
+            .flatMap(
+                (folder) =>
+                    [path.join(folder, 'chromium'), path.join(folder, 'chromium-browser')]));
+    const found = candidates.find((file) => file && fs.existsSync(file));
+    if (!found) {
+        throw new Error('no Chromium to test in: install Debian\'s chromium (scripts/setup does)');
+    }
+    return found;
+}
+
+// A fresh profile each time, so a cold start is cold.
+async function openBrowser(t) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tilepaint-chromium-'));
+    const args = [
+        '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync'
+    ];
+    if (process.getuid?.() === 0) {
+        args.push('--no-sandbox');
+    }
+    let context;
+    try {
+        context = await chromium.launchPersistentContext(profile, {
+            executablePath: findChromium(),
+            headless: true,
+            args,
+            viewport: kViewport,
+            deviceScaleFactor: kPixelRatio,
+            hasTouch: true,
+            isMobile: true,
+        });
+    } catch (error) {
+        throw new Error(`Chromium did not start: ${error.message}`);
+    }
+    t.after(async () => {
+        await context.close();
+        fs.rmSync(profile, {recursive: true, force: true});
+    });
+    const page = context.pages()[0] || await context.newPage();
+    page.on('pageerror', (error) => t.diagnostic(`page error: ${error.message}`));
+    return {context, page, cdp: await context.newCDPSession(page)};
+}
+
+async function waitFor(page, what, check, argument) {
+    try {
+        await page.waitForFunction(check, argument, {timeout: kTimeout, polling: 'raf'});
+    } catch (error) {
+        throw new Error(`the page never showed ${what}: ${error.message}`);
+    }
+}
+
+const snapshot = (page) => page.evaluate(() => Module.tilepaintSnapshot());
+// True once the page has shown a frame of the game.
+const framesRun = () => typeof Module === 'object' && Module.presentedFrames >= 1;
+
+// Opens the page and resolves to the milliseconds from navigation to the first frame shown.
+async function openGame(page, url) {
+    await page.goto(url);
+    await waitFor(page, 'a drawn frame', framesRun);
+    const drawnAt = await page.evaluate(() => Module.firstFrameTime);
+    [kScreen.width, kScreen.height] = (await snapshot(page)).screen;
+    return drawnAt;
+}
+
+// A point in the game's screen pixels (origin lower left) as the page's CSS pixels.
+function cssPoint([x, y]) {
+    return {
+        x: x * kViewport.width / kScreen.width,
+        y: (kScreen.height - y) * kViewport.height / kScreen.height
+    };
+}
+function centreOf(rect) { return [rect[0] + rect[2] / 2, rect[1] + rect[3] / 2]; }
+
+function nextFrames(page, count) {
+    return page.evaluate(
+        (n) => new Promise((done) => {
+            const step = () => (n-- <= 0 ? done() : requestAnimationFrame(step));
+            step();
+        }),
+        count);
+}
+
+// Fingers as the phone's: touch points given in the game's screen pixels, held over frames.
+async function touch(page, cdp, type, points) {
+    await cdp.send('Input.dispatchTouchEvent', {
+        type,
+        touchPoints: points.map((point, id) => ({...cssPoint(point), id})),
+    });
+    await nextFrames(page, 2);
+}
+async function tap(page, cdp, point) {
+    await touch(page, cdp, 'touchStart', [point]);
+    await touch(page, cdp, 'touchEnd', []);
+}
+async function tapButton(page, cdp, name) {
+    const button = (await snapshot(page)).buttons.find((b) => b.path === name && b.active);
+    assert.ok(button, `no button ${name} on the screen`);
+    await tap(page, cdp, centreOf(button.rect));
+}
+// Two fingers about the screen's middle, from one distance apart to another (the size changes by
+// half the change, in the game's pixels).
+async function pinch(page, cdp, from, to) {
+    const middle = [kScreen.width / 2, kScreen.height / 2];
+    const fingers = (d) => [[middle[0] - d / 2, middle[1]], [middle[0] + d / 2, middle[1]]];
+    await touch(page, cdp, 'touchStart', fingers(from));
+    for (let step = 1; step <= 4; ++step) {
+        await touch(page, cdp, 'touchMove', fingers(from + (to - from) * step / 4));
+    }
+    await touch(page, cdp, 'touchEnd', []);
+}
+
+// The tile's point on the screen through the camera of the snapshot.
+function tilePoint(state, tile) {
+    const camera = state.camera;
+    const perUnit = kScreen.height / (2 * camera.size);
+    return [
+        kScreen.width / 2 + (tile.x - camera.x) * perUnit,
+        kScreen.height / 2 + (tile.y - camera.y) * perUnit
+    ];
+}
+
+// Mean colour of a rectangle's inner half in a screenshot (the game's screen pixels).
+function meanColour(image, rect) {
+    const sum = [0, 0, 0];
+    let count = 0;
+    for (let y = rect[1] + rect[3] / 4; y < rect[1] + rect[3] * 3 / 4; y += 2) {
+        for (let x = rect[0] + rect[2] / 4; x < rect[0] + rect[2] * 3 / 4; x += 2) {
+            const pixel = image.pixel(
+                Math.round(x * image.width / kScreen.width),
+                Math.round((kScreen.height - 1 - y) * image.height / kScreen.height));
+            pixel.forEach((value, channel) => {
+                sum[channel] += value;
+            });
+            ++count;
+        }
+    }
+    return sum.map((value) => value / count);
+}
+
+// The native program's colouring frame of the same picture, whole, at the same size: the time of
+// 60 frames and a dump less that of a dump alone, the best of five runs.
+async function nativeColouringFrame() {
+    const game = new NativeGame(kNative, kAssets, kScreen, ['--open', '1/0']);
+    try {
+        for (let state = await game.send([]); !state.colouring?.panels.instruction;) {
+            state = await game.send(['frames 10']);
+        }
+        await game.send(['click Canvas/Instruction/Card/Ok', 'frames 5']);
+        const whole = await game.send([
+            'touch down 1 20 480',
+            'touch down 2 520 480',
+            'frames 1',
+            'touch move 1 260 480',
+            'touch move 2 280 480',
+            'frames 1',
+            'touch up 1',
+            'touch up 2',
+            'frames 10',
+        ]);
+        assert.ok(
+            whole.camera.size >= 199,
+            `the native picture is not shown whole: ${whole.camera.size}`);
+        const time = async (lines) => {
+            const start = performance.now();
+            await game.send(lines);
+            return performance.now() - start;
+        };
+        const dumpMs = Math.min(await time([]), await time([]), await time([]));
+        let best = Infinity;
+        for (let run = 0; run < 5; ++run) {
+            best = Math.min(best, Math.max((await time(['frames 60'])) - dumpMs, 0) / 60);
+        }
+        return best;
+    } finally {
+        await game.close();
+    }
+}
+
+function gzippedBytes(names) {
+    return names.reduce(
+        (sum, name) =>
+            sum + zlib.gzipSync(fs.readFileSync(path.join(kWebDir, name)), {level: 9}).length,
+        0);
+}
+
+test('a player colours tiles in Chromium and finds them coloured after a reload', async (t) => {
+    const began = performance.now();
+    const phase = (name) =>
+        t.diagnostic(`${((performance.now() - began) / 1000).toFixed(1)} s: ${name}`);
+    assert.ok(fs.existsSync(path.join(kWebDir, 'tilepaint.wasm')), `no web build in ${kWebDir}`);
+    const server = await serve(kWebDir);
+    t.after(() => server.close());
+    const {page, cdp} = await openBrowser(t);
+
+    const coldMs = await openGame(page, server.url);
+    t.diagnostic(
+        `the game's screen: ${kScreen.width} x ${kScreen.height} on a page of ` +
+        `${kPhone.width} x ${kPhone.height} device pixels`);
+    const native = new NativeGame(kNative, kAssets, kScreen, []);
+    t.after(() => native.close());
+    await waitFor(page, 'the menu', () => Module.tilepaintSnapshot().scene === 0);
+    await nextFrames(page, 30);
+    // The category buttons are drawn as the native program draws them.
+    const menu = await snapshot(page);
+    const nativeMenu =
+        await native.send(['frames 30', `screenshot ${native.screenshot('menu.png')}`]);
+    const web = readPng(await page.screenshot());
+    const desktop = readPng(fs.readFileSync(native.screenshot('menu.png')));
+    assert.deepEqual([web.width, web.height], [kPhone.width, kPhone.height]);
+    assert.deepEqual(
+        menu.catalogue.categoryButtons.map((b) => b.rect),
+        nativeMenu.catalogue.categoryButtons.map((b) => b.rect));
+    const colours = menu.catalogue.categoryButtons.map((button) => {
+        const seen = meanColour(web, button.rect);
+        const drawn = meanColour(desktop, button.rect);
+        seen.forEach(
+            (value, channel) => assert.ok(
+                Math.abs(value - drawn[channel]) < 8,
+                `category button at ${button.rect} is ${seen}, natively ${drawn}`));
+        return seen;
+    });
+    // The chosen category's button is drawn apart from the others.
+    assert.ok(colours.slice(1).every((c) => c.some((v, i) => Math.abs(v - colours[0][i]) > 10)));
+
+    phase('menu checked');
+    // The whole first visit: the page, the game, its bundle and the service worker's copy.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const firstVisitBytes = server.bytesSent();
+
+    phase('first visit counted');
+    // The first picture, its card dismissed, a colour chosen and three of its tiles touched.
+    const picture = menu.catalogue.contents[0].buttons[0];
+    await tap(page, cdp, centreOf(picture.rect));
+    await waitFor(page, 'the picture', () => {
+        const state = Module.tilepaintSnapshot();
+        return state.scene === 1 && state.colouring && state.colouring.panels.instruction;
+    });
+    await tapButton(page, cdp, 'Canvas/Instruction/Card/Ok');
+    await waitFor(
+        page, 'the card gone', () => !Module.tilepaintSnapshot().colouring.panels.instruction);
+    let state = await snapshot(page);
+    const onScreen = state.colouring.tiles.filter((tile) => {
+        const [x, y] = tilePoint(state, tile);
+        return x > 100 && x < kScreen.width - 100 && y > 500 && y < kScreen.height - 400;
+    });
+    const colour = onScreen[0].colorNumber;
+    const [later, ...chosen] = onScreen.filter((tile) => tile.colorNumber === colour).slice(0, 4);
+    await tapButton(page, cdp, `Canvas/ColourBar/Buttons/Colour ${colour}`);
+    for (const tile of chosen) {
+        await tap(page, cdp, tilePoint(state, tile));
+    }
+    const isColoured = (s, tile) =>
+        s.colouring.tiles.find((other) => other.x === tile.x && other.y === tile.y).isColored;
+    state = await snapshot(page);
+    assert.deepEqual(chosen.map((tile) => isColoured(state, tile)), [true, true, true]);
+
+    phase('tiles coloured');
+    // Two fingers apart into the tiles' view, then together past the switch to the whole picture,
+    // which saves it.
+    await pinch(page, cdp, kScreen.width * 0.25, kScreen.width * 0.8);
+    await waitFor(page, 'the tiles view', () => Module.tilepaintSnapshot().colouring.showNumber);
+    await pinch(page, cdp, kScreen.width * 0.8, kScreen.width * 0.03);
+    await waitFor(page, 'the whole picture', () => {
+        const s = Module.tilepaintSnapshot();
+        return !s.colouring.showNumber && s.camera.size >= 199;
+    });
+    await waitFor(
+        page, 'the save kept in the store', () => Module._tilepaint_store_settled() === 1);
+
+    phase('picture saved');
+    // A colouring frame of the whole picture, against the native program's of the same picture.
+    // Drawn as the native program draws its headless frame, and drawn and put on the canvas; the
+    // best of five runs each, as on the native side, so that a busy machine costs neither side.
+    const bestWebFrame = (shown) => page.evaluate(
+        (put) =>
+            Math.min(...[1, 2, 3, 4, 5].map(() => Module._tilepaint_frame_milliseconds(60, put))),
+        shown);
+    const webFrameMs = await bestWebFrame(0);
+    const shownFrameMs = await bestWebFrame(1);
+    const nativeFrameMs = await nativeColouringFrame();
+
+    phase('frames measured');
+    // After a reload the same tiles are coloured.
+    const reopen = async () => {
+        await openGame(page, server.url);
+        await waitFor(page, 'the menu again', () => Module.tilepaintSnapshot().scene === 0);
+        await nextFrames(page, 30);
+        await tap(
+            page, cdp, centreOf((await snapshot(page)).catalogue.contents[0].buttons[0].rect));
+        await waitFor(page, 'the picture again', () => Module.tilepaintSnapshot().scene === 1);
+        await nextFrames(page, 10);
+        return snapshot(page);
+    };
+    state = await reopen();
+    assert.deepEqual(chosen.map((tile) => isColoured(state, tile)), [true, true, true]);
+
+    phase('reloaded');
+    // One more tile, then the page is hidden (another tab, the home screen): the game pauses at
+    // once, saves and stores, so the tile is there after the next reload.
+    if (state.colouring.panels.instruction) {
+        await tapButton(page, cdp, 'Canvas/Instruction/Card/Ok');
+    }
+    await tapButton(page, cdp, `Canvas/ColourBar/Buttons/Colour ${colour}`);
+    await tap(page, cdp, tilePoint(await snapshot(page), later));
+    assert.ok(isColoured(await snapshot(page), later), 'the later tile did not take its colour');
+    await page.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+        delete document.visibilityState;
+    });
+    await waitFor(
+        page, 'the pause kept in the store', () => Module._tilepaint_store_settled() === 1);
+    state = await reopen();
+    assert.deepEqual(
+        [...chosen, later].map((tile) => isColoured(state, tile)), [true, true, true, true]);
+
+    phase('hidden and reloaded');
+    // Warm: the service worker holds the game.
+    await waitFor(page, 'the service worker in charge', () => !!navigator.serviceWorker.controller);
+    server.resetBytes();
+    const warmMs = await openGame(page, server.url);
+    const warmBytes = server.bytesSent();
+
+    // Installable: the manifest as served, with both icons at their sizes.
+    const manifest = await (await fetch(server.url + 'manifest.webmanifest')).json();
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    assert.equal(manifest.name, 'tilepaint');
+    for (const icon of manifest.icons) {
+        const image =
+            readPng(Buffer.from(await (await fetch(server.url + icon.src)).arrayBuffer()));
+        assert.equal(`${image.width}x${image.height}`, icon.sizes, icon.src);
+    }
+    assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192', '512x512']);
+
+    const gzipped = gzippedBytes(['tilepaint.wasm', 'tilepaint.js']);
+    t.diagnostic(
+        `first drawn frame: cold ${coldMs.toFixed(0)} ms (goal 1500), ` +
+        `warm ${warmMs.toFixed(0)} ms (goal 500), ${warmBytes} bytes fetched warm`);
+    t.diagnostic(
+        `.wasm + .js gzipped: ${gzipped} bytes (at most 3 MB); the first visit ` +
+        `${firstVisitBytes} bytes (at most 8 MB)`);
+    t.diagnostic(
+        `colouring frame of the whole picture at ${kScreen.width} x ${kScreen.height}: ` +
+        `Chromium ` +
+        `${webFrameMs.toFixed(2)} ms, native ${nativeFrameMs.toFixed(2)} ms ` +
+        `(${(webFrameMs / nativeFrameMs).toFixed(2)} x); put on the canvas too ` +
+        `${shownFrameMs.toFixed(2)} ms (${
+            (shownFrameMs / nativeFrameMs).toFixed(2)} x, at most 2 x)`);
+    assert.ok(gzipped <= 3 * 1024 * 1024, `${gzipped} bytes of .wasm and .js gzipped`);
+    assert.ok(firstVisitBytes <= 8 * 1024 * 1024, `the first visit took ${firstVisitBytes} bytes`);
+    // The frame the player sees is the one put on the canvas.
+    assert.ok(
+        shownFrameMs <= 2 * nativeFrameMs,
+        `a frame takes ${shownFrameMs} ms in Chromium, ${nativeFrameMs} ms natively`);
+});
+
+const faultShown = () => {
+    const fault = document.getElementById('fault');
+    return fault !== null && !fault.hidden && fault.textContent.trim().length > 0;
+};
+
+test('a page served without its wasm says so in words', async (t) => {
+    const server = await serve(kWebDir, {missing: (name) => name === 'tilepaint.wasm'});
+    t.after(() => server.close());
+    const {page} = await openBrowser(t);
+    await page.goto(server.url);
+    await waitFor(page, 'what went wrong', faultShown);
+    const words = await page.evaluate(() => document.getElementById('fault').textContent);
+    t.diagnostic(`the page says: ${words}`);
+    assert.match(words, /tilepaint/);
+});
+
+test('without IndexedDB the game plays and says that progress could not be saved', async (t) => {
+    const server = await serve(kWebDir);
+    t.after(() => server.close());
+    const {page} = await openBrowser(t);
+    await page.addInitScript(() => {
+        Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});
+    });
+    await openGame(page, server.url);
+    await waitFor(page, 'the save notice in the menu', () => {
+        const state = Module.tilepaintSnapshot();
+        return state.scene === 0 && state.catalogue.saveNotice;
+    });
+    const state = await snapshot(page);
+    assert.ok(state.log.some((line) => line.includes('not loaded from the browser')), state.log);
+});
+
+test('a damaged copy kept for offline play is said in words and fetched again', async (t) => {
+    const server = await serve(kWebDir);
+    t.after(() => server.close());
+    const {page} = await openBrowser(t);
+    await openGame(page, server.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitFor(page, 'the service worker in charge', () => !!navigator.serviceWorker.controller);
+    await page.evaluate(async () => {
+        for (const name of await caches.keys()) {
+            const cache = await caches.open(name);
+            await cache.put(
+                'tilepaint.wasm',
+                new Response('not a module', {headers: {'Content-Type': 'application/wasm'}}));
+        }
+    });
+    await page.reload();
+    await waitFor(page, 'what went wrong', faultShown);
+    await waitFor(page, 'the copy dropped', async () => (await caches.keys()).length === 0);
+    // The worker dropped its copy: the next load is the server's, and the game runs.
+    await openGame(page, server.url);
+});
