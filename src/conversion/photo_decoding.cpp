@@ -69,9 +69,13 @@ Surface decode(std::span<const std::uint8_t> bytes, const PhotoHeader& header) {
     if (source == nullptr) {
         throw PhotoError(std::string("The image cannot be read: ") + SDL_GetError());
     }
+    // Some loaders fail without a word of their own: an older load's words must not stand in.
+    SDL_ClearError();
     Surface surface(IMG_LoadTyped_RW(source, 1, imageType(header.format)));
     if (!surface) {
-        throw PhotoError(std::string("This image does not decode: ") + IMG_GetError());
+        const std::string reason = IMG_GetError();
+        throw PhotoError(reason.empty() ? "This image does not decode"
+                                        : "This image does not decode: " + reason);
     }
     const bool fits = header.format == PhotoFormat::Gif
                           ? surface->w > 0 && surface->h > 0 &&
