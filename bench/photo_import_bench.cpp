@@ -1,7 +1,8 @@
 // Making a picture from a 12-megapixel phone photo (4000 x 3000 JPEG, stored sideways with its
 // EXIF orientation): the whole import (read, header check, decode, orient, scale, quantise,
 // encode and store) at the default detail, and the same with the detail picker's previews (a
-// picture made at every detail offered before the one chosen is stored). Each is timed in the
+// picture made at every detail offered, from one working copy of the photo, before the one
+// chosen is stored). Each is timed in the
 // same iterations as the bare decode of the file by SDL2_image, the work no import can skip, and
 // reports both, their ratio, the bound the game holds it to (1 s, and 1.5 s with the previews)
 // and met (0/1).
@@ -72,12 +73,13 @@ bool importAtDefault(platform::Files& files, const std::filesystem::path& photo)
 
 bool importWithPreviews(platform::Files& files, const std::filesystem::path& photo) {
     const DecodedPhoto decoded = decodePhoto(photo);
+    const platform::PixelBuffer working = workingCopy(decoded.image);
     bool right = decoded.image.width == 3000;
     for (const int detail : kOfferedDetails) {
-        const PicturePair preview = makePictureFromPhoto(decoded.image, detail);
+        const PicturePair preview = makePictureFromPhoto(working, detail);
         right = right && preview.coloured.height == detail;
     }
-    const PicturePair chosen = makePictureFromPhoto(decoded.image, kDefaultDetail);
+    const PicturePair chosen = makePictureFromPhoto(working, kDefaultDetail);
     storeOwnPicture(files, platform::encodeIndexedPng(chosen.coloured),
                     platform::encodeIndexedPng(chosen.grey), kDefaultDetail, "phone.jpg");
     return right && ownPicturesNewestFirst(files).size() == 1;
