@@ -333,6 +333,9 @@ TEST_F(PhotoImportTest, EveryBadInputIsRefusedWithItsReasonAndNothingIsStored) {
         {"forged size", file("forged.png", [] { return pngHeaderOnly(65535, 65535); }),
          "more than 64 megapixels"},
         {"CMYK", file("print.jpg", [] { return cmykJpegBytes(64, 48); }), "CMYK"},
+        // SDL2_image reads no animated WebP; the header says it is one before a decode fails.
+        {"animated WebP", file("moving.webp", [] { return animatedWebPHeader(40, 30); }),
+         "This WebP is animated"},
         {"white",
          file("white.png",
               [] {

@@ -45,6 +45,11 @@ void checkSize(const PhotoHeader& header) {
         throw PhotoError("This image is too large: " + std::to_string(header.width) + " x " +
                          std::to_string(header.height) + " is more than 64 megapixels");
     }
+    if (header.animated && header.format == PhotoFormat::WebP) {
+        throw PhotoError(
+            "This WebP is animated, which the game does not read; save one of its "
+            "frames as an image first");
+    }
     if (header.cmyk) {
         throw PhotoError(
             "This JPEG is in print colours (CMYK), which the game does not read; "

@@ -217,6 +217,26 @@ std::vector<std::uint8_t> pngHeaderOnly(std::uint32_t width, std::uint32_t heigh
     return bytes;
 }
 
+std::vector<std::uint8_t> animatedWebPHeader(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> bytes;
+    const auto text = [&bytes](const char* s) {
+        for (; *s != '\0'; ++s) {
+            bytes.push_back(static_cast<std::uint8_t>(*s));
+        }
+    };
+    text("RIFF");
+    put32(bytes, 22, false);
+    text("WEBPVP8X");
+    put32(bytes, 10, false);
+    put32(bytes, 0x02, false);  // the animation flag
+    for (const std::uint32_t side : {width - 1, height - 1}) {
+        bytes.push_back(static_cast<std::uint8_t>(side));
+        bytes.push_back(static_cast<std::uint8_t>(side >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(side >> 16));
+    }
+    return bytes;
+}
+
 std::vector<std::uint8_t> twoFrameGif(int width, int height) {
     const TempFolder folder("tilepaint-gif");
     const std::filesystem::path file = folder.path() / "two.gif";

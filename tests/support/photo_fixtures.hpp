@@ -35,6 +35,8 @@ std::vector<std::uint8_t> png16Bytes(const platform::PixelBuffer& image);
 std::vector<std::uint8_t> blackBitmapPng(int width, int height);
 // A PNG header (signature and IHDR) claiming the size, with nothing after it.
 std::vector<std::uint8_t> pngHeaderOnly(std::uint32_t width, std::uint32_t height);
+// The start of an animated WebP of the size: its RIFF header and VP8X chunk, no frames.
+std::vector<std::uint8_t> animatedWebPHeader(std::uint32_t width, std::uint32_t height);
 // An animated GIF of two frames of the size: the first red on white, the second blue.
 std::vector<std::uint8_t> twoFrameGif(int width, int height);
 
