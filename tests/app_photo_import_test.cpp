@@ -2,11 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -390,6 +393,48 @@ TEST_F(PhotoImportTest, EveryBadInputIsRefusedWithItsReasonAndNothingIsStored) {
     }
     game.closeInput();
     EXPECT_EQ(game.wait(), 0) << game.errors();
+}
+
+// The program killed at moments spread over an import: every kill leaves an index that reads
+// (or none yet) and lists only whole pictures, and the next run imports as ever.
+TEST_F(PhotoImportTest, AKillAtAnyMomentOfAnImportLeavesOnlyWholePictures) {
+    const fs::path file = photo("large.jpg", jpegBytes(photoLikeImage(1600, 1200)));
+    const std::string script = "import " + file.string() + "\nframes 1\n";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(runToEnd(arguments(), script), 0);
+    const double whole =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(index()["pictures"].size(), 1u);
+
+    constexpr int kKills = 8;
+    std::size_t stored = 1;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        {
+            ChildProcess game(arguments());
+            game.write(script);
+            std::this_thread::sleep_for(std::chrono::duration<double>(whole * (kill + 1) / kKills));
+            game.sendSignal(SIGKILL);
+            game.wait();
+        }
+        const nlohmann::json listed = index()["pictures"];
+        ASSERT_GE(listed.size(), stored);
+        stored = listed.size();
+        for (const nlohmann::json& picture : listed) {
+            ASSERT_NO_FATAL_FAILURE(expectWellFormedPair(picture["number"].get<int>(), 64, 48));
+        }
+    }
+    // The next import clears what a kill left and stores its picture past every number used.
+    ASSERT_EQ(runToEnd(arguments(), script), 0);
+    const nlohmann::json listed = index()["pictures"];
+    EXPECT_EQ(listed.size(), stored + 1);
+    std::set<std::string> expected{"mine.json"};
+    for (const nlohmann::json& picture : listed) {
+        const std::string n = std::to_string(picture["number"].get<int>());
+        expected.insert("mine-" + n + ".png");
+        expected.insert("mine-" + n + "-" + n + ".png");
+    }
+    EXPECT_EQ(ownPictureFiles(data_), expected);
 }
 
 // A full data folder at every step of storing a picture: each import either stores the whole
