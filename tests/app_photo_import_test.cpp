@@ -398,12 +398,16 @@ TEST_F(PhotoImportTest, EveryBadInputIsRefusedWithItsReasonAndNothingIsStored) {
 // The program killed at moments spread over an import: every kill leaves an index that reads
 // (or none yet) and lists only whole pictures, and the next run imports as ever.
 TEST_F(PhotoImportTest, AKillAtAnyMomentOfAnImportLeavesOnlyWholePictures) {
-    const fs::path file = photo("large.jpg", jpegBytes(photoLikeImage(1600, 1200)));
+    const fs::path file = photo("large.jpg", jpegBytes(photoLikeImage(3000, 2250)));
     const std::string script = "import " + file.string() + "\nframes 1\n";
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(runToEnd(arguments(), script), 0);
-    const double whole =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto secondsOf = [this](const std::string& lines) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(runToEnd(arguments(), lines), 0);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The kills are spread from the end of the start-up to the end of a whole run.
+    const double bare = secondsOf("frames 1\n");
+    const double whole = secondsOf(script);
     ASSERT_EQ(index()["pictures"].size(), 1u);
 
     constexpr int kKills = 8;
@@ -413,7 +417,8 @@ TEST_F(PhotoImportTest, AKillAtAnyMomentOfAnImportLeavesOnlyWholePictures) {
         {
             ChildProcess game(arguments());
             game.write(script);
-            std::this_thread::sleep_for(std::chrono::duration<double>(whole * (kill + 1) / kKills));
+            std::this_thread::sleep_for(
+                std::chrono::duration<double>(bare + (whole - bare) * kill / (kKills - 1)));
             game.sendSignal(SIGKILL);
             game.wait();
         }
