@@ -193,6 +193,21 @@ TEST_F(PhotoImportTest, EveryGoodImageBecomesAPictureOfItsOwn) {
              EXPECT_EQ(colourAt(c, 2, 2), (platform::Color{1, 1, 1, 1}));
              EXPECT_EQ(colourAt(c, 61, 29), (platform::Color{1, 1, 1, 1}));
          }},
+        // A truecolour PNG whose green is its transparent colour: the green is background.
+        {"keyed.png",
+         [] {
+             return keyedRgbPng(paintedImage(64, 32,
+                                             [](int x, int) {
+                                                 return x < 32 ? rgba(200, 30, 30, 255)
+                                                               : rgba(0, 255, 0, 255);
+                                             }),
+                                0x00FF00);
+         },
+         "", 64, 32, "",
+         [](const platform::PixelBuffer& c) {
+             EXPECT_TRUE(reddish(colourAt(c, 10, 10)));
+             EXPECT_EQ(colourAt(c, 50, 10), (platform::Color{1, 1, 1, 1}));
+         }},
         // Greys stay grey: no colour is made up.
         {"grey.png",
          [] {

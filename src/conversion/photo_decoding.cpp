@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "conversion/photo_file.hpp"
 #include "conversion/photo_header.hpp"
@@ -96,8 +97,9 @@ Surface decode(std::span<const std::uint8_t> bytes, const PhotoHeader& header) {
 
 platform::PixelBuffer rgbaOf(SDL_Surface* surface) {
     Surface converted;
-    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
-        // A palette's transparent entry (a GIF's, a PNG's) becomes transparent pixels.
+    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format) || SDL_HasColorKey(surface)) {
+        // A transparent palette entry or colour key (a GIF's, a PNG's) becomes transparent
+        // pixels, which only a conversion of the whole surface makes.
         converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
         if (!converted) {
             throw PhotoError(std::string("This image does not decode: ") + SDL_GetError());
@@ -120,18 +122,21 @@ platform::PixelBuffer rgbaOf(SDL_Surface* surface) {
 }  // namespace
 
 DecodedPhoto decodePhoto(const std::filesystem::path& path) {
-    const std::vector<std::uint8_t> bytes = readPhotoFile(path);
-    if (bytes.empty()) {
-        throw PhotoError("This file is empty");
+    PhotoHeader header;
+    platform::PixelBuffer pixels;
+    {
+        // The file's bytes and the decoder's surface go before the photo is turned: a large
+        // photo holds two copies of itself at most.
+        const std::vector<std::uint8_t> bytes = readPhotoFile(path);
+        if (bytes.empty()) {
+            throw PhotoError("This file is empty");
+        }
+        header = readPhotoHeader(bytes);
+        checkSize(header);
+        if (header.format == PhotoFormat::Jpeg && !jpegIsWhole(bytes, header.frameHeaderEnd)) {
+            throw PhotoError("This image file is cut short");
+        }
+        pixels = rgbaOf(decode(bytes, header).get());
     }
-    const PhotoHeader header = readPhotoHeader(bytes);
-    checkSize(header);
-    if (header.format == PhotoFormat::Jpeg && !jpegIsWhole(bytes, header.frameHeaderEnd)) {
-        throw PhotoError("This image file is cut short");
-    }
-    const Surface surface = decode(bytes, header);
-    DecodedPhoto photo;
-    photo.image = orientedUpright(rgbaOf(surface.get()), header.orientation);
-    photo.animated = header.animated;
-    return photo;
+    return {orientedUpright(std::move(pixels), header.orientation), header.animated};
 }

@@ -42,11 +42,13 @@ struct ContextFree {
 };
 
 std::vector<std::uint8_t> encodeWithSpng(const spng_ihdr& header,
-                                         const std::vector<std::uint8_t>& rows) {
+                                         const std::vector<std::uint8_t>& rows,
+                                         spng_trns* transparent = nullptr) {
     std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
     spng_ihdr copy = header;
     if (spng_set_ihdr(ctx.get(), &copy) != 0 ||
+        (transparent != nullptr && spng_set_trns(ctx.get(), transparent) != 0) ||
         spng_encode_image(ctx.get(), rows.data(), rows.size(), SPNG_FMT_PNG,
                           SPNG_ENCODE_FINALIZE) != 0) {
         throw std::runtime_error("the test PNG does not encode");
@@ -175,6 +177,23 @@ std::vector<std::uint8_t> cmykJpegBytes(int width, int height) {
     std::vector<std::uint8_t> bytes(buffer, buffer + size);
     std::free(buffer);
     return bytes;
+}
+
+std::vector<std::uint8_t> keyedRgbPng(const platform::PixelBuffer& image, std::uint32_t key) {
+    spng_ihdr header{};
+    header.width = static_cast<std::uint32_t>(image.width);
+    header.height = static_cast<std::uint32_t>(image.height);
+    header.bit_depth = 8;
+    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+    std::vector<std::uint8_t> rows;
+    for (std::size_t i = 0; i < image.bytes.size(); i += 4) {
+        rows.insert(rows.end(), &image.bytes[i], &image.bytes[i] + 3);
+    }
+    spng_trns transparent{};
+    transparent.red = static_cast<std::uint16_t>(key >> 16 & 0xFF);
+    transparent.green = static_cast<std::uint16_t>(key >> 8 & 0xFF);
+    transparent.blue = static_cast<std::uint16_t>(key & 0xFF);
+    return encodeWithSpng(header, rows, &transparent);
 }
 
 std::vector<std::uint8_t> png16Bytes(const platform::PixelBuffer& image) {

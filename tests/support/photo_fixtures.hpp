@@ -28,6 +28,9 @@ std::vector<std::uint8_t> withExifOrientation(std::vector<std::uint8_t> jpeg, in
                                               bool bigEndian);
 // A CMYK JPEG of the size, through libjpeg.
 std::vector<std::uint8_t> cmykJpegBytes(int width, int height);
+// An RGB PNG of the image's colours (alpha dropped) whose colour `key` (0xRRGGBB) its tRNS
+// chunk makes transparent.
+std::vector<std::uint8_t> keyedRgbPng(const platform::PixelBuffer& image, std::uint32_t key);
 // A PNG of 16 bits a channel (RGBA) of the image's colours.
 std::vector<std::uint8_t> png16Bytes(const platform::PixelBuffer& image);
 // A valid PNG of one bit a pixel, all black, of the size: a few kilobytes that decode to
