@@ -61,6 +61,15 @@ std::vector<std::uint8_t> encodeWithSpng(const spng_ihdr& header,
     return {bytes, bytes + length};
 }
 
+spng_ihdr pngHeader(int width, int height, int bitDepth, int colourType) {
+    spng_ihdr header{};
+    header.width = static_cast<std::uint32_t>(width);
+    header.height = static_cast<std::uint32_t>(height);
+    header.bit_depth = static_cast<std::uint8_t>(bitDepth);
+    header.color_type = static_cast<std::uint8_t>(colourType);
+    return header;
+}
+
 }  // namespace
 
 platform::PixelBuffer paintedImage(int width, int height,
@@ -180,11 +189,7 @@ std::vector<std::uint8_t> cmykJpegBytes(int width, int height) {
 }
 
 std::vector<std::uint8_t> keyedRgbPng(const platform::PixelBuffer& image, std::uint32_t key) {
-    spng_ihdr header{};
-    header.width = static_cast<std::uint32_t>(image.width);
-    header.height = static_cast<std::uint32_t>(image.height);
-    header.bit_depth = 8;
-    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+    const spng_ihdr header = pngHeader(image.width, image.height, 8, SPNG_COLOR_TYPE_TRUECOLOR);
     std::vector<std::uint8_t> rows;
     for (std::size_t i = 0; i < image.bytes.size(); i += 4) {
         rows.insert(rows.end(), &image.bytes[i], &image.bytes[i] + 3);
@@ -197,11 +202,8 @@ std::vector<std::uint8_t> keyedRgbPng(const platform::PixelBuffer& image, std::u
 }
 
 std::vector<std::uint8_t> png16Bytes(const platform::PixelBuffer& image) {
-    spng_ihdr header{};
-    header.width = static_cast<std::uint32_t>(image.width);
-    header.height = static_cast<std::uint32_t>(image.height);
-    header.bit_depth = 16;
-    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    const spng_ihdr header =
+        pngHeader(image.width, image.height, 16, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
     std::vector<std::uint8_t> rows;
     rows.reserve(image.bytes.size() * 2);
     for (const std::uint8_t v : image.bytes) {
@@ -212,11 +214,7 @@ std::vector<std::uint8_t> png16Bytes(const platform::PixelBuffer& image) {
 }
 
 std::vector<std::uint8_t> blackBitmapPng(int width, int height) {
-    spng_ihdr header{};
-    header.width = static_cast<std::uint32_t>(width);
-    header.height = static_cast<std::uint32_t>(height);
-    header.bit_depth = 1;
-    header.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
+    const spng_ihdr header = pngHeader(width, height, 1, SPNG_COLOR_TYPE_GRAYSCALE);
     const std::vector<std::uint8_t> rows(static_cast<std::size_t>((width + 7) / 8) * height, 0);
     return encodeWithSpng(header, rows);
 }
