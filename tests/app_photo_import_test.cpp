@@ -235,6 +235,7 @@ TEST_F(PhotoImportTest, EveryGoodImageBecomesAPictureOfItsOwn) {
     };
 
     ChildProcess game(arguments());
+    EXPECT_TRUE(dump(game, "frames 1\n")["import"].is_null()) << "an import before the first";
     int number = 0;
     for (const GoodImage& image : images) {
         SCOPED_TRACE(image.name);
