@@ -227,6 +227,12 @@ TEST_F(PhotoImportTest, EveryGoodImageBecomesAPictureOfItsOwn) {
          }},
         {"deep.png", [] { return png16Bytes(photoLikeImage(200, 100)); }, "", 64, 32, "",
          [](const platform::PixelBuffer& c) { EXPECT_TRUE(reddish(colourAt(c, 16, 11))); }},
+        {"photo.bmp", [] { return bmpBytes(photoLikeImage(200, 100)); }, "", 64, 32, "",
+         [](const platform::PixelBuffer& c) { EXPECT_TRUE(reddish(colourAt(c, 16, 11))); }},
+        {"photo.webp", [] { return webpBytes(photoLikeImage(200, 100)); }, "", 64, 32, "",
+         [](const platform::PixelBuffer& c) { EXPECT_TRUE(reddish(colourAt(c, 16, 11))); }},
+        {"photo.tif", [] { return tiffBytes(photoLikeImage(200, 100)); }, "", 64, 32, "",
+         [](const platform::PixelBuffer& c) { EXPECT_TRUE(reddish(colourAt(c, 16, 11))); }},
         {"moving.gif", [] { return twoFrameGif(60, 30); }, "", 64, 32,
          "animated: its first frame was used",
          [](const platform::PixelBuffer& c) {

@@ -5,7 +5,9 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <spng.h>
+#include <tiffio.h>
 #include <unistd.h>
+#include <webp/encode.h>
 
 #include <cstdio>
 #include <fstream>
@@ -123,6 +125,60 @@ std::vector<std::uint8_t> jpegBytes(const platform::PixelBuffer& image) {
     if (result != 0) {
         throw std::runtime_error(std::string("the test JPEG does not save: ") + IMG_GetError());
     }
+    return readBytes(file);
+}
+
+std::vector<std::uint8_t> bmpBytes(const platform::PixelBuffer& image) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.bytes.data()), image.width, image.height, 32,
+        image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(surface);
+    const TempFolder folder("tilepaint-bmp");
+    const std::filesystem::path file = folder.path() / "image.bmp";
+    const int result = SDL_SaveBMP(rgb, file.c_str());
+    SDL_FreeSurface(rgb);
+    if (result != 0) {
+        throw std::runtime_error(std::string("the test BMP does not save: ") + SDL_GetError());
+    }
+    return readBytes(file);
+}
+
+std::vector<std::uint8_t> webpBytes(const platform::PixelBuffer& image) {
+    std::uint8_t* output = nullptr;
+    const std::size_t size = WebPEncodeLosslessRGBA(image.bytes.data(), image.width, image.height,
+                                                    image.width * 4, &output);
+    if (size == 0) {
+        throw std::runtime_error("the test WebP does not encode");
+    }
+    std::vector<std::uint8_t> bytes(output, output + size);
+    WebPFree(output);
+    return bytes;
+}
+
+std::vector<std::uint8_t> tiffBytes(const platform::PixelBuffer& image) {
+    const TempFolder folder("tilepaint-tiff");
+    const std::filesystem::path file = folder.path() / "image.tif";
+    TIFF* tiff = TIFFOpen(file.c_str(), "w");
+    if (tiff == nullptr) {
+        throw std::runtime_error("the test TIFF does not open");
+    }
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(image.width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(image.height));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1);
+    for (int y = 0; y < image.height; ++y) {
+        std::vector<std::uint8_t> row(
+            image.bytes.begin() + static_cast<std::ptrdiff_t>(y) * image.width * 4,
+            image.bytes.begin() + static_cast<std::ptrdiff_t>(y + 1) * image.width * 4);
+        TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0);
+    }
+    TIFFClose(tiff);
     return readBytes(file);
 }
 

@@ -26,6 +26,12 @@ std::vector<std::uint8_t> jpegBytes(const platform::PixelBuffer& image);
 // big- or little-endian TIFF order.
 std::vector<std::uint8_t> withExifOrientation(std::vector<std::uint8_t> jpeg, int orientation,
                                               bool bigEndian);
+// BMP bytes of the image (alpha dropped) through SDL.
+std::vector<std::uint8_t> bmpBytes(const platform::PixelBuffer& image);
+// Lossless WebP bytes of the image through libwebp.
+std::vector<std::uint8_t> webpBytes(const platform::PixelBuffer& image);
+// TIFF bytes of the image (RGBA, rows top to bottom) through libtiff.
+std::vector<std::uint8_t> tiffBytes(const platform::PixelBuffer& image);
 // A CMYK JPEG of the size, through libjpeg.
 std::vector<std::uint8_t> cmykJpegBytes(int width, int height);
 // An RGB PNG of the image's colours (alpha dropped) whose colour `key` (0xRRGGBB) its tRNS
