@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "conversion/gif_first_frame.hpp"
 #include "conversion/photo_file.hpp"
 #include "conversion/photo_header.hpp"
 #include "conversion/photo_orientation.hpp"
@@ -83,13 +84,8 @@ Surface decode(std::span<const std::uint8_t> bytes, const PhotoHeader& header) {
         throw PhotoError(reason.empty() ? "This image does not decode"
                                         : "This image does not decode: " + reason);
     }
-    const bool fits = header.format == PhotoFormat::Gif
-                          ? surface->w > 0 && surface->h > 0 &&
-                                static_cast<std::uint32_t>(surface->w) <= header.width &&
-                                static_cast<std::uint32_t>(surface->h) <= header.height
-                          : static_cast<std::uint32_t>(surface->w) == header.width &&
-                                static_cast<std::uint32_t>(surface->h) == header.height;
-    if (!fits) {
+    if (static_cast<std::uint32_t>(surface->w) != header.width ||
+        static_cast<std::uint32_t>(surface->h) != header.height) {
         throw PhotoError("This image file is damaged: its pixels do not match its size");
     }
     return surface;
@@ -136,7 +132,9 @@ DecodedPhoto decodePhoto(const std::filesystem::path& path) {
         if (header.format == PhotoFormat::Jpeg && !jpegIsWhole(bytes, header.frameHeaderEnd)) {
             throw PhotoError("This image file is cut short");
         }
-        pixels = rgbaOf(decode(bytes, header).get());
+        // SDL2_image's own GIF reader is not safe on a damaged file; giflib's is.
+        pixels = header.format == PhotoFormat::Gif ? decodeFirstGifFrame(bytes)
+                                                   : rgbaOf(decode(bytes, header).get());
     }
     return {orientedUpright(std::move(pixels), header.orientation), header.animated};
 }

@@ -190,8 +190,8 @@ PhotoHeader gif(const Bytes& b) {
             at = skipSubBlocks(b, at + 2);
         } else if (block == 0x2C) {
             if (frames == 0) {
-                header.width = std::max(header.width, b.le(at + 5, 2));
-                header.height = std::max(header.height, b.le(at + 7, 2));
+                header.width = std::max(header.width, b.le(at + 1, 2) + b.le(at + 5, 2));
+                header.height = std::max(header.height, b.le(at + 3, 2) + b.le(at + 7, 2));
             }
             ++frames;
             const std::uint8_t local = b.u8(at + 9);

@@ -10,8 +10,8 @@ enum class PhotoFormat { Png, Jpeg, Gif, Bmp, WebP, Tiff };
 
 struct PhotoHeader {
     PhotoFormat format = PhotoFormat::Png;
-    // The size the decoder will allocate for: for a GIF the larger of its screen and its first
-    // frame in each direction.
+    // The size the decoder will allocate for: for a GIF the larger of its screen and the far
+    // edge of its first frame in each direction.
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool animated = false;  // more than one frame (GIF, APNG, animated WebP)

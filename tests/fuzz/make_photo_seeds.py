@@ -3,7 +3,8 @@
 
 Small images of every format the import reads, decodable ones where the format is simple to
 write by hand (PNG, GIF, BMP) and headers of the others (JPEG with EXIF, CMYK JPEG, WebP, TIFF),
-plus a few the header check must refuse (a size over the limit, 0 x 0).
+plus a few the header check must refuse (a size over the limit, 0 x 0). damaged_lzw.gif, which
+libFuzzer found, is kept beside them: SDL2_image's GIF reader freed memory it did not own on it.
 """
 import pathlib
 import struct
