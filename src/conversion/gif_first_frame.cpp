@@ -1,30 +1,14 @@
 #include "conversion/gif_first_frame.hpp"
 
-#include <gif_lib.h>
-
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "conversion/gif_memory_source.hpp"
 #include "conversion/photo_error.hpp"
 
 namespace {
-
-struct Source {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
-};
-
-int readFrom(GifFileType* gif, GifByteType* out, int length) {
-    auto* source = static_cast<Source*>(gif->UserData);
-    const std::size_t count =
-        std::min(static_cast<std::size_t>(std::max(length, 0)), source->bytes.size() - source->at);
-    std::memcpy(out, source->bytes.data() + source->at, count);
-    source->at += count;
-    return static_cast<int>(count);
-}
 
 struct GifClose {
     void operator()(GifFileType* gif) const {
@@ -59,9 +43,9 @@ std::vector<int> rowOrder(int height, bool interlaced) {
 }  // namespace
 
 platform::PixelBuffer decodeFirstGifFrame(std::span<const std::uint8_t> bytes) {
-    Source source{bytes};
+    GifMemorySource source{bytes};
     int error = 0;
-    std::unique_ptr<GifFileType, GifClose> gif(DGifOpen(&source, readFrom, &error));
+    std::unique_ptr<GifFileType, GifClose> gif(openGifInMemory(source, error));
     if (!gif) {
         throw PhotoError(std::string("This image does not decode: ") + GifErrorString(error));
     }
