@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/photo_imports.hpp"
 #include "platform/core/engine.hpp"
 #include "preferences/preferences.hpp"
 #include "scenes/colouring_scene.hpp"
@@ -52,4 +53,5 @@ void addGameState(nlohmann::json& snapshot) {
     snapshot["colouring"] = colouringSnapshot(engine);
     snapshot["preferences"] = preferencesJson(preferencesOf(engine).get());
     snapshot["look"] = lookSnapshot(engine);
+    snapshot["import"] = importSnapshot(engine);
 }

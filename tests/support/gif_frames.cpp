@@ -1,31 +1,11 @@
 #include "support/gif_frames.hpp"
 
-#include <gif_lib.h>
-
-#include <cstring>
-
-namespace {
-
-struct Reader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
-};
-
-int readBytes(GifFileType* gif, GifByteType* into, int length) {
-    auto* reader = static_cast<Reader*>(gif->UserData);
-    const std::size_t count =
-        std::min(static_cast<std::size_t>(length), reader->bytes.size() - reader->at);
-    std::memcpy(into, reader->bytes.data() + reader->at, count);
-    reader->at += count;
-    return static_cast<int>(count);
-}
-
-}  // namespace
+#include "conversion/gif_memory_source.hpp"
 
 std::optional<GifFrames> decodeGif(std::span<const std::uint8_t> bytes) {
-    Reader reader{bytes};
+    GifMemorySource source{bytes};
     int error = 0;
-    GifFileType* gif = DGifOpen(&reader, readBytes, &error);
+    GifFileType* gif = openGifInMemory(source, error);
     if (gif == nullptr) {
         return std::nullopt;
     }

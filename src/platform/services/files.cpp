@@ -138,6 +138,22 @@ void Files::written() {
     }
 }
 
+void Files::removeFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (memory_) {
+        memory_->erase(memoryKey(path));
+        // A folder that takes no new files may still let one go; where it does not, the file
+        // stays as it was.
+        std::filesystem::remove(path, error);
+        return;
+    }
+    std::filesystem::remove(path, error);
+    if (error && error != std::errc::no_such_file_or_directory) {
+        throw FileError("cannot remove " + path.string() + ": " + error.message());
+    }
+    written();
+}
+
 std::vector<std::string> Files::listDataFolder() const {
     std::vector<std::string> names;
     if (memory_) {
