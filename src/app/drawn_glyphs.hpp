@@ -15,7 +15,7 @@ inline constexpr std::u32string_view kNumberGlyphs = U"0123456789";
 inline constexpr std::u32string_view kIconGlyphs =
     U"\ue3f4"   // loading card: image
     U"\ue412"   // capture: camera
-    U"\ue545"   // flowers: florist
+    U"\ue56c"   // food: restaurant
     U"\ue5c3"   // more games: apps
     U"\ue5c4"   // back: arrow back
     U"\ue5ca"   // done: check

@@ -5,6 +5,7 @@
 
 #include "catalogue/batches.hpp"
 #include "catalogue/create_ui.hpp"
+#include "catalogue/progress_mark.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/button.hpp"
@@ -80,6 +81,7 @@ platform::Routine CreateUI::Create(int c, int batch) {
         control->onClick.addListener([self, n] { self->PlayLevel(n); });
         // A picture whose images did not load keeps its place but cannot be opened.
         control->interactable = thumbnails.at(entry) && coloured.at(entry);
+        button->getComponentInChildren<ProgressMark>()->show(progressOf(c).at(entry));
     }
     // The new buttons in view get their thumbnails before the frame is drawn.
     keepThumbnails();

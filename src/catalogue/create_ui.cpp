@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalogue/batches.hpp"
+#include "catalogue/progress_mark.hpp"
 #include "catalogue/scene_indices.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
@@ -149,6 +150,21 @@ std::vector<HeldSprite>& CreateUI::grayOf(int c) {
     std::array<std::vector<HeldSprite>*, kCategoryCount> arrays{
         &grayScaleSprites, &grayScaleSprites1, &grayScaleSprites2, &grayScaleSprites3};
     return *arrays.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
+}
+
+const std::vector<PictureProgress>& CreateUI::progressOf(int c) const {
+    return progress_.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
+}
+
+void CreateUI::showProgress(int c, int n, const PictureProgress& progress) {
+    std::vector<PictureProgress>& kept =
+        progress_.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
+    const auto entry = static_cast<std::size_t>(n);
+    kept.at(entry) = progress;
+    const platform::ObjectRef& target = contentOf(c);
+    if (entry < target->childCount()) {
+        target->child(entry)->getComponentInChildren<ProgressMark>()->show(progress);
+    }
 }
 
 void CreateUI::keepThumbnails() {

@@ -11,6 +11,7 @@
 #include "platform/core/vec.hpp"
 #include "platform/image/sprite.hpp"
 #include "store/category.hpp"
+#include "store/picture_progress.hpp"
 
 // The menu's controller. The first one of a run survives every scene load and keeps the
 // category flags, the sprite arrays, the grids of picture buttons and the batch scheduler; a
@@ -83,6 +84,11 @@ public:
     platform::ObjectRef& contentOf(int c);
     std::vector<HeldSprite>& coloredOf(int c);
     std::vector<HeldSprite>& grayOf(int c);
+    // How far each picture of category c is coloured, entry n for picture n, as counted when
+    // its batch loaded and again whenever the picture is left.
+    const std::vector<PictureProgress>& progressOf(int c) const;
+    // Keeps picture n's progress and shows it on its button once the button is laid out.
+    void showProgress(int c, int n, const PictureProgress& progress);
     // Gives the buttons in or near the current category's view their thumbnails and lets the
     // others' textures go.
     void keepThumbnails();
@@ -105,6 +111,7 @@ private:
     // Every frame after the per-frame step (so after the scroll views moved), keepThumbnails.
     platform::Routine keepThumbnailsEveryFrame();
 
+    std::array<std::vector<PictureProgress>, kCategoryCount> progress_;
     bool backArmed_ = true;  // the back key has been up since the menu was last shown
     bool saveProblemShown_ = false;
     ThumbnailKeeper keeper_;

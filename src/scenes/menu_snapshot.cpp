@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "catalogue/create_ui.hpp"
+#include "catalogue/progress_mark.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/layout_rect.hpp"
@@ -39,6 +40,27 @@ bool insideClip(const platform::Rect& button, const std::optional<platform::Rect
     return met.width > 0 && met.height > 0;
 }
 
+const char* markName(ProgressMark::Shown shown) {
+    switch (shown) {
+        case ProgressMark::Shown::Percent:
+            return "percent";
+        case ProgressMark::Shown::Tick:
+            return "tick";
+        case ProgressMark::Shown::None:
+            break;
+    }
+    return "none";
+}
+
+// What the button's mark shows, and the counts it shows it from.
+nlohmann::json progressState(const platform::SceneObject& button, const PictureProgress& progress) {
+    const platform::Ref<ProgressMark> mark = button.getComponentInChildren<ProgressMark>();
+    return {{"tiles", progress.tiles},
+            {"coloured", progress.coloured},
+            {"percent", progress.percent()},
+            {"mark", markName(mark ? mark->shown() : ProgressMark::Shown::None)}};
+}
+
 nlohmann::json contentState(CreateUI& menu, int c) {
     const platform::ObjectRef& content = menu.contentOf(c);
     const platform::SceneObject& view = *content->parent();
@@ -53,7 +75,8 @@ nlohmann::json contentState(CreateUI& menu, int c) {
         buttons.push_back({{"n", static_cast<int>(n)},
                            {"position", xyz(button.localPosition())},
                            {"rect", rectJson(screen)},
-                           {"visible", insideClip(screen, clip)}});
+                           {"visible", insideClip(screen, clip)},
+                           {"progress", progressState(button, menu.progressOf(c).at(n))}});
     }
     const platform::Ref<platform::LayoutRect> rect = content->getComponent<platform::LayoutRect>();
     return {{"y", content->position().y},

@@ -5,6 +5,7 @@
 
 #include "catalogue/create_ui.hpp"
 #include "catalogue/notice_timer.hpp"
+#include "catalogue/progress_mark.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event.hpp"
@@ -37,18 +38,23 @@ constexpr Color kCard = Color::white();
 constexpr Color kVeil{1, 1, 1, 0.92f};
 constexpr Color kNoticeFill{0.20f, 0.18f, 0.24f, 0.94f};
 constexpr Color kClear{1, 1, 1, 0};
+// The progress marks keep their colours in both looks: white on them reads at 4.5 : 1 or more.
+constexpr Color kStartedMark{0.13f, 0.33f, 0.75f, 1};
+constexpr Color kFinishedMark{0.10f, 0.50f, 0.22f, 1};
 constexpr Color kNightVeil{kNightBackground.r, kNightBackground.g, kNightBackground.b, kVeil.a};
 
 struct CategoryLook {
-    const char* name;
-    const char* icon;  // Material Icons
+    const char* name;   // the button's object
+    const char* label;  // what it reads, translated
+    const char* icon;   // Material Icons
 };
-// "star", "pets", "local_florist", "today".
+// "star", "pets", "restaurant", "today". The third category holds mostly food and drink, the
+// rest flowers, trees and leaves.
 constexpr std::array<CategoryLook, 4> kCategoryLooks{{
-    {trLater("Popular"), "\ue838"},
-    {trLater("Animals"), "\ue91d"},
-    {trLater("Flowers"), "\ue545"},
-    {trLater("Daily"), "\ue8df"},
+    {"Popular", trLater("Popular"), "\ue838"},
+    {"Animals", trLater("Animals"), "\ue91d"},
+    {"Food", trLater("Food & plants"), "\ue56c"},
+    {"Daily", trLater("Daily"), "\ue8df"},
 }};
 
 // A strip as wide as its parent against its top, `top` below the edge.
@@ -120,10 +126,11 @@ void buildCategoryButtons(platform::Engine& engine, ObjectRef catalogue, CreateU
                                             kCategoryButton, {x, 0});
         button->addComponent<platform::UiImage>().sprite = menu.sp_btn.at(2 * b + 1);
         ui_parts::clickable(button, platform::bindMethod(controller, switches[b]));
-        ui_parts::text(engine, "Icon", button, {60, 50}, {0, 14}, kCategoryLooks[b].icon, 42, kInk,
+        ui_parts::text(engine, "Icon", button, {60, 44}, {0, 24}, kCategoryLooks[b].icon, 38, kInk,
                        platform::UiFont::Icons);
-        ui_parts::text(engine, "Label", button, {kCategoryButton.x, 26}, {0, -30},
-                       tr(kCategoryLooks[b].name), 18, kInk, platform::UiFont::Bold);
+        // Room for two lines: "Food & plants" and its translations wrap.
+        ui_parts::text(engine, "Label", button, {kCategoryButton.x - 8, 40}, {0, -26},
+                       tr(kCategoryLooks[b].label), 16, kInk, platform::UiFont::Bold);
         menu.btn.push_back(button);
     }
 }
@@ -145,6 +152,26 @@ void buildScrollViews(platform::Engine& engine, ObjectRef catalogue, CreateUI& m
     }
 }
 
+// A mark over the thumbnail's lower right corner: a pill with the percentage while the
+// picture is started, a disc with a tick once it is finished (ProgressMark shows one).
+void addProgressMark(platform::Engine& engine, ObjectRef cell) {
+    ObjectRef mark = ui_parts::pinned(engine, "Progress", cell, {1, 0}, {kPictureCell, 40});
+    mark->addComponent<ProgressMark>();
+    ObjectRef percent = ui_parts::pinned(engine, "Percent", mark, {1, 0}, {66, 32}, {-4, 4});
+    ui_parts::fill(percent, kStartedMark, 16);
+    percent->component<platform::UiImage>().takesPointer = false;
+    ui_parts::text(engine, "Text", percent, {62, 28}, {}, "", 18, Color::white(),
+                   platform::UiFont::Bold);
+    ObjectRef tick = ui_parts::pinned(engine, "Done", mark, {1, 0}, {36, 36}, {-4, 4});
+    ui_parts::fill(tick, kFinishedMark, 18);
+    tick->component<platform::UiImage>().takesPointer = false;
+    // Material Icons' "check".
+    ui_parts::text(engine, "Icon", tick, {36, 36}, {}, "\ue5ca", 28, Color::white(),
+                   platform::UiFont::Icons);
+    percent->setActive(false);
+    tick->setActive(false);
+}
+
 ObjectRef buildPictureButton(platform::Engine& engine) {
     ObjectRef cell = engine.createTemplate("Picture");
     auto& rect = cell->addComponent<platform::LayoutRect>();
@@ -157,6 +184,7 @@ ObjectRef buildPictureButton(platform::Engine& engine) {
     ObjectRef thumbnail =
         ui_parts::pinned(engine, "Thumbnail", cell, {0.5f, 0.5f}, {kThumbnailSide, kThumbnailSide});
     thumbnail->addComponent<platform::UiImage>().takesPointer = false;
+    addProgressMark(engine, cell);
     return cell;
 }
 
