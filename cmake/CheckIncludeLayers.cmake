@@ -6,7 +6,7 @@
 # platform/render/internal/ is included only from platform/render/ (and the render tests). Run as a build step:
 # cmake -DSOURCE_DIR=<src> -DSTAMP=<file> -P CheckIncludeLayers.cmake
 cmake_minimum_required(VERSION 3.25)
-set(GAME_LINE app scenes share view colouring catalogue widgets preferences store)  # top down
+set(GAME_LINE app scenes share view conversion colouring catalogue widgets preferences store)  # top down
 set(PLATFORM_LAYERS services core image ui gui render backend)  # bottom up
 
 # The layer a path under src/ belongs to: a game folder, "platform/<layer>", or "" when the

@@ -1,19 +1,15 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
-#include "platform/core/color.hpp"
+#include "conversion/picture_pair.hpp"
 #include "platform/image/png_codec.hpp"
 
-// One picture ready for the game: the coloured reference image (background pure white, every
-// tile exactly its palette colour) and the grey start image, both opaque RGB of the same size.
-struct ConvertedPicture {
-    platform::PixelBuffer coloured;
-    platform::PixelBuffer grey;
-    std::vector<platform::Color> palette;
-    int tileCount = 0;
-};
+// One picture ready for the game, as the photo import makes them too.
+using ConvertedPicture = PicturePair;
+
+// The most colours a picture of the set has: 16 keeps its images at 4 bits a pixel.
+inline constexpr std::size_t kSetColours = 16;
 
 // Converts an RGBA emoji image; nothing when it would make a poor picture (fewer than 2 colours
 // or fewer than 400 tiles).

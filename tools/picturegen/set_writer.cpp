@@ -6,7 +6,7 @@
 
 #include "colouring/palette.hpp"
 #include "file_bytes.hpp"
-#include "indexed_png.hpp"
+#include "platform/image/indexed_png.hpp"
 
 namespace fs = std::filesystem;
 
@@ -112,8 +112,9 @@ void writePictureSet(
                 const int file = n + layout.fileOffset;
                 const std::string colouredName = colouredImageFile(layout, file);
                 const std::vector<std::uint8_t> colouredPng =
-                    encodeIndexedPng(candidate.picture.coloured);
-                const std::vector<std::uint8_t> greyPng = encodeIndexedPng(candidate.picture.grey);
+                    platform::encodeIndexedPng(candidate.picture.coloured);
+                const std::vector<std::uint8_t> greyPng =
+                    platform::encodeIndexedPng(candidate.picture.grey);
                 verify(candidate.picture, colouredPng, greyPng, colouredName);
                 writeFileBytes(staging / colouredName, colouredPng);
                 writeFileBytes(staging / greyImageFile(layout, file), greyPng);

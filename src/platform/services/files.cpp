@@ -130,6 +130,21 @@ void Files::writeAllBytes(const std::filesystem::path& path, std::span<const std
     (*memory_)[memoryKey(path)].assign(bytes.begin(), bytes.end());
 }
 
+void Files::removeFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (memory_) {
+        memory_->erase(memoryKey(path));
+        // A folder that takes no new files may still let one go; where it does not, the file
+        // stays as it was.
+        std::filesystem::remove(path, error);
+        return;
+    }
+    std::filesystem::remove(path, error);
+    if (error && error != std::errc::no_such_file_or_directory) {
+        throw FileError("cannot remove " + path.string() + ": " + error.message());
+    }
+}
+
 std::vector<std::string> Files::listDataFolder() const {
     std::vector<std::string> names;
     if (memory_) {

@@ -45,6 +45,8 @@ public:
     Files(std::filesystem::path dataFolder, Log& log);
 
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    // Where the files' own troubles are told.
+    Log& log() const { return log_; }
     // True when files are kept in memory because the data folder is not writable.
     bool inMemory() const { return memory_.has_value(); }
 
@@ -63,6 +65,9 @@ public:
     // behind.
     void writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                        Durability durability = Durability::Flushed);
+    // Removes the file if there is one (a name already gone is no error), and its copy in
+    // memory. Throws FileError naming the path and why not.
+    void removeFile(const std::filesystem::path& path);
     // Names of the regular files in the data folder, sorted; temporary files and the folder's
     // lock file are not listed.
     std::vector<std::string> listDataFolder() const;

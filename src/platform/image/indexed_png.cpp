@@ -1,4 +1,4 @@
-#include "indexed_png.hpp"
+#include "platform/image/indexed_png.hpp"
 
 #include <spng.h>
 
@@ -33,7 +33,9 @@ int bitsFor(std::size_t entries) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeIndexedPng(const platform::PixelBuffer& rgb) {
+namespace platform {
+
+std::vector<std::uint8_t> encodeIndexedPng(const PixelBuffer& rgb) {
     if (rgb.channels != 3 || rgb.width <= 0 || rgb.height <= 0 ||
         rgb.bytes.size() != static_cast<std::size_t>(rgb.width) * rgb.height * 3) {
         throw platform::PngError("indexed PNG: needs a non-empty RGB image");
@@ -95,3 +97,5 @@ std::vector<std::uint8_t> encodeIndexedPng(const platform::PixelBuffer& rgb) {
     const auto* bytes = static_cast<const std::uint8_t*>(buffer.get());
     return {bytes, bytes + length};
 }
+
+}  // namespace platform

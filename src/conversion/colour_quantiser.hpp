@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/color.hpp"
@@ -12,5 +13,10 @@ struct QuantisedColours {
     std::vector<int> entryOfPixel;         // palette index of each input pixel
 };
 
-// pixels: the tile pixels of one picture, opaque, none of them background.
-QuantisedColours quantiseColours(const std::vector<platform::Color>& pixels);
+// The most colours the quantiser starts from, and so the most it can give.
+inline constexpr std::size_t kMostQuantisedColours = 24;
+
+// pixels: the tile pixels of one picture, opaque, none of them background. The palette has at
+// most maxColours entries (and never more than kMostQuantisedColours).
+QuantisedColours quantiseColours(const std::vector<platform::Color>& pixels,
+                                 std::size_t maxColours);

@@ -1,4 +1,4 @@
-#include "colour_quantiser.hpp"
+#include "conversion/colour_quantiser.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
-#include "colour_steps.hpp"
 #include "colouring/palette.hpp"
+#include "conversion/colour_steps.hpp"
 
 namespace {
 
@@ -24,8 +24,6 @@ constexpr float kPushFloor = 0.05f;
 // A cluster covering this share of the tiles is a part of the motif worth its own colour.
 constexpr double kKeepShare = 0.04;
 constexpr int kMinTilesPerEntry = 4;
-constexpr std::size_t kMaxEntries = 16;
-constexpr std::size_t kStartClusters = 24;
 constexpr int kLloydSteps = 12;
 constexpr int kSettleRounds = 4;
 constexpr int kPushLimit = 64;
@@ -83,7 +81,7 @@ std::vector<Cluster> seed(const std::vector<Bin>& bins) {
         bins.begin(), bins.end(), [](const Bin& a, const Bin& b) { return a.count < b.count; });
     clusters.push_back({heaviest->colour, 0});
     std::vector<float> gap(bins.size(), std::numeric_limits<float>::max());
-    while (clusters.size() < kStartClusters) {
+    while (clusters.size() < kMostQuantisedColours) {
         double bestScore = 0;
         std::size_t best = 0;
         for (std::size_t i = 0; i < bins.size(); ++i) {
@@ -245,7 +243,7 @@ std::pair<std::size_t, std::size_t> cheapestMerge(const std::vector<Cluster>& cl
 
 }  // namespace
 
-QuantisedColours quantiseColours(const std::vector<Color>& pixels) {
+QuantisedColours quantiseColours(const std::vector<Color>& pixels, std::size_t maxColours) {
     QuantisedColours result;
     if (pixels.empty()) {
         return result;
@@ -273,7 +271,7 @@ QuantisedColours quantiseColours(const std::vector<Color>& pixels) {
             clusters.erase(clusters.begin() + static_cast<std::ptrdiff_t>(small));
             continue;
         }
-        if (clusters.size() > kMaxEntries) {
+        if (clusters.size() > maxColours) {
             const auto [keep, gone] = cheapestMerge(clusters);
             merge(clusters, keep, gone);
             continue;

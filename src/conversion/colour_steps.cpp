@@ -1,4 +1,4 @@
-#include "colour_steps.hpp"
+#include "conversion/colour_steps.hpp"
 
 #include <algorithm>
 #include <cmath>

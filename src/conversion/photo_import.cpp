@@ -1,0 +1,27 @@
+#include "conversion/photo_import.hpp"
+
+#include "conversion/photo_decoding.hpp"
+#include "conversion/picture_from_photo.hpp"
+#include "platform/image/indexed_png.hpp"
+#include "platform/services/files.hpp"
+
+ImportOutcome importPhoto(platform::Files& files, const std::filesystem::path& path, int detail) {
+    if (!isOfferedDetail(detail)) {
+        return {std::nullopt, "No picture is made with " + std::to_string(detail) +
+                                  " tiles a side: choose 32, 48, 64, 96 or 128"};
+    }
+    try {
+        const DecodedPhoto photo = decodePhoto(path);
+        const PicturePair picture = makePictureFromPhoto(photo.image, detail);
+        const OwnPicture stored = storeOwnPicture(
+            files, platform::encodeIndexedPng(picture.coloured),
+            platform::encodeIndexedPng(picture.grey), detail, path.filename().string());
+        return {stored, photo.animated ? "The image is animated: its first frame was used" : ""};
+    } catch (const PhotoError& error) {
+        return {std::nullopt, error.what()};
+    } catch (const platform::FileError& error) {
+        return {std::nullopt, std::string("The picture could not be stored: ") + error.what()};
+    } catch (const platform::PngError& error) {
+        return {std::nullopt, std::string("The picture could not be made: ") + error.what()};
+    }
+}

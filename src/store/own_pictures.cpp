@@ -1,0 +1,274 @@
+#include "store/own_pictures.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/image/png_codec.hpp"
+#include "platform/services/files.hpp"
+#include "platform/services/shallow_json.hpp"
+
+namespace {
+
+// The most tiles a side of an own picture has; a larger number in the index is none the game
+// wrote.
+constexpr int kMaxDetail = 256;
+
+std::string colouredName(int number) {
+    return "mine-" + std::to_string(number) + ".png";
+}
+std::string greyName(int number) {
+    return "mine-" + std::to_string(number) + "-" + std::to_string(number) + ".png";
+}
+std::string saveName(int number) {
+    return std::to_string(number) + "mine.png";
+}
+std::string orderName(int number) {
+    return std::to_string(number) + "mine.order";
+}
+
+std::optional<int> positiveNumber(std::string_view digits) {
+    int value = 0;
+    if (digits.empty() || digits.front() == '0') {
+        return std::nullopt;
+    }
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc{} || end != digits.data() + digits.size() || value <= 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The picture number a file of an own picture is named after, or nothing for any other name.
+std::optional<int> ownNumberOf(const std::string& name) {
+    const std::string_view n = name;
+    if (n.size() > 9 && n.starts_with("mine-") && n.ends_with(".png")) {
+        const std::string_view digits = n.substr(5, n.size() - 9);
+        if (const auto number = positiveNumber(digits)) {
+            return number;
+        }
+        const std::size_t dash = digits.find('-');
+        if (dash != std::string_view::npos) {
+            const auto first = positiveNumber(digits.substr(0, dash));
+            const auto second = positiveNumber(digits.substr(dash + 1));
+            if (first && first == second) {
+                return first;
+            }
+        }
+        return std::nullopt;
+    }
+    for (const std::string_view suffix : {"mine.png", "mine.order"}) {
+        if (n.ends_with(suffix)) {
+            return positiveNumber(n.substr(0, n.size() - suffix.size()));
+        }
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path inFolder(const platform::Files& files, const std::string& name) {
+    return platform::Files::join(files.dataFolder(), name);
+}
+
+std::filesystem::path indexPath(const platform::Files& files) {
+    return inFolder(files, kOwnPictureIndexName);
+}
+
+bool hasImages(const platform::Files& files, int number) {
+    return files.exists(ownColouredImagePath(files, number)) &&
+           files.exists(ownGreyImagePath(files, number));
+}
+
+// The index's pictures, newest first; throws when it is not one the game wrote.
+std::vector<OwnPicture> parseIndex(const std::vector<std::uint8_t>& bytes) {
+    const nlohmann::json document = platform::parseShallowJson(bytes);
+    if (!document.is_object() || !document.contains("pictures") ||
+        !document["pictures"].is_array()) {
+        throw std::runtime_error("it is not an object with a list of pictures");
+    }
+    std::vector<OwnPicture> pictures;
+    std::set<int> numbers;
+    for (const nlohmann::json& entry : document["pictures"]) {
+        if (!entry.is_object() || !entry.contains("number") || !entry.contains("detail") ||
+            !entry.contains("source") || !entry["number"].is_number_integer() ||
+            !entry["detail"].is_number_integer() || !entry["source"].is_string()) {
+            throw std::runtime_error("an entry is not a picture: " + platform::jsonExcerpt(entry));
+        }
+        const OwnPicture picture{entry["number"].get<int>(), entry["detail"].get<int>(),
+                                 entry["source"].get<std::string>()};
+        if (picture.number <= 0 || picture.detail <= 0 || picture.detail > kMaxDetail ||
+            !numbers.insert(picture.number).second) {
+            throw std::runtime_error("an entry is not a picture: " + platform::jsonExcerpt(entry));
+        }
+        pictures.push_back(picture);
+    }
+    std::sort(pictures.begin(), pictures.end(),
+              [](const OwnPicture& a, const OwnPicture& b) { return a.number > b.number; });
+    return pictures;
+}
+
+std::vector<std::uint8_t> encodeIndex(const std::vector<OwnPicture>& pictures) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const OwnPicture& picture : pictures) {
+        list.push_back({{"number", picture.number},
+                        {"detail", picture.detail},
+                        {"source", picture.sourceName}});
+    }
+    // A source name that is not UTF-8 (a file name is any bytes) is written with U+FFFD.
+    const std::string text = nlohmann::json{{"pictures", list}}.dump(
+                                 2, ' ', false, nlohmann::json::error_handler_t::replace) +
+                             "\n";
+    return {text.begin(), text.end()};
+}
+
+void writeIndex(platform::Files& files, const std::vector<OwnPicture>& pictures) {
+    files.writeAllBytes(indexPath(files), encodeIndex(pictures));
+}
+
+// Every pair of images in the folder as a picture without its source name, newest first.
+std::vector<OwnPicture> picturesFromPairs(const platform::Files& files) {
+    std::set<int> numbers;
+    for (const std::string& name : files.listDataFolder()) {
+        if (const auto number = ownNumberOf(name); number && hasImages(files, *number)) {
+            numbers.insert(*number);
+        }
+    }
+    std::vector<OwnPicture> pictures;
+    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) {
+        try {
+            const platform::PngSize size =
+                platform::readPngSize(files.readAllBytes(ownColouredImagePath(files, *it)));
+            const int detail = std::max(size.width, size.height);
+            if (detail <= kMaxDetail) {
+                pictures.push_back({*it, detail, ""});
+            }
+        } catch (const std::exception&) {
+            // An image that does not read is no picture to offer.
+        }
+    }
+    return pictures;
+}
+
+int highestNumberInFolder(const platform::Files& files) {
+    int highest = 0;
+    for (const std::string& name : files.listDataFolder()) {
+        highest = std::max(highest, ownNumberOf(name).value_or(0));
+    }
+    return highest;
+}
+
+void removePictureFiles(platform::Files& files, int number) {
+    files.removeFile(ownSaveFilePath(files, number));
+    files.removeFile(ownColouringOrderPath(files, number));
+    files.removeFile(ownGreyImagePath(files, number));
+    files.removeFile(ownColouredImagePath(files, number));
+}
+
+// Removes what a store or a delete cut short left behind: files of pictures the index does not
+// list.
+void removeUnlisted(platform::Files& files, const std::vector<OwnPicture>& pictures) {
+    std::set<int> left;
+    for (const std::string& name : files.listDataFolder()) {
+        if (const auto number = ownNumberOf(name)) {
+            left.insert(*number);
+        }
+    }
+    for (const OwnPicture& picture : pictures) {
+        left.erase(picture.number);
+    }
+    for (const int number : left) {
+        try {
+            removePictureFiles(files, number);
+        } catch (const platform::FileError&) {
+            // Stays under a number no index lists; stores number past it.
+        }
+    }
+}
+
+}  // namespace
+
+std::filesystem::path ownColouredImagePath(const platform::Files& files, int number) {
+    return inFolder(files, colouredName(number));
+}
+
+std::filesystem::path ownGreyImagePath(const platform::Files& files, int number) {
+    return inFolder(files, greyName(number));
+}
+
+std::filesystem::path ownSaveFilePath(const platform::Files& files, int number) {
+    return inFolder(files, saveName(number));
+}
+
+std::filesystem::path ownColouringOrderPath(const platform::Files& files, int number) {
+    return inFolder(files, orderName(number));
+}
+
+std::vector<OwnPicture> ownPicturesNewestFirst(platform::Files& files) {
+    const std::filesystem::path index = indexPath(files);
+    if (!files.exists(index)) {
+        // Images without an index are a store cut short before it counted: not pictures yet.
+        return {};
+    }
+    std::vector<OwnPicture> pictures;
+    try {
+        pictures = parseIndex(files.readAllBytes(index));
+    } catch (const std::exception& error) {
+        pictures = picturesFromPairs(files);
+        files.log().write("own pictures' index " + index.string() + " does not read (" +
+                          error.what() + "): rebuilt from the " + std::to_string(pictures.size()) +
+                          " stored pictures");
+        try {
+            writeIndex(files, pictures);
+        } catch (const platform::FileError&) {
+            // Rebuilt again at the next look; the pictures are all there meanwhile.
+        }
+        return pictures;
+    }
+    std::erase_if(pictures, [&files](const OwnPicture& picture) {
+        return !hasImages(files, picture.number);
+    });
+    return pictures;
+}
+
+OwnPicture storeOwnPicture(platform::Files& files, const std::vector<std::uint8_t>& colouredPng,
+                           const std::vector<std::uint8_t>& greyPng, int detail,
+                           const std::string& sourceName) {
+    std::vector<OwnPicture> pictures = ownPicturesNewestFirst(files);
+    int number = highestNumberInFolder(files);
+    for (const OwnPicture& picture : pictures) {
+        number = std::max(number, picture.number);
+    }
+    ++number;
+    removeUnlisted(files, pictures);
+    const OwnPicture stored{number, detail, sourceName};
+    pictures.insert(pictures.begin(), stored);
+    try {
+        files.writeAllBytes(ownColouredImagePath(files, number), colouredPng);
+        files.writeAllBytes(ownGreyImagePath(files, number), greyPng);
+        writeIndex(files, pictures);
+    } catch (const platform::FileError&) {
+        try {
+            removePictureFiles(files, number);
+        } catch (const platform::FileError&) {
+            // Left over under a number no index lists; the next store numbers past it.
+        }
+        throw;
+    }
+    return stored;
+}
+
+bool deleteOwnPicture(platform::Files& files, int number) {
+    std::vector<OwnPicture> pictures = ownPicturesNewestFirst(files);
+    const auto gone = std::find_if(pictures.begin(), pictures.end(),
+                                   [number](const OwnPicture& p) { return p.number == number; });
+    if (gone == pictures.end()) {
+        return false;
+    }
+    pictures.erase(gone);
+    writeIndex(files, pictures);
+    removePictureFiles(files, number);
+    return true;
+}
