@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "platform/core/engine.hpp"
+#include "platform/image/resources.hpp"
+#include "platform/services/services.hpp"
 #include "preferences/preferences.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "scenes/colouring_snapshot.hpp"
@@ -11,6 +13,7 @@
 #include "scenes/night_look.hpp"
 #include "scenes/open_picture.hpp"
 #include "scenes/vibration_panel.hpp"
+#include "store/category.hpp"
 
 void setUpGame(platform::Engine& engine, const StartRequest& request) {
     std::optional<PictureAddress> picture;
@@ -21,6 +24,8 @@ void setUpGame(platform::Engine& engine, const StartRequest& request) {
             throw GameSetupError(error.what());
         }
     }
+    // The player's own pictures are read from the data folder as the built-in ones are.
+    engine.resources().mountFiles(kOwnPictureFolder, engine.services().files());
     if (request.vibrationTest) {
         showVibrationTest(engine);
     }

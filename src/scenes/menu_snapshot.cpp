@@ -94,7 +94,8 @@ nlohmann::json catalogueSnapshot(const platform::Engine& engine) {
     CreateUI& menu = *CreateUI::o;
     // Rectangles as the next frame draws them.
     platform::layOutCanvases(engine);
-    const std::array<bool, 4> flags{menu.one, menu.two, menu.three, menu.four};
+    const std::array<bool, kMenuCategoryCount> flags{menu.one, menu.two, menu.three, menu.four,
+                                                     menu.mine};
     int category = 0;
     for (std::size_t i = 0; i < flags.size(); ++i) {
         if (flags[i] && category == 0) {
@@ -111,15 +112,29 @@ nlohmann::json catalogueSnapshot(const platform::Engine& engine) {
                                    {"rect", rectJson(platform::screenRectFromTransform(*button))}});
     }
     nlohmann::json contents = nlohmann::json::array();
-    for (int c = 1; c <= kCategoryCount; ++c) {
+    for (int c = 1; c <= kMenuCategoryCount; ++c) {
         contents.push_back(contentState(menu, c));
+    }
+    nlohmann::json mine = nlohmann::json::array();
+    for (const OwnPicture& picture : menu.minePictures) {
+        mine.push_back({{"number", picture.number},
+                        {"detail", picture.detail},
+                        {"sourceName", picture.sourceName}});
     }
     return {{"category", category},
             {"flags",
-             {{"one", menu.one}, {"two", menu.two}, {"three", menu.three}, {"four", menu.four}}},
+             {{"one", menu.one},
+              {"two", menu.two},
+              {"three", menu.three},
+              {"four", menu.four},
+              {"mine", menu.mine}}},
             {"scrollViews", std::move(scrollViews)},
             {"categoryButtons", std::move(categoryButtons)},
             {"loadingScreen", menu.loading_screen && menu.loading_screen->activeInHierarchy()},
             {"saveNotice", menu.saveNotice && menu.saveNotice->activeInHierarchy()},
-            {"contents", std::move(contents)}};
+            {"contents", std::move(contents)},
+            {"mine",
+             {{"pictures", std::move(mine)},
+              {"empty", menu.mineEmpty && menu.mineEmpty->activeInHierarchy()},
+              {"deletePrompt", menu.deletePrompt && menu.deletePrompt->activeInHierarchy()}}}};
 }

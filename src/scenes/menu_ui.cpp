@@ -4,7 +4,6 @@
 #include <string>
 
 #include "catalogue/create_ui.hpp"
-#include "catalogue/notice_timer.hpp"
 #include "catalogue/progress_mark.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
@@ -13,6 +12,7 @@
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "scenes/menu_art.hpp"
+#include "scenes/mine_ui.hpp"
 #include "scenes/night_look.hpp"
 #include "scenes/settings_panel.hpp"
 #include "scenes/ui_parts.hpp"
@@ -26,8 +26,8 @@ using platform::Vec2;
 
 constexpr float kHeaderHeight = 130;
 constexpr float kCategoryBarHeight = 124;
-constexpr Vec2 kCategoryButton{118, 104};
-constexpr float kCategoryPitch = 128;
+constexpr Vec2 kCategoryButton{98, 104};
+constexpr float kCategoryPitch = 104;
 constexpr float kPictureCell = 150;
 constexpr float kThumbnailSide = 128;
 
@@ -36,7 +36,6 @@ constexpr Color kInk{0.16f, 0.15f, 0.20f, 1};
 constexpr Color kQuietInk{0.45f, 0.43f, 0.50f, 1};
 constexpr Color kCard = Color::white();
 constexpr Color kVeil{1, 1, 1, 0.92f};
-constexpr Color kNoticeFill{0.20f, 0.18f, 0.24f, 0.94f};
 constexpr Color kClear{1, 1, 1, 0};
 // The progress marks keep their colours in both looks: white on them reads at 4.5 : 1 or more.
 constexpr Color kStartedMark{0.13f, 0.33f, 0.75f, 1};
@@ -48,13 +47,14 @@ struct CategoryLook {
     const char* label;  // what it reads, translated
     const char* icon;   // Material Icons
 };
-// "star", "pets", "restaurant", "today". The third category holds mostly food and drink, the
-// rest flowers, trees and leaves.
-constexpr std::array<CategoryLook, 4> kCategoryLooks{{
+// "star", "pets", "restaurant", "today", "photo_library". The third category holds mostly food
+// and drink, the rest flowers, trees and leaves.
+constexpr std::array<CategoryLook, kMenuCategoryCount> kCategoryLooks{{
     {"Popular", trLater("Popular"), "\ue838"},
     {"Animals", trLater("Animals"), "\ue91d"},
     {"Food", trLater("Food & plants"), "\ue56c"},
     {"Daily", trLater("Daily"), "\ue8df"},
+    {"Mine", trLater("Mine"), "\ue413"},
 }};
 
 // A strip as wide as its parent against its top, `top` below the edge.
@@ -118,10 +118,11 @@ ObjectRef buildHeader(platform::Engine& engine, ObjectRef catalogue, platform::R
 void buildCategoryButtons(platform::Engine& engine, ObjectRef catalogue, CreateUI& menu,
                           platform::Ref<CreateUI> controller) {
     ObjectRef bar = topStrip(engine, "Categories", catalogue, kHeaderHeight, kCategoryBarHeight);
-    const std::array<void (CreateUI::*)(), 4> switches{
-        &CreateUI::first_cata, &CreateUI::second_cata, &CreateUI::third_cata, &CreateUI::four_cata};
+    const std::array<void (CreateUI::*)(), kMenuCategoryCount> switches{
+        &CreateUI::first_cata, &CreateUI::second_cata, &CreateUI::third_cata, &CreateUI::four_cata,
+        &CreateUI::mine_cata};
     for (std::size_t b = 0; b < kCategoryLooks.size(); ++b) {
-        const float x = (static_cast<float>(b) - 1.5f) * kCategoryPitch;
+        const float x = (static_cast<float>(b) - 2) * kCategoryPitch;
         ObjectRef button = ui_parts::pinned(engine, kCategoryLooks[b].name, bar, {0.5f, 0.5f},
                                             kCategoryButton, {x, 0});
         button->addComponent<platform::UiImage>().sprite = menu.sp_btn.at(2 * b + 1);
@@ -137,8 +138,8 @@ void buildCategoryButtons(platform::Engine& engine, ObjectRef catalogue, CreateU
 
 void buildScrollViews(platform::Engine& engine, ObjectRef catalogue, CreateUI& menu) {
     const float top = kHeaderHeight + kCategoryBarHeight;
-    std::array<ObjectRef*, 4> contents{&menu.content, &menu.content1, &menu.content2,
-                                       &menu.content3};
+    std::array<ObjectRef*, kMenuCategoryCount> contents{
+        &menu.content, &menu.content1, &menu.content2, &menu.content3, &menu.content4};
     for (std::size_t c = 0; c < contents.size(); ++c) {
         ObjectRef view =
             ui_parts::spanning(engine, std::string("Pictures ") + std::to_string(c + 1), catalogue,
@@ -202,16 +203,6 @@ ObjectRef buildLoading(platform::Engine& engine, ObjectRef root) {
     return loading;
 }
 
-ObjectRef buildSaveNotice(platform::Engine& engine, ObjectRef root) {
-    ObjectRef notice = ui_parts::pinned(engine, "SaveNotice", root, {0.5f, 0}, {480, 76}, {0, 36});
-    ui_parts::fill(notice, kNoticeFill, 38);
-    ui_parts::text(engine, "Text", notice, {460, 60}, {}, tr("Progress could not be saved"), 24,
-                   Color::white(), platform::UiFont::Bold);
-    notice->addComponent<NoticeTimer>();
-    notice->setActive(false);
-    return notice;
-}
-
 }  // namespace
 
 void buildMenuUi(platform::Engine& engine, CreateUI& menu) {
@@ -227,6 +218,8 @@ void buildMenuUi(platform::Engine& engine, CreateUI& menu) {
     buildCategoryButtons(engine, catalogue, menu, controller);
     buildScrollViews(engine, catalogue, menu);
     menu.loading_screen = buildLoading(engine, root);
-    menu.saveNotice = buildSaveNotice(engine, root);
+    menu.saveNotice = ui_parts::timedNotice(engine, "SaveNotice", root,
+                                            tr("Progress could not be saved"), 24, 36);
     addSettingsControl(engine, header, buildSettingsPanel(engine, root));
+    buildMineUi(engine, menu);
 }
