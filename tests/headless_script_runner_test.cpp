@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,7 @@ TEST(ScriptCommandTest, MalformedLinesNameTheirLine) {
         {"key home now", "takes 1 argument"},
         {"wheel 10 20", "takes 3 argument"},
         {"pause now", "takes 0 argument"},
+        {"import", "needs more arguments"},
     };
     for (const auto& c : cases) {
         try {
@@ -70,6 +72,31 @@ TEST(ScriptCommandTest, MalformedLinesNameTheirLine) {
     const auto home = platform::parseScriptLine("key home", 1);
     ASSERT_TRUE(std::holds_alternative<platform::script::KeyPress>(home));
     EXPECT_EQ(std::get<platform::script::KeyPress>(home).key, platform::script::PressedKey::Home);
+}
+
+// An import line's last word is its detail when it is a whole number; the rest, spaces and
+// all, is the file.
+TEST(ScriptCommandTest, AnImportLineTakesItsDetailFromItsLastWord) {
+    const struct {
+        std::string line;
+        std::string file;
+        std::optional<int> detail;
+    } cases[] = {
+        {"import cat.jpg", "cat.jpg", std::nullopt},
+        {"import cat.jpg 32", "cat.jpg", 32},
+        {"import my cat.jpg   128  # the big one", "my cat.jpg", 128},
+        {"import 2024 holiday.png", "2024 holiday.png", std::nullopt},
+        {"import 48", "48", std::nullopt},
+        {"import photo 12x", "photo 12x", std::nullopt},
+        {"import a.png -5", "a.png", -5},
+    };
+    for (const auto& c : cases) {
+        const auto command = platform::parseScriptLine(c.line, 1);
+        ASSERT_TRUE(std::holds_alternative<platform::script::Import>(command)) << c.line;
+        const auto& import = std::get<platform::script::Import>(command);
+        EXPECT_EQ(import.file, c.file) << c.line;
+        EXPECT_EQ(import.detail, c.detail) << c.line;
+    }
 }
 
 class ScriptRunnerTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "app/game_setup.hpp"
 #include "app/options.hpp"
+#include "app/photo_imports.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/backend/sdl/desktop_window.hpp"
@@ -11,7 +12,8 @@ std::unique_ptr<platform::Backend> openBackend(const Options& options, platform:
                                                platform::Services& services) {
     if (options.headless) {
         return platform::openHeadless(
-            engine, {options.assetsFolder, *options.script, options.frameSeconds, addGameState});
+            engine, {options.assetsFolder, *options.script, options.frameSeconds, addGameState,
+                     importFromScript});
     }
     platform::DesktopOptions desktop;
     desktop.assetsFolder = options.assetsFolder;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/photo_imports.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/image/resources.hpp"
 #include "platform/services/services.hpp"
@@ -57,4 +58,5 @@ void addGameState(nlohmann::json& snapshot) {
     snapshot["colouring"] = colouringSnapshot(engine);
     snapshot["preferences"] = preferencesJson(preferencesOf(engine).get());
     snapshot["look"] = lookSnapshot(engine);
+    snapshot["import"] = importSnapshot(engine);
 }

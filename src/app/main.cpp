@@ -13,6 +13,7 @@
 #include "app/locale_folder.hpp"
 #include "app/options.hpp"
 #include "app/options_output.hpp"
+#include "app/photo_imports.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/backend/frame_loop.hpp"
 #include "platform/core/engine.hpp"
@@ -88,6 +89,8 @@ int run(const Options& options) {
     choosePreferencesFolder(engine, options);
     applyPreferenceOptions(engine, options);
     platform::installUiPointer(engine);
+    // Before the menu is made, so that its catalogue shows the new pictures.
+    importPhotoFiles(engine, options.imports);
     setUpGame(engine, {options.openPicture, options.vibrationTest});
     const std::unique_ptr<platform::Backend> backend = openBackend(options, engine, *services);
     return platform::FrameLoop(engine, *backend).run();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "conversion/picture_from_photo.hpp"
 #include "preferences/preferences.hpp"
 
 // The option list of the manual page (packaging/man/tilepaint.6) is this one, in this order and
@@ -24,6 +25,11 @@ const char* const kUsage =
     "                        (1 to 4) from it\n"
     "  --prefer KEY=VALUE    set a preference and keep it: autoAdvance=on|off,\n"
     "                        theme=light|night|desktop (may be given more than once)\n"
+    "  --import FILE         make a picture of your own from an image (PNG, JPEG,\n"
+    "                        WebP, GIF, BMP, TIFF) before the game starts (may be\n"
+    "                        given more than once)\n"
+    "  --import-detail N     tiles on the long side of the pictures of the --import\n"
+    "                        options after it: 32, 48, 64, 96 or 128 (default 64)\n"
     "  --no-mouse-touch      the mouse does not act as a touch\n"
     "  --vibration-test      show the vibration panel at once (F12 in a window)\n"
     "  --editor              run as inside the editing environment\n"
@@ -49,6 +55,8 @@ enum LongOnly : int {
     kAssets,
     kOpen,
     kPrefer,
+    kImport,
+    kImportDetail,
     kVibrationTest,
     kNoMouseTouch,
     kEditor,
@@ -63,6 +71,8 @@ constexpr option kLongOptions[] = {
     {"assets", required_argument, nullptr, kAssets},
     {"open", required_argument, nullptr, kOpen},
     {"prefer", required_argument, nullptr, kPrefer},
+    {"import", required_argument, nullptr, kImport},
+    {"import-detail", required_argument, nullptr, kImportDetail},
     {"vibration-test", no_argument, nullptr, kVibrationTest},
     {"no-mouse-touch", no_argument, nullptr, kNoMouseTouch},
     {"editor", no_argument, nullptr, kEditor},
@@ -150,6 +160,14 @@ void readScreenSize(Options& options, const std::string& size) {
     }
 }
 
+int importDetail(const std::string& text) {
+    const int detail = positiveInt(text, "--import-detail");
+    if (!isOfferedDetail(detail)) {
+        throw UsageError("--import-detail " + text + ": " + detailRefusal(detail));
+    }
+    return detail;
+}
+
 double frameSeconds(const std::string& text) {
     double seconds = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
@@ -225,12 +243,18 @@ Options parseOptions(const std::vector<std::string>& arguments,
     optind = 0;
     opterr = 0;
     int code = 0;
+    int detail = kDefaultDetail;
     while ((code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr)) != -1) {
         if (code == ':') {
             throw UsageError("--" + std::string(optionWithCode(optopt)->name) + " needs a value");
         }
         if (code == '?') {
             throw UsageError(refusal(optopt, argv[optind - 1]));
+        }
+        if (code == kImportDetail) {
+            detail = importDetail(optarg);
+        } else if (code == kImport) {
+            options.imports.push_back({optarg, detail});
         }
         apply(options, code, optarg != nullptr ? optarg : "");
     }

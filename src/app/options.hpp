@@ -16,6 +16,13 @@ inline constexpr long long kMaxScreenPixels = 8192LL * 8192;
 // The shortest frame a headless run may take: a shorter one makes `seconds` run for ever.
 inline constexpr double kMinFrameSeconds = 1e-4;
 
+// A photo to make into one of the player's own pictures before the game starts.
+struct ImportRequest {
+    std::filesystem::path file;
+    int detail = 0;  // tiles on the picture's long side
+    bool operator==(const ImportRequest&) const = default;
+};
+
 // What the command line asks of one run of the game.
 struct Options {
     bool headless = false;
@@ -30,6 +37,8 @@ struct Options {
     bool vibrationTest = false;              // the vibration panel shows from the start
     // --prefer KEY=VALUE, in the order given; each is checked when it is read.
     std::vector<std::pair<std::string, std::string>> preferences;
+    // --import FILE, in the order given, each at the last --import-detail given before it.
+    std::vector<ImportRequest> imports;
     bool mouseAsTouch = true;
     bool help = false;
     bool version = false;

@@ -7,8 +7,7 @@
 
 ImportOutcome importPhoto(platform::Files& files, const std::filesystem::path& path, int detail) {
     if (!isOfferedDetail(detail)) {
-        return {std::nullopt, "No picture is made with " + std::to_string(detail) +
-                                  " tiles a side: choose 32, 48, 64, 96 or 128"};
+        return {std::nullopt, detailRefusal(detail)};
     }
     try {
         const DecodedPhoto photo = decodePhoto(path);
@@ -16,7 +15,12 @@ ImportOutcome importPhoto(platform::Files& files, const std::filesystem::path& p
         const OwnPicture stored = storeOwnPicture(
             files, platform::encodeIndexedPng(picture.coloured),
             platform::encodeIndexedPng(picture.grey), detail, path.filename().string());
-        return {stored, photo.animated ? "The image is animated: its first frame was used" : ""};
+        return {stored,
+                photo.animated ? "The image is animated: its first frame was used" : "",
+                picture.coloured.width,
+                picture.coloured.height,
+                static_cast<int>(picture.palette.size()),
+                picture.tileCount};
     } catch (const PhotoError& error) {
         return {std::nullopt, error.what()};
     } catch (const platform::FileError& error) {

@@ -16,6 +16,11 @@ struct ImportOutcome {
     // The reason when nothing was stored; otherwise a note for the player, such as that an
     // animated image gave its first frame, or empty.
     std::string message;
+    // What the stored picture holds: its size in tiles, its colours and its tiles.
+    int width = 0;
+    int height = 0;
+    int colourCount = 0;
+    int tileCount = 0;
 };
 
 // Decodes the photo, makes it a picture of `detail` tiles on its long side and stores it among

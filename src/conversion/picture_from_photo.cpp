@@ -15,6 +15,17 @@ bool isOfferedDetail(int detail) {
            kOfferedDetails.end();
 }
 
+std::string detailRefusal(int detail) {
+    std::string offered;
+    for (const int d : kOfferedDetails) {
+        offered += (offered.empty()               ? ""
+                    : d == kOfferedDetails.back() ? " or "
+                                                  : ", ") +
+                   std::to_string(d);
+    }
+    return "a picture has " + offered + " tiles on its long side, not " + std::to_string(detail);
+}
+
 PictureSize pictureSizeFor(int photoWidth, int photoHeight, int detail) {
     const int longSide = std::max(photoWidth, photoHeight);
     const int shortSide = std::min(photoWidth, photoHeight);
@@ -25,8 +36,7 @@ PictureSize pictureSizeFor(int photoWidth, int photoHeight, int detail) {
 
 PicturePair makePictureFromPhoto(const platform::PixelBuffer& photo, int detail) {
     if (!isOfferedDetail(detail)) {
-        throw std::invalid_argument("no picture is made with " + std::to_string(detail) +
-                                    " tiles a side");
+        throw std::invalid_argument(detailRefusal(detail));
     }
     if (photo.channels != 4 || photo.width <= 0 || photo.height <= 0 ||
         photo.bytes.size() != static_cast<std::size_t>(photo.width) * photo.height * 4) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "conversion/picture_pair.hpp"
 #include "platform/image/png_codec.hpp"
@@ -14,6 +15,8 @@ inline constexpr int kDefaultDetail = 64;
 inline constexpr std::size_t kPhotoColours = 24;
 
 bool isOfferedDetail(int detail);
+// Why a detail not offered is refused, naming those that are.
+std::string detailRefusal(int detail);
 
 // The picture's size in tiles: `detail` on the photo's long side, the short side in proportion
 // (at least 1).

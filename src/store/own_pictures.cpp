@@ -82,14 +82,23 @@ bool hasImages(const platform::Files& files, int number) {
            files.exists(ownGreyImagePath(files, number));
 }
 
-// The index's pictures, newest first; throws when it is not one the game wrote.
-std::vector<OwnPicture> parseIndex(const std::vector<std::uint8_t>& bytes) {
+// What the index holds: the pictures, newest first, and the highest number ever given, so that
+// a deleted picture's number is not given again.
+struct Index {
+    std::vector<OwnPicture> pictures;
+    int lastNumber = 0;
+};
+
+// Throws when the bytes are not an index the game wrote.
+Index parseIndex(const std::vector<std::uint8_t>& bytes) {
     const nlohmann::json document = platform::parseShallowJson(bytes);
     if (!document.is_object() || !document.contains("pictures") ||
-        !document["pictures"].is_array()) {
-        throw std::runtime_error("it is not an object with a list of pictures");
+        !document["pictures"].is_array() || !document.contains("lastNumber") ||
+        !document["lastNumber"].is_number_integer()) {
+        throw std::runtime_error("it is not an object with a list of pictures and a last number");
     }
-    std::vector<OwnPicture> pictures;
+    Index index{{}, document["lastNumber"].get<int>()};
+    std::vector<OwnPicture>& pictures = index.pictures;
     std::set<int> numbers;
     for (const nlohmann::json& entry : document["pictures"]) {
         if (!entry.is_object() || !entry.contains("number") || !entry.contains("detail") ||
@@ -104,28 +113,30 @@ std::vector<OwnPicture> parseIndex(const std::vector<std::uint8_t>& bytes) {
             throw std::runtime_error("an entry is not a picture: " + platform::jsonExcerpt(entry));
         }
         pictures.push_back(picture);
+        index.lastNumber = std::max(index.lastNumber, picture.number);
     }
     std::sort(pictures.begin(), pictures.end(),
               [](const OwnPicture& a, const OwnPicture& b) { return a.number > b.number; });
-    return pictures;
+    return index;
 }
 
-std::vector<std::uint8_t> encodeIndex(const std::vector<OwnPicture>& pictures) {
+std::vector<std::uint8_t> encodeIndex(const Index& index) {
     nlohmann::json list = nlohmann::json::array();
-    for (const OwnPicture& picture : pictures) {
+    for (const OwnPicture& picture : index.pictures) {
         list.push_back({{"number", picture.number},
                         {"detail", picture.detail},
                         {"source", picture.sourceName}});
     }
     // A source name that is not UTF-8 (a file name is any bytes) is written with U+FFFD.
-    const std::string text = nlohmann::json{{"pictures", list}}.dump(
-                                 2, ' ', false, nlohmann::json::error_handler_t::replace) +
-                             "\n";
+    const std::string text =
+        nlohmann::json{{"lastNumber", index.lastNumber}, {"pictures", list}}.dump(
+            2, ' ', false, nlohmann::json::error_handler_t::replace) +
+        "\n";
     return {text.begin(), text.end()};
 }
 
-void writeIndex(platform::Files& files, const std::vector<OwnPicture>& pictures) {
-    files.writeAllBytes(indexPath(files), encodeIndex(pictures));
+void writeIndex(platform::Files& files, const Index& index) {
+    files.writeAllBytes(indexPath(files), encodeIndex(index));
 }
 
 // Every pair of images in the folder as a picture without its source name, newest first.
@@ -206,49 +217,57 @@ std::filesystem::path ownColouringOrderPath(const platform::Files& files, int nu
     return inFolder(files, orderName(number));
 }
 
-std::vector<OwnPicture> ownPicturesNewestFirst(platform::Files& files) {
-    const std::filesystem::path index = indexPath(files);
-    if (!files.exists(index)) {
+namespace {
+
+// The index, rebuilt from the pairs (one log line) when it does not read. Entries whose images
+// are gone are left out.
+Index readIndex(platform::Files& files) {
+    const std::filesystem::path path = indexPath(files);
+    if (!files.exists(path)) {
         // Images without an index are a store cut short before it counted: not pictures yet.
         return {};
     }
-    std::vector<OwnPicture> pictures;
+    Index index;
     try {
-        pictures = parseIndex(files.readAllBytes(index));
+        index = parseIndex(files.readAllBytes(path));
     } catch (const std::exception& error) {
-        pictures = picturesFromPairs(files);
-        files.log().write("own pictures' index " + index.string() + " does not read (" +
-                          error.what() + "): rebuilt from the " + std::to_string(pictures.size()) +
-                          " stored pictures");
+        index.pictures = picturesFromPairs(files);
+        index.lastNumber = highestNumberInFolder(files);
+        files.log().write("own pictures' index " + path.string() + " does not read (" +
+                          error.what() + "): rebuilt from the " +
+                          std::to_string(index.pictures.size()) + " stored pictures");
         try {
-            writeIndex(files, pictures);
+            writeIndex(files, index);
         } catch (const platform::FileError&) {
             // Rebuilt again at the next look; the pictures are all there meanwhile.
         }
-        return pictures;
+        return index;
     }
-    std::erase_if(pictures, [&files](const OwnPicture& picture) {
+    std::erase_if(index.pictures, [&files](const OwnPicture& picture) {
         return !hasImages(files, picture.number);
     });
-    return pictures;
+    return index;
+}
+
+}  // namespace
+
+std::vector<OwnPicture> ownPicturesNewestFirst(platform::Files& files) {
+    return readIndex(files).pictures;
 }
 
 OwnPicture storeOwnPicture(platform::Files& files, const std::vector<std::uint8_t>& colouredPng,
                            const std::vector<std::uint8_t>& greyPng, int detail,
                            const std::string& sourceName) {
-    std::vector<OwnPicture> pictures = ownPicturesNewestFirst(files);
-    int number = highestNumberInFolder(files);
-    for (const OwnPicture& picture : pictures) {
-        number = std::max(number, picture.number);
-    }
-    ++number;
-    removeUnlisted(files, pictures);
+    Index index = readIndex(files);
+    const int number = std::max(index.lastNumber, highestNumberInFolder(files)) + 1;
+    removeUnlisted(files, index.pictures);
     const OwnPicture stored{number, detail, sourceName};
-    pictures.insert(pictures.begin(), stored);
+    index.pictures.insert(index.pictures.begin(), stored);
+    index.lastNumber = number;
     try {
         files.writeAllBytes(ownColouredImagePath(files, number), colouredPng);
         files.writeAllBytes(ownGreyImagePath(files, number), greyPng);
-        writeIndex(files, pictures);
+        writeIndex(files, index);
     } catch (const platform::FileError&) {
         try {
             removePictureFiles(files, number);
@@ -261,14 +280,14 @@ OwnPicture storeOwnPicture(platform::Files& files, const std::vector<std::uint8_
 }
 
 bool deleteOwnPicture(platform::Files& files, int number) {
-    std::vector<OwnPicture> pictures = ownPicturesNewestFirst(files);
-    const auto gone = std::find_if(pictures.begin(), pictures.end(),
+    Index index = readIndex(files);
+    const auto gone = std::find_if(index.pictures.begin(), index.pictures.end(),
                                    [number](const OwnPicture& p) { return p.number == number; });
-    if (gone == pictures.end()) {
+    if (gone == index.pictures.end()) {
         return false;
     }
-    pictures.erase(gone);
-    writeIndex(files, pictures);
+    index.pictures.erase(gone);
+    writeIndex(files, index);
     removePictureFiles(files, number);
     return true;
 }

@@ -16,7 +16,7 @@ class Files;
 // once the index names it, so writing both images first and the index last leaves, at every
 // point a kill or a full disk can cut it, either the old set or the new one.
 struct OwnPicture {
-    int number = 0;          // 1, 2, ...: never used twice while any of its files is left
+    int number = 0;          // 1, 2, ...: a deleted one's number is not given again
     int detail = 0;          // tiles on the long side
     std::string sourceName;  // the photo's file name, without its folder
     bool operator==(const OwnPicture&) const = default;

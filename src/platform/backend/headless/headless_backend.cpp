@@ -16,8 +16,8 @@ public:
     HeadlessBackend(Engine& engine, const HeadlessOptions& options)
         : renderer_(FrameRenderer::offscreen(engine, options.assetsFolder)),
           script_(ScriptLines::open(options.script)),
-          runner_(engine, *renderer_, script_, options.gameState, options.frameSeconds, std::cerr) {
-    }
+          runner_(engine, *renderer_, script_, options.gameState, options.frameSeconds, std::cerr,
+                  options.importFile) {}
 
     std::optional<BackendFrame> nextFrame() override { return runner_.nextFrame(); }
     void present() override { runner_.present(); }

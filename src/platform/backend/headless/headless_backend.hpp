@@ -16,7 +16,8 @@ struct HeadlessOptions {
     std::filesystem::path assetsFolder;  // holds fonts/ and ui/
     std::string script;                  // a file, a pipe, or "-" for standard input
     double frameSeconds = 1.0 / 60;
-    ScriptRunner::GameState gameState;  // the game's keys of a snapshot
+    ScriptRunner::GameState gameState;    // the game's keys of a snapshot
+    ScriptRunner::ImportFile importFile;  // the game's `import` line
 };
 
 // The headless backend: an offscreen renderer at the engine's screen size and the script that

@@ -155,6 +155,21 @@ ScriptCommand parseScriptLine(const std::string& line, int lineNumber) {
         }
         return script::Screenshot{file};
     }
+    if (name == "import") {
+        // A last word that is a whole number is the detail; the rest, spaces and all, the file.
+        const std::string file = w.rest(1);
+        const std::size_t space = file.find_last_of(' ');
+        if (space != std::string::npos) {
+            int detail = 0;
+            const std::string last = file.substr(space + 1);
+            const auto [end, error] =
+                std::from_chars(last.data(), last.data() + last.size(), detail);
+            if (error == std::errc() && end == last.data() + last.size()) {
+                return script::Import{file.substr(0, space), detail};
+            }
+        }
+        return script::Import{file, std::nullopt};
+    }
     throw ScriptError(lineNumber, "unknown command " + quoted(name));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,6 +60,11 @@ struct Dump {
 struct Screenshot {
     std::string file;
 };
+// A picture made from an image file, with the detail given or the game's own.
+struct Import {
+    std::string file;
+    std::optional<int> detail;
+};
 struct Nothing {};  // a blank line or a comment
 }  // namespace script
 
@@ -66,7 +72,7 @@ using ScriptCommand =
     std::variant<script::Nothing, script::Frames, script::Seconds, script::TouchDown,
                  script::TouchMove, script::TouchUp, script::Pointer, script::BackKey,
                  script::KeyPress, script::Wheel, script::Pause, script::Click, script::TapTile,
-                 script::Dump, script::Screenshot>;
+                 script::Dump, script::Screenshot, script::Import>;
 
 // A line that is not a command, with the line number it came from. Control bytes in the
 // message (a NUL would end it early) are written as \xNN.

@@ -36,11 +36,13 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 }  // namespace
 
 ScriptRunner::ScriptRunner(Engine& engine, FrameRenderer& renderer, ScriptLines& script,
-                           GameState gameState, double frameSeconds, std::ostream& errors)
+                           GameState gameState, double frameSeconds, std::ostream& errors,
+                           ImportFile importFile)
     : engine_(engine),
       renderer_(renderer),
       script_(script),
       gameState_(std::move(gameState)),
+      importFile_(std::move(importFile)),
       frameSeconds_(frameSeconds),
       errors_(errors) {}
 
@@ -195,6 +197,14 @@ void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
                     throw ScriptError(lineNumber, error.what());
                 }
                 writeFile(c.file, std::string(png.begin(), png.end()), lineNumber);
+            },
+            [&](const script::Import& c) {
+                if (!importFile_) {
+                    throw ScriptError(lineNumber, "this run imports no files");
+                }
+                if (const std::string refusal = importFile_(c.file, c.detail); !refusal.empty()) {
+                    throw ScriptError(lineNumber, refusal);
+                }
             },
         },
         command);

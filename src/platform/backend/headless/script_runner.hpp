@@ -24,10 +24,15 @@ class ScriptRunner final : public Backend {
 public:
     // Adds the game's own keys to a snapshot.
     using GameState = std::function<void(nlohmann::json&)>;
+    // Carries out an `import` line: the game makes a picture of the file. What comes of the
+    // file is the game's to tell; the text returned, when not empty, makes the line a bad one
+    // (a detail the game does not offer).
+    using ImportFile =
+        std::function<std::string(const std::string& file, std::optional<int> detail)>;
 
-    // A bad line's message goes to `errors`.
+    // A bad line's message goes to `errors`. Without importFile an `import` line is a bad one.
     ScriptRunner(Engine& engine, FrameRenderer& renderer, ScriptLines& script, GameState gameState,
-                 double frameSeconds, std::ostream& errors);
+                 double frameSeconds, std::ostream& errors, ImportFile importFile = nullptr);
 
     // Carries out the script's lines as they are read, up to the next that runs a frame (so a
     // driver on a pipe can wait for a dump before it writes the next line), and gives that
@@ -54,6 +59,7 @@ private:
     FrameRenderer& renderer_;
     ScriptLines& script_;
     GameState gameState_;
+    ImportFile importFile_;
     double frameSeconds_;
     std::ostream& errors_;
     std::deque<InputEvents> queued_;
