@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/photo_drops.hpp"
 #include "app/photo_imports.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/image/resources.hpp"
@@ -27,6 +28,7 @@ void setUpGame(platform::Engine& engine, const StartRequest& request) {
     }
     // The player's own pictures are read from the data folder as the built-in ones are.
     engine.resources().mountFiles(kOwnPictureFolder, engine.services().files());
+    listenForDroppedPhotos(engine);
     if (request.vibrationTest) {
         showVibrationTest(engine);
     }

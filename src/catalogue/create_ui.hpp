@@ -71,6 +71,9 @@ public:
     void mine_cata();
     // Reads the own pictures again and lays them out anew: after an import or a delete.
     void reloadMine();
+    // A picture was added: the Mine catalogue, when it shows, lays it out at once (else it
+    // reads them all again when next shown).
+    void ownPicturesChanged();
     // A long press on own picture n: asks whether to delete it.
     void askDelete(int n);
     // The prompt's answers: delete the picture asked about (its images, save file and order

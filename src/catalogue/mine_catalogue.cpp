@@ -58,6 +58,12 @@ void CreateUI::reloadMine() {
     keepThumbnails();
 }
 
+void CreateUI::ownPicturesChanged() {
+    if (mine) {
+        reloadMine();
+    }
+}
+
 void CreateUI::askDelete(int n) {
     if (!deletePrompt || n < 0 || static_cast<std::size_t>(n) >= minePictures.size()) {
         return;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/core/component.hpp"
+
+namespace platform {
+class Engine;
+}
+
+// Makes every file dropped on the window a picture of the player's own (at the default detail)
+// and, in the menu, shows the Mine catalogue with it. A file that is no image, or cannot be
+// read, is refused with its reason in the log and the import's snapshot, as --import is.
+class PhotoDrops : public platform::ComponentOf<PhotoDrops> {
+private:
+    void update() override;
+};
+
+// Listens for dropped files for the rest of the run, in every scene.
+void listenForDroppedPhotos(platform::Engine& engine);
