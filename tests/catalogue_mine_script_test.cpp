@@ -52,8 +52,8 @@ private:
     int dumps_ = 0;
 };
 
-nlohmann::json ownPicture(int number, const std::string& source) {
-    return {{"number", number}, {"detail", 64}, {"sourceName", source}};
+nlohmann::json ownPicture(int number, const std::string& source, int detail = 64) {
+    return {{"number", number}, {"detail", detail}, {"sourceName", source}};
 }
 
 bool logged(const nlohmann::json& state, const std::string& part) {
@@ -71,13 +71,32 @@ TEST_F(CatalogueMineScriptTest, DroppedImagesOpenSaveAndDeleteAsOwnPictures) {
     EXPECT_EQ(state["catalogue"]["mine"]["empty"], true);
     EXPECT_TRUE(mineButtons(state).empty());
 
+    // Each image waits for its detail, chosen with the picture it would make in view; the file
+    // that is none is refused at once.
     state = dump(game, "drop " + (folder / "fox.png").string() + "\ndrop " +
-                           (folder / "notes.txt").string() + "\nframes 2\ndrop " +
+                           (folder / "notes.txt").string() + "\ndrop " +
                            (folder / "face.png").string() + "\nframes 2\n");
-    EXPECT_EQ(state["catalogue"]["mine"]["pictures"],
-              (nlohmann::json{ownPicture(2, "face.png"), ownPicture(1, "fox.png")}));
-    EXPECT_EQ(state["catalogue"]["mine"]["empty"], false);
+    const nlohmann::json& picker = state["detailPicker"];
+    EXPECT_EQ(picker["asking"], (folder / "fox.png").string());
+    EXPECT_EQ(picker["shown"], true);
+    EXPECT_EQ(picker["waiting"], 2);
+    ASSERT_EQ(picker["options"].size(), 5u);
+    for (const nlohmann::json& option : picker["options"]) {
+        const int detail = option["detail"];
+        EXPECT_EQ(option["size"], (nlohmann::json{detail, detail})) << option;
+        EXPECT_EQ(option["available"], true) << option;
+    }
+    EXPECT_LT(picker["options"][0]["tiles"], picker["options"][4]["tiles"]);
+    EXPECT_TRUE(state["catalogue"]["mine"]["pictures"].empty()) << "nothing is made before";
+
+    state = dump(game, "click Menu/DetailPicker/Card/Detail 64\nframes 2\n");
     EXPECT_TRUE(logged(state, "cannot import " + (folder / "notes.txt").string()));
+    EXPECT_EQ(state["detailPicker"]["asking"], (folder / "face.png").string());
+    state = dump(game, "click Menu/DetailPicker/Card/Detail 32\nframes 2\n");
+    EXPECT_EQ(state["detailPicker"]["shown"], false);
+    EXPECT_EQ(state["catalogue"]["mine"]["pictures"],
+              (nlohmann::json{ownPicture(2, "face.png", 32), ownPicture(1, "fox.png")}));
+    EXPECT_EQ(state["catalogue"]["mine"]["empty"], false);
     ASSERT_EQ(mineButtons(state).size(), 2u);
     EXPECT_TRUE(mineButtons(state)[1]["visible"]);
 

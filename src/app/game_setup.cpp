@@ -10,6 +10,7 @@
 #include "preferences/preferences.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "scenes/colouring_snapshot.hpp"
+#include "scenes/detail_picker.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/menu_snapshot.hpp"
 #include "scenes/night_look.hpp"
@@ -57,6 +58,8 @@ void addGameState(nlohmann::json& snapshot) {
     const platform::Engine& engine = platform::Engine::current();
     snapshot["manager"] = managerSnapshot(engine);
     snapshot["catalogue"] = catalogueSnapshot(engine);
+    const platform::Ref<DetailPicker> picker = keptDetailPicker();
+    snapshot["detailPicker"] = picker ? picker->state() : nlohmann::json(nullptr);
     snapshot["colouring"] = colouringSnapshot(engine);
     snapshot["preferences"] = preferencesJson(preferencesOf(engine).get());
     snapshot["look"] = lookSnapshot(engine);

@@ -6,6 +6,7 @@
 #include "conversion/picture_from_photo.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/input.hpp"
+#include "scenes/detail_picker.hpp"
 
 void PhotoDrops::update() {
     platform::Engine& engine = sceneObject().engine();
@@ -13,11 +14,21 @@ void PhotoDrops::update() {
     if (dropped.empty()) {
         return;
     }
-    for (const std::string& file : dropped) {
-        importPhotoFile(engine, file, kDefaultDetail);
+    const platform::Ref<DetailPicker> picker = keptDetailPicker();
+    if (!picker) {
+        for (const std::string& file : dropped) {
+            importPhotoFile(engine, file, kDefaultDetail);
+        }
+        return;
     }
-    if (CreateUI::o && engine.activeSceneIndex() == kMenuSceneIndex) {
-        CreateUI::o->mine_cata();
+    picker->import = [&engine](const std::filesystem::path& file, int detail) {
+        importPhotoFile(engine, file, detail);
+        if (CreateUI::o && engine.activeSceneIndex() == kMenuSceneIndex) {
+            CreateUI::o->mine_cata();
+        }
+    };
+    for (const std::string& file : dropped) {
+        picker->offer(file);
     }
 }
 

@@ -6,9 +6,10 @@ namespace platform {
 class Engine;
 }
 
-// Makes every file dropped on the window a picture of the player's own (at the default detail)
-// and, in the menu, shows the Mine catalogue with it. A file that is no image, or cannot be
-// read, is refused with its reason in the log and the import's snapshot, as --import is.
+// Hands every file dropped on the window to the menu's detail picker, whose choice makes it a
+// picture of the player's own and, in the menu, shows the Mine catalogue with it. A file that
+// is no image, or cannot be read, is refused with its reason in the log and the import's
+// snapshot, as --import is.
 class PhotoDrops : public platform::ComponentOf<PhotoDrops> {
 private:
     void update() override;

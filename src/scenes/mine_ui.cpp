@@ -5,6 +5,7 @@
 #include "platform/ui/event.hpp"
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "scenes/detail_picker.hpp"
 #include "scenes/night_look.hpp"
 #include "scenes/ui_parts.hpp"
 #include "store/translation.hpp"
@@ -53,6 +54,46 @@ ObjectRef buildDeletePrompt(platform::Engine& engine, ObjectRef root,
     return prompt;
 }
 
+// Over the whole menu, hidden: one choice a detail, each with the picture it makes, and Cancel.
+// The card's children are the title, the text, the choices in kOfferedDetails' order and
+// Cancel (see DetailPicker).
+void buildDetailPicker(platform::Engine& engine, ObjectRef root, DetailPicker& picker) {
+    const platform::Ref<DetailPicker> answers(picker.object(), &picker);
+    ObjectRef panel = ui_parts::spanning(engine, "DetailPicker", root, {0, 0}, {1, 1});
+    ui_parts::fill(panel, kVeil);
+    ObjectRef card = ui_parts::pinned(engine, "Card", panel, {0.5f, 0.5f}, {500, 600});
+    ui_parts::fill(card, Color::white(), 28);
+    nightImage(card, kNightCard);
+    nightText(ui_parts::text(engine, "Title", card, {460, 50}, {0, 255}, tr("How much detail?"), 30,
+                             kInk, platform::UiFont::Bold),
+              kNightInk);
+    nightText(
+        ui_parts::text(engine, "Text", card, {460, 40}, {0, 215},
+                       tr("More tiles, more to colour."), 20, kQuietInk),
+        kNightQuietInk);
+    constexpr float kOption = 148;
+    for (std::size_t k = 0; k < kOfferedDetails.size(); ++k) {
+        // Three in the first row, the rest centred under them.
+        const float row = k < 3 ? 0 : 1;
+        const float column = k < 3 ? static_cast<float>(k) - 1 : static_cast<float>(k) - 3.5f;
+        const std::string detail = std::to_string(kOfferedDetails[k]);
+        ObjectRef option =
+            ui_parts::pinned(engine, "Detail " + detail, card, {0.5f, 0.5f}, {kOption, 176},
+                             {column * (kOption + 8), 95 - row * 190});
+        ui_parts::fill(option, kQuietButton, 16);
+        ui_parts::clickable(option, [answers, k] { answers->Choose(static_cast<int>(k)); });
+        ObjectRef preview =
+            ui_parts::pinned(engine, "Preview", option, {0.5f, 1}, {128, 128}, {0, -8});
+        preview->addComponent<platform::UiImage>().takesPointer = false;
+        ui_parts::text(engine, "Label", option, {kOption, 30}, {0, -68}, tr("%s tiles", detail), 20,
+                       kInk, platform::UiFont::Bold);
+    }
+    textButton(engine, "Cancel", card, {0, -250}, tr("Cancel"), kQuietButton, kInk,
+               platform::bindMethod(answers, &DetailPicker::Cancel));
+    panel->setActive(false);
+    picker.panel = panel;
+}
+
 }  // namespace
 
 void buildMineUi(platform::Engine& engine, CreateUI& menu) {
@@ -84,4 +125,5 @@ void buildMineUi(platform::Engine& engine, CreateUI& menu) {
                    platform::UiFont::Icons);
 
     menu.deletePrompt = buildDeletePrompt(engine, root, controller);
+    buildDetailPicker(engine, root, root->addComponent<DetailPicker>());
 }
