@@ -10,23 +10,25 @@
 
 void PhotoDrops::update() {
     platform::Engine& engine = sceneObject().engine();
+    const platform::Ref<DetailPicker> picker = keptDetailPicker();
+    if (picker && !picker->import) {
+        picker->import = [&engine](const std::filesystem::path& file, int detail) {
+            importPhotoFile(engine, file, detail);
+            if (CreateUI::o && engine.activeSceneIndex() == kMenuSceneIndex) {
+                CreateUI::o->mine_cata();
+            }
+        };
+    }
     const std::vector<std::string>& dropped = engine.input().droppedFiles();
     if (dropped.empty()) {
         return;
     }
-    const platform::Ref<DetailPicker> picker = keptDetailPicker();
     if (!picker) {
         for (const std::string& file : dropped) {
             importPhotoFile(engine, file, kDefaultDetail);
         }
         return;
     }
-    picker->import = [&engine](const std::filesystem::path& file, int detail) {
-        importPhotoFile(engine, file, detail);
-        if (CreateUI::o && engine.activeSceneIndex() == kMenuSceneIndex) {
-            CreateUI::o->mine_cata();
-        }
-    };
     for (const std::string& file : dropped) {
         picker->offer(file);
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "catalogue/batches.hpp"
 #include "catalogue/create_ui.hpp"

@@ -5,6 +5,7 @@
 #include "platform/ui/event.hpp"
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "scenes/add_picture.hpp"
 #include "scenes/detail_picker.hpp"
 #include "scenes/night_look.hpp"
 #include "scenes/ui_parts.hpp"
@@ -67,10 +68,9 @@ void buildDetailPicker(platform::Engine& engine, ObjectRef root, DetailPicker& p
     nightText(ui_parts::text(engine, "Title", card, {460, 50}, {0, 255}, tr("How much detail?"), 30,
                              kInk, platform::UiFont::Bold),
               kNightInk);
-    nightText(
-        ui_parts::text(engine, "Text", card, {460, 40}, {0, 215},
-                       tr("More tiles, more to colour."), 20, kQuietInk),
-        kNightQuietInk);
+    nightText(ui_parts::text(engine, "Text", card, {460, 40}, {0, 215},
+                             tr("More tiles, more to colour."), 20, kQuietInk),
+              kNightQuietInk);
     constexpr float kOption = 148;
     for (std::size_t k = 0; k < kOfferedDetails.size(); ++k) {
         // Three in the first row, the rest centred under them.
@@ -120,7 +120,10 @@ void buildMineUi(platform::Engine& engine, CreateUI& menu) {
     constexpr float kSide = 76;
     ObjectRef add = ui_parts::pinned(engine, "Add", view, {1, 0}, {kSide, kSide}, {-24, 24});
     ui_parts::fill(add, kAccent, kSide / 2);
-    ui_parts::clickable(add, [notice] { notice->setActive(true); });
+    auto& chooser = add->addComponent<AddPicture>();
+    chooser.notice = notice;
+    ui_parts::clickable(
+        add, platform::bindMethod(platform::Ref<AddPicture>(add, &chooser), &AddPicture::Open));
     ui_parts::text(engine, "Icon", add, {kSide, kSide}, {}, "\ue145", 44, Color::white(),
                    platform::UiFont::Icons);
 
