@@ -7,6 +7,7 @@
 // - rss: the peak resident memory of a process of its own that builds the picture;
 // - zoomed frame: one drawn frame zoomed in to a camera size of 10 while a finger is held on
 //   the picture, so the hit test runs every frame;
+// - whole frame: one drawn frame of the whole picture as it opens, once it has settled;
 // - zoom-out switch: the change to the whole picture (its save, decode and sprite).
 // Each reports both figures, their ratio, the bound where there is one, and met (0/1).
 #include <benchmark/benchmark.h>
@@ -204,6 +205,22 @@ Figure zoomedFrameSeconds(int side) {
     return {seconds / kFrames, scene.built(side) && held};
 }
 
+// The picture as it opens, whole on the 1080 x 1920 screen: a frame once the opening's
+// animations have settled.
+Figure wholeFrameSeconds(int side) {
+    constexpr int kFrames = 30;
+    constexpr int kSettlingFrames = 60;
+    SizedScene scene(side, true);
+    for (int i = 0; i < kSettlingFrames; ++i) {
+        scene.engine->runFrame({}, kBenchFrame);
+    }
+    double seconds = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        seconds += scene.timedFrame();
+    }
+    return {seconds / kFrames, scene.built(side) && !scene.zoom().showsNumbers()};
+}
+
 Figure zoomOutSwitchSeconds(int side) {
     SizedScene scene(side, false);
     scene.engine->runFrame({}, kBenchFrame);
@@ -218,8 +235,17 @@ Figure zoomOutSwitchSeconds(int side) {
 // Bounds on the ratio to the 64 x 64 figure, by measurement and side; none where none is set.
 const std::map<std::pair<std::string, int>, double>& bounds() {
     static const std::map<std::pair<std::string, int>, double> all{
-        {{"build", 128}, 4.5},        {{"opening", 128}, 4.5},        {{"rss", 128}, 1.5},
-        {{"zoomed_frame", 256}, 1.3}, {{"zoom_out_switch", 256}, 16}, {{"rss", 256}, 3},
+        {{"build", 128}, 4.5},
+        {{"opening", 128}, 4.5},
+        {{"rss", 128}, 1.5},
+        {{"zoomed_frame", 256}, 1.3},
+        {{"zoom_out_switch", 256}, 16},
+        {{"rss", 256}, 3},
+        // A photo's picture is offered at 96 and 128 tiles a side while these hold.
+        {{"opening", 96}, 4},
+        {{"rss", 96}, 4},
+        {{"whole_frame", 96}, 4},
+        {{"whole_frame", 128}, 4},
     };
     return all;
 }
@@ -271,13 +297,17 @@ void BM_PictureSizeRss(benchmark::State& state) {
 void BM_PictureSizeZoomedFrame(benchmark::State& state) {
     holdAgainstBase(state, "zoomed_frame", zoomedFrameSeconds, kMs);
 }
+void BM_PictureSizeWholeFrame(benchmark::State& state) {
+    holdAgainstBase(state, "whole_frame", wholeFrameSeconds, kMs);
+}
 void BM_PictureSizeZoomOutSwitch(benchmark::State& state) {
     holdAgainstBase(state, "zoom_out_switch", zoomOutSwitchSeconds, kMs);
 }
 
 BENCHMARK(BM_PictureSizeBuild)->ArgName("side")->Arg(128)->Arg(256)->Iterations(3);
-BENCHMARK(BM_PictureSizeOpening)->ArgName("side")->Arg(128)->Arg(256)->Iterations(3);
-BENCHMARK(BM_PictureSizeRss)->ArgName("side")->Arg(128)->Arg(256)->Iterations(1);
+BENCHMARK(BM_PictureSizeOpening)->ArgName("side")->Arg(96)->Arg(128)->Arg(256)->Iterations(3);
+BENCHMARK(BM_PictureSizeRss)->ArgName("side")->Arg(96)->Arg(128)->Arg(256)->Iterations(1);
+BENCHMARK(BM_PictureSizeWholeFrame)->ArgName("side")->Arg(96)->Arg(128)->Iterations(2);
 BENCHMARK(BM_PictureSizeZoomedFrame)->ArgName("side")->Arg(128)->Arg(256)->Iterations(2);
 BENCHMARK(BM_PictureSizeZoomOutSwitch)->ArgName("side")->Arg(128)->Arg(256)->Iterations(3);
 

@@ -2,11 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -190,6 +193,21 @@ TEST_F(PhotoImportTest, EveryGoodImageBecomesAPictureOfItsOwn) {
              EXPECT_EQ(colourAt(c, 2, 2), (platform::Color{1, 1, 1, 1}));
              EXPECT_EQ(colourAt(c, 61, 29), (platform::Color{1, 1, 1, 1}));
          }},
+        // A truecolour PNG whose green is its transparent colour: the green is background.
+        {"keyed.png",
+         [] {
+             return keyedRgbPng(paintedImage(64, 32,
+                                             [](int x, int) {
+                                                 return x < 32 ? rgba(200, 30, 30, 255)
+                                                               : rgba(0, 255, 0, 255);
+                                             }),
+                                0x00FF00);
+         },
+         "", 64, 32, "",
+         [](const platform::PixelBuffer& c) {
+             EXPECT_TRUE(reddish(colourAt(c, 10, 10)));
+             EXPECT_EQ(colourAt(c, 50, 10), (platform::Color{1, 1, 1, 1}));
+         }},
         // Greys stay grey: no colour is made up.
         {"grey.png",
          [] {
@@ -209,6 +227,12 @@ TEST_F(PhotoImportTest, EveryGoodImageBecomesAPictureOfItsOwn) {
          }},
         {"deep.png", [] { return png16Bytes(photoLikeImage(200, 100)); }, "", 64, 32, "",
          [](const platform::PixelBuffer& c) { EXPECT_TRUE(reddish(colourAt(c, 16, 11))); }},
+        {"photo.bmp", [] { return bmpBytes(photoLikeImage(200, 100)); }, "", 64, 32, "",
+         [](const platform::PixelBuffer& c) { EXPECT_TRUE(reddish(colourAt(c, 16, 11))); }},
+        {"photo.webp", [] { return webpBytes(photoLikeImage(200, 100)); }, "", 64, 32, "",
+         [](const platform::PixelBuffer& c) { EXPECT_TRUE(reddish(colourAt(c, 16, 11))); }},
+        {"photo.tif", [] { return tiffBytes(photoLikeImage(200, 100)); }, "", 64, 32, "",
+         [](const platform::PixelBuffer& c) { EXPECT_TRUE(reddish(colourAt(c, 16, 11))); }},
         {"moving.gif", [] { return twoFrameGif(60, 30); }, "", 64, 32,
          "animated: its first frame was used",
          [](const platform::PixelBuffer& c) {
@@ -217,6 +241,7 @@ TEST_F(PhotoImportTest, EveryGoodImageBecomesAPictureOfItsOwn) {
     };
 
     ChildProcess game(arguments());
+    EXPECT_TRUE(dump(game, "frames 1\n")["import"].is_null()) << "an import before the first";
     int number = 0;
     for (const GoodImage& image : images) {
         SCOPED_TRACE(image.name);
@@ -333,6 +358,9 @@ TEST_F(PhotoImportTest, EveryBadInputIsRefusedWithItsReasonAndNothingIsStored) {
         {"forged size", file("forged.png", [] { return pngHeaderOnly(65535, 65535); }),
          "more than 64 megapixels"},
         {"CMYK", file("print.jpg", [] { return cmykJpegBytes(64, 48); }), "CMYK"},
+        // SDL2_image reads no animated WebP; the header says it is one before a decode fails.
+        {"animated WebP", file("moving.webp", [] { return animatedWebPHeader(40, 30); }),
+         "This WebP is animated"},
         {"white",
          file("white.png",
               [] {
@@ -387,6 +415,53 @@ TEST_F(PhotoImportTest, EveryBadInputIsRefusedWithItsReasonAndNothingIsStored) {
     }
     game.closeInput();
     EXPECT_EQ(game.wait(), 0) << game.errors();
+}
+
+// The program killed at moments spread over an import: every kill leaves an index that reads
+// (or none yet) and lists only whole pictures, and the next run imports as ever.
+TEST_F(PhotoImportTest, AKillAtAnyMomentOfAnImportLeavesOnlyWholePictures) {
+    const fs::path file = photo("large.jpg", jpegBytes(photoLikeImage(3000, 2250)));
+    const std::string script = "import " + file.string() + "\nframes 1\n";
+    const auto secondsOf = [this](const std::string& lines) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(runToEnd(arguments(), lines), 0);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The kills are spread from the end of the start-up to the end of a whole run.
+    const double bare = secondsOf("frames 1\n");
+    const double whole = secondsOf(script);
+    ASSERT_EQ(index()["pictures"].size(), 1u);
+
+    constexpr int kKills = 8;
+    std::size_t stored = 1;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        {
+            ChildProcess game(arguments());
+            game.write(script);
+            std::this_thread::sleep_for(
+                std::chrono::duration<double>(bare + (whole - bare) * kill / (kKills - 1)));
+            game.sendSignal(SIGKILL);
+            game.wait();
+        }
+        const nlohmann::json listed = index()["pictures"];
+        ASSERT_GE(listed.size(), stored);
+        stored = listed.size();
+        for (const nlohmann::json& picture : listed) {
+            ASSERT_NO_FATAL_FAILURE(expectWellFormedPair(picture["number"].get<int>(), 64, 48));
+        }
+    }
+    // The next import clears what a kill left and stores its picture past every number used.
+    ASSERT_EQ(runToEnd(arguments(), script), 0);
+    const nlohmann::json listed = index()["pictures"];
+    EXPECT_EQ(listed.size(), stored + 1);
+    std::set<std::string> expected{"mine.json"};
+    for (const nlohmann::json& picture : listed) {
+        const std::string n = std::to_string(picture["number"].get<int>());
+        expected.insert("mine-" + n + ".png");
+        expected.insert("mine-" + n + "-" + n + ".png");
+    }
+    EXPECT_EQ(ownPictureFiles(data_), expected);
 }
 
 // A full data folder at every step of storing a picture: each import either stores the whole

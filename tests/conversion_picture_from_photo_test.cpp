@@ -102,6 +102,23 @@ TEST(PictureFromPhotoTest, AColourfulPhotoKeepsAtMost24ColoursThatTheGameReadsBa
     }
 }
 
+// The detail picker scales a large photo once and makes every preview from that copy: each
+// must be the picture the import stores from the photo itself.
+TEST(PictureFromPhotoTest, AWorkingCopyGivesEveryDetailThePhotosOwnPicture) {
+    const platform::PixelBuffer photo = photoLikeImage(1500, 1100);
+    const platform::PixelBuffer working = workingCopy(photo);
+    EXPECT_EQ(working.width, kWorkingSide);
+    EXPECT_EQ(working.height, 375);
+    for (const int detail : kOfferedDetails) {
+        const PicturePair direct = makePictureFromPhoto(photo, detail);
+        const PicturePair fromCopy = makePictureFromPhoto(working, detail);
+        EXPECT_EQ(direct.coloured.bytes, fromCopy.coloured.bytes) << detail;
+        EXPECT_EQ(direct.grey.bytes, fromCopy.grey.bytes) << detail;
+    }
+    const platform::PixelBuffer small = photoLikeImage(300, 200);
+    EXPECT_EQ(workingCopy(small).bytes, small.bytes);
+}
+
 TEST(PictureFromPhotoTest, OnlyOfferedDetailsAndWholeRgbaImagesAreTaken) {
     const platform::PixelBuffer photo = photoLikeImage(40, 30);
     EXPECT_THROW(makePictureFromPhoto(photo, 50), std::invalid_argument);
@@ -112,6 +129,7 @@ TEST(PictureFromPhotoTest, OnlyOfferedDetailsAndWholeRgbaImagesAreTaken) {
     platform::PixelBuffer cut = photo;
     cut.bytes.pop_back();
     EXPECT_THROW(makePictureFromPhoto(cut, 32), std::invalid_argument);
+    EXPECT_THROW(workingCopy(cut), std::invalid_argument);
     EXPECT_NE(detailRefusal(50).find("32, 48, 64, 96 or 128"), std::string::npos)
         << detailRefusal(50);
 }

@@ -13,10 +13,14 @@ struct LastImport {
     std::optional<nlohmann::json> record;
 };
 
+std::string counted(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string summary(const ImportOutcome& outcome) {
     return std::to_string(outcome.width) + " x " + std::to_string(outcome.height) + " tiles, " +
-           std::to_string(outcome.colourCount) + " colours, " + std::to_string(outcome.tileCount) +
-           " tiles to colour";
+           counted(outcome.colourCount, "colour", "colours") + ", " +
+           counted(outcome.tileCount, "tile", "tiles") + " to colour";
 }
 
 }  // namespace

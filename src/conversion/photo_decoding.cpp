@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "conversion/photo_file.hpp"
 #include "conversion/photo_header.hpp"
@@ -45,6 +46,11 @@ void checkSize(const PhotoHeader& header) {
         throw PhotoError("This image is too large: " + std::to_string(header.width) + " x " +
                          std::to_string(header.height) + " is more than 64 megapixels");
     }
+    if (header.animated && header.format == PhotoFormat::WebP) {
+        throw PhotoError(
+            "This WebP is animated, which the game does not read; save one of its "
+            "frames as an image first");
+    }
     if (header.cmyk) {
         throw PhotoError(
             "This JPEG is in print colours (CMYK), which the game does not read; "
@@ -69,9 +75,13 @@ Surface decode(std::span<const std::uint8_t> bytes, const PhotoHeader& header) {
     if (source == nullptr) {
         throw PhotoError(std::string("The image cannot be read: ") + SDL_GetError());
     }
+    // Some loaders fail without a word of their own: an older load's words must not stand in.
+    SDL_ClearError();
     Surface surface(IMG_LoadTyped_RW(source, 1, imageType(header.format)));
     if (!surface) {
-        throw PhotoError(std::string("This image does not decode: ") + IMG_GetError());
+        const std::string reason = IMG_GetError();
+        throw PhotoError(reason.empty() ? "This image does not decode"
+                                        : "This image does not decode: " + reason);
     }
     const bool fits = header.format == PhotoFormat::Gif
                           ? surface->w > 0 && surface->h > 0 &&
@@ -87,8 +97,9 @@ Surface decode(std::span<const std::uint8_t> bytes, const PhotoHeader& header) {
 
 platform::PixelBuffer rgbaOf(SDL_Surface* surface) {
     Surface converted;
-    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
-        // A palette's transparent entry (a GIF's, a PNG's) becomes transparent pixels.
+    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format) || SDL_HasColorKey(surface)) {
+        // A transparent palette entry or colour key (a GIF's, a PNG's) becomes transparent
+        // pixels, which only a conversion of the whole surface makes.
         converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
         if (!converted) {
             throw PhotoError(std::string("This image does not decode: ") + SDL_GetError());
@@ -111,18 +122,21 @@ platform::PixelBuffer rgbaOf(SDL_Surface* surface) {
 }  // namespace
 
 DecodedPhoto decodePhoto(const std::filesystem::path& path) {
-    const std::vector<std::uint8_t> bytes = readPhotoFile(path);
-    if (bytes.empty()) {
-        throw PhotoError("This file is empty");
+    PhotoHeader header;
+    platform::PixelBuffer pixels;
+    {
+        // The file's bytes and the decoder's surface go before the photo is turned: a large
+        // photo holds two copies of itself at most.
+        const std::vector<std::uint8_t> bytes = readPhotoFile(path);
+        if (bytes.empty()) {
+            throw PhotoError("This file is empty");
+        }
+        header = readPhotoHeader(bytes);
+        checkSize(header);
+        if (header.format == PhotoFormat::Jpeg && !jpegIsWhole(bytes, header.frameHeaderEnd)) {
+            throw PhotoError("This image file is cut short");
+        }
+        pixels = rgbaOf(decode(bytes, header).get());
     }
-    const PhotoHeader header = readPhotoHeader(bytes);
-    checkSize(header);
-    if (header.format == PhotoFormat::Jpeg && !jpegIsWhole(bytes, header.frameHeaderEnd)) {
-        throw PhotoError("This image file is cut short");
-    }
-    const Surface surface = decode(bytes, header);
-    DecodedPhoto photo;
-    photo.image = orientedUpright(rgbaOf(surface.get()), header.orientation);
-    photo.animated = header.animated;
-    return photo;
+    return {orientedUpright(std::move(pixels), header.orientation), header.animated};
 }

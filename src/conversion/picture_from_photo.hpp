@@ -27,6 +27,16 @@ struct PictureSize {
 };
 PictureSize pictureSizeFor(int photoWidth, int photoHeight, int detail);
 
+// The longest side worth keeping of a photo on its way to a picture: four pixels a tile at the
+// largest detail.
+inline constexpr int kWorkingSide = 4 * kOfferedDetails.back();
+
+// The RGBA photo scaled down as makePictureFromPhoto scales it (areas averaged in linear light,
+// colours weighted by alpha) to kWorkingSide on its long side, or a copy when it is no larger.
+// makePictureFromPhoto takes every photo this way first, so a copy made once gives each detail's
+// preview exactly as the photo itself would, without scaling the whole photo for each.
+platform::PixelBuffer workingCopy(const platform::PixelBuffer& photo);
+
 // The RGBA photo (rows top to bottom) made into a picture: scaled to pictureSizeFor by
 // averaging areas with gamma-correct weights, put on white, near-white pixels made background
 // (as the game's tile rule has it), the rest reduced to at most kPhotoColours colours; the

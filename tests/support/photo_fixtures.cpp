@@ -5,7 +5,9 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <spng.h>
+#include <tiffio.h>
 #include <unistd.h>
+#include <webp/encode.h>
 
 #include <cstdio>
 #include <fstream>
@@ -42,11 +44,13 @@ struct ContextFree {
 };
 
 std::vector<std::uint8_t> encodeWithSpng(const spng_ihdr& header,
-                                         const std::vector<std::uint8_t>& rows) {
+                                         const std::vector<std::uint8_t>& rows,
+                                         spng_trns* transparent = nullptr) {
     std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
     spng_ihdr copy = header;
     if (spng_set_ihdr(ctx.get(), &copy) != 0 ||
+        (transparent != nullptr && spng_set_trns(ctx.get(), transparent) != 0) ||
         spng_encode_image(ctx.get(), rows.data(), rows.size(), SPNG_FMT_PNG,
                           SPNG_ENCODE_FINALIZE) != 0) {
         throw std::runtime_error("the test PNG does not encode");
@@ -57,6 +61,15 @@ std::vector<std::uint8_t> encodeWithSpng(const spng_ihdr& header,
         spng_get_png_buffer(ctx.get(), &length, &error), &std::free);
     const auto* bytes = static_cast<const std::uint8_t*>(buffer.get());
     return {bytes, bytes + length};
+}
+
+spng_ihdr pngHeader(int width, int height, int bitDepth, int colourType) {
+    spng_ihdr header{};
+    header.width = static_cast<std::uint32_t>(width);
+    header.height = static_cast<std::uint32_t>(height);
+    header.bit_depth = static_cast<std::uint8_t>(bitDepth);
+    header.color_type = static_cast<std::uint8_t>(colourType);
+    return header;
 }
 
 }  // namespace
@@ -112,6 +125,60 @@ std::vector<std::uint8_t> jpegBytes(const platform::PixelBuffer& image) {
     if (result != 0) {
         throw std::runtime_error(std::string("the test JPEG does not save: ") + IMG_GetError());
     }
+    return readBytes(file);
+}
+
+std::vector<std::uint8_t> bmpBytes(const platform::PixelBuffer& image) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.bytes.data()), image.width, image.height, 32,
+        image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(surface);
+    const TempFolder folder("tilepaint-bmp");
+    const std::filesystem::path file = folder.path() / "image.bmp";
+    const int result = SDL_SaveBMP(rgb, file.c_str());
+    SDL_FreeSurface(rgb);
+    if (result != 0) {
+        throw std::runtime_error(std::string("the test BMP does not save: ") + SDL_GetError());
+    }
+    return readBytes(file);
+}
+
+std::vector<std::uint8_t> webpBytes(const platform::PixelBuffer& image) {
+    std::uint8_t* output = nullptr;
+    const std::size_t size = WebPEncodeLosslessRGBA(image.bytes.data(), image.width, image.height,
+                                                    image.width * 4, &output);
+    if (size == 0) {
+        throw std::runtime_error("the test WebP does not encode");
+    }
+    std::vector<std::uint8_t> bytes(output, output + size);
+    WebPFree(output);
+    return bytes;
+}
+
+std::vector<std::uint8_t> tiffBytes(const platform::PixelBuffer& image) {
+    const TempFolder folder("tilepaint-tiff");
+    const std::filesystem::path file = folder.path() / "image.tif";
+    TIFF* tiff = TIFFOpen(file.c_str(), "w");
+    if (tiff == nullptr) {
+        throw std::runtime_error("the test TIFF does not open");
+    }
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(image.width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(image.height));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1);
+    for (int y = 0; y < image.height; ++y) {
+        std::vector<std::uint8_t> row(
+            image.bytes.begin() + static_cast<std::ptrdiff_t>(y) * image.width * 4,
+            image.bytes.begin() + static_cast<std::ptrdiff_t>(y + 1) * image.width * 4);
+        TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0);
+    }
+    TIFFClose(tiff);
     return readBytes(file);
 }
 
@@ -177,12 +244,22 @@ std::vector<std::uint8_t> cmykJpegBytes(int width, int height) {
     return bytes;
 }
 
+std::vector<std::uint8_t> keyedRgbPng(const platform::PixelBuffer& image, std::uint32_t key) {
+    const spng_ihdr header = pngHeader(image.width, image.height, 8, SPNG_COLOR_TYPE_TRUECOLOR);
+    std::vector<std::uint8_t> rows;
+    for (std::size_t i = 0; i < image.bytes.size(); i += 4) {
+        rows.insert(rows.end(), &image.bytes[i], &image.bytes[i] + 3);
+    }
+    spng_trns transparent{};
+    transparent.red = static_cast<std::uint16_t>(key >> 16 & 0xFF);
+    transparent.green = static_cast<std::uint16_t>(key >> 8 & 0xFF);
+    transparent.blue = static_cast<std::uint16_t>(key & 0xFF);
+    return encodeWithSpng(header, rows, &transparent);
+}
+
 std::vector<std::uint8_t> png16Bytes(const platform::PixelBuffer& image) {
-    spng_ihdr header{};
-    header.width = static_cast<std::uint32_t>(image.width);
-    header.height = static_cast<std::uint32_t>(image.height);
-    header.bit_depth = 16;
-    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    const spng_ihdr header =
+        pngHeader(image.width, image.height, 16, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
     std::vector<std::uint8_t> rows;
     rows.reserve(image.bytes.size() * 2);
     for (const std::uint8_t v : image.bytes) {
@@ -193,11 +270,7 @@ std::vector<std::uint8_t> png16Bytes(const platform::PixelBuffer& image) {
 }
 
 std::vector<std::uint8_t> blackBitmapPng(int width, int height) {
-    spng_ihdr header{};
-    header.width = static_cast<std::uint32_t>(width);
-    header.height = static_cast<std::uint32_t>(height);
-    header.bit_depth = 1;
-    header.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
+    const spng_ihdr header = pngHeader(width, height, 1, SPNG_COLOR_TYPE_GRAYSCALE);
     const std::vector<std::uint8_t> rows(static_cast<std::size_t>((width + 7) / 8) * height, 0);
     return encodeWithSpng(header, rows);
 }
@@ -214,6 +287,26 @@ std::vector<std::uint8_t> pngHeaderOnly(std::uint32_t width, std::uint32_t heigh
         bytes.push_back(b);
     }
     put32(bytes, 0, true);  // a CRC no reader gets to check
+    return bytes;
+}
+
+std::vector<std::uint8_t> animatedWebPHeader(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> bytes;
+    const auto text = [&bytes](const char* s) {
+        for (; *s != '\0'; ++s) {
+            bytes.push_back(static_cast<std::uint8_t>(*s));
+        }
+    };
+    text("RIFF");
+    put32(bytes, 22, false);
+    text("WEBPVP8X");
+    put32(bytes, 10, false);
+    put32(bytes, 0x02, false);  // the animation flag
+    for (const std::uint32_t side : {width - 1, height - 1}) {
+        bytes.push_back(static_cast<std::uint8_t>(side));
+        bytes.push_back(static_cast<std::uint8_t>(side >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(side >> 16));
+    }
     return bytes;
 }
 

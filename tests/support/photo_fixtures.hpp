@@ -26,8 +26,17 @@ std::vector<std::uint8_t> jpegBytes(const platform::PixelBuffer& image);
 // big- or little-endian TIFF order.
 std::vector<std::uint8_t> withExifOrientation(std::vector<std::uint8_t> jpeg, int orientation,
                                               bool bigEndian);
+// BMP bytes of the image (alpha dropped) through SDL.
+std::vector<std::uint8_t> bmpBytes(const platform::PixelBuffer& image);
+// Lossless WebP bytes of the image through libwebp.
+std::vector<std::uint8_t> webpBytes(const platform::PixelBuffer& image);
+// TIFF bytes of the image (RGBA, rows top to bottom) through libtiff.
+std::vector<std::uint8_t> tiffBytes(const platform::PixelBuffer& image);
 // A CMYK JPEG of the size, through libjpeg.
 std::vector<std::uint8_t> cmykJpegBytes(int width, int height);
+// An RGB PNG of the image's colours (alpha dropped) whose colour `key` (0xRRGGBB) its tRNS
+// chunk makes transparent.
+std::vector<std::uint8_t> keyedRgbPng(const platform::PixelBuffer& image, std::uint32_t key);
 // A PNG of 16 bits a channel (RGBA) of the image's colours.
 std::vector<std::uint8_t> png16Bytes(const platform::PixelBuffer& image);
 // A valid PNG of one bit a pixel, all black, of the size: a few kilobytes that decode to
@@ -35,6 +44,8 @@ std::vector<std::uint8_t> png16Bytes(const platform::PixelBuffer& image);
 std::vector<std::uint8_t> blackBitmapPng(int width, int height);
 // A PNG header (signature and IHDR) claiming the size, with nothing after it.
 std::vector<std::uint8_t> pngHeaderOnly(std::uint32_t width, std::uint32_t height);
+// The start of an animated WebP of the size: its RIFF header and VP8X chunk, no frames.
+std::vector<std::uint8_t> animatedWebPHeader(std::uint32_t width, std::uint32_t height);
 // An animated GIF of two frames of the size: the first red on white, the second blue.
 std::vector<std::uint8_t> twoFrameGif(int width, int height);
 
