@@ -150,4 +150,36 @@ TEST_F(CatalogueMineScriptTest, DroppedImagesOpenSaveAndDeleteAsOwnPictures) {
     EXPECT_EQ(again.wait(), 0);
 }
 
+// A picture added while an own picture is open waits for the menu: the open one is saved onto
+// its own button, not onto the one that takes its place in the list.
+TEST_F(CatalogueMineScriptTest, APictureAddedWhileOneIsOpenLeavesItsProgressOnItsButton) {
+    ChildProcess game(arguments());
+    nlohmann::json state = dump(game,
+                                "seconds 1\nclick Menu/Catalogue/Categories/Mine\nframes 2\n"
+                                "drop " +
+                                    (folder / "fox.png").string() +
+                                    "\nframes 2\nclick Menu/DetailPicker/Card/Detail 64\n"
+                                    "frames 2\n");
+    ASSERT_EQ(mineButtons(state).size(), 1u) << game.errors();
+    state = dump(game, "touch down 1 " + centreOf(mineButtons(state)[0]) +
+                           "\nframes 1\ntouch up 1\nframes 2\nseconds 0.5\n"
+                           "click Canvas/Instruction/Card/Ok\nframes 2\n");
+    ASSERT_EQ(state["scene"], 1) << game.errors();
+    const nlohmann::json first = state["colouring"]["tiles"][0];
+    state = dump(game, "click Canvas/ColourBar/Buttons/Colour " +
+                           std::to_string(first["colorNumber"].get<int>()) + "\nframes 2\ntile " +
+                           std::to_string(first["x"].get<int>()) + " " +
+                           std::to_string(first["y"].get<int>()) + "\nframes 2\nimport " +
+                           (folder / "face.png").string() +
+                           "\nframes 2\nclick Canvas/Controls/Back\nframes 3\n");
+    ASSERT_EQ(state["scene"], 0) << game.errors();
+    EXPECT_EQ(state["catalogue"]["mine"]["pictures"],
+              (nlohmann::json{ownPicture(2, "face.png"), ownPicture(1, "fox.png")}));
+    ASSERT_EQ(mineButtons(state).size(), 2u);
+    EXPECT_EQ(mineButtons(state)[0]["progress"]["coloured"], 0);
+    EXPECT_EQ(mineButtons(state)[1]["progress"]["coloured"], 1);
+    game.closeInput();
+    EXPECT_EQ(game.wait(), 0) << game.errors();
+}
+
 }  // namespace

@@ -62,6 +62,9 @@ void CreateUI::update() {
         backArmed_ = false;
         return;
     }
+    if (mineStale_ && mine) {
+        reloadMine();
+    }
     if (!held) {
         backArmed_ = true;
     } else if (backArmed_) {

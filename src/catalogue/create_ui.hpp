@@ -71,8 +71,8 @@ public:
     void mine_cata();
     // Reads the own pictures again and lays them out anew: after an import or a delete.
     void reloadMine();
-    // A picture was added: the Mine catalogue, when it shows, lays it out at once (else it
-    // reads them all again when next shown).
+    // A picture was added: the Mine catalogue, when it shows in the menu, lays it out at once,
+    // else as soon as the menu shows it again.
     void ownPicturesChanged();
     // A long press on own picture n: asks whether to delete it.
     void askDelete(int n);
@@ -138,8 +138,9 @@ private:
     void layOut(int c, int first, int last);
 
     std::array<std::vector<PictureProgress>, kMenuCategoryCount> progress_;
-    int deleteAsked_ = -1;   // the own picture the delete prompt asks about
-    bool backArmed_ = true;  // the back key has been up since the menu was last shown
+    int deleteAsked_ = -1;    // the own picture the delete prompt asks about
+    bool mineStale_ = false;  // own pictures were added since the Mine catalogue was laid out
+    bool backArmed_ = true;   // the back key has been up since the menu was last shown
     bool saveProblemShown_ = false;
     ThumbnailKeeper keeper_;
 };

@@ -8,6 +8,7 @@
 #include "catalogue/batches.hpp"
 #include "catalogue/create_ui.hpp"
 #include "catalogue/long_press.hpp"
+#include "catalogue/scene_indices.hpp"
 #include "catalogue/thumbnail.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/files.hpp"
@@ -19,6 +20,7 @@ void CreateUI::reloadMine() {
     platform::Services& services = engine.services();
     const Category& category = categoryNumbered(kMineCategory);
     minePictures = ownPicturesNewestFirst(services.files());
+    mineStale_ = false;
     if (minePictures.size() > static_cast<std::size_t>(category.pictureCount)) {
         minePictures.resize(static_cast<std::size_t>(category.pictureCount));
     }
@@ -60,7 +62,9 @@ void CreateUI::reloadMine() {
 }
 
 void CreateUI::ownPicturesChanged() {
-    if (mine) {
+    // While a picture is open its number is its place in the list: the list waits for the menu.
+    mineStale_ = true;
+    if (mine && sceneObject().engine().activeSceneIndex() == kMenuSceneIndex) {
         reloadMine();
     }
 }
