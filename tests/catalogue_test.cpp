@@ -75,7 +75,7 @@ TEST_F(CatalogueTest, StartOfARunKeepsOnlyInstructionAndRateUs) {
               (std::map<std::string, int>{{"Images", 0}, {"instruction", 1}, {"rateus", 1}}));
     const nlohmann::json state = catalogueSnapshot(*engine);
     EXPECT_EQ(state["category"], 1);
-    EXPECT_EQ(state["scrollViews"], (nlohmann::json{true, false, false, false}));
+    EXPECT_EQ(state["scrollViews"], (nlohmann::json{true, false, false, false, false}));
     const auto sprites = [&] {
         nlohmann::json shown = nlohmann::json::array();
         const nlohmann::json snapshot = catalogueSnapshot(*engine);
@@ -84,13 +84,19 @@ TEST_F(CatalogueTest, StartOfARunKeepsOnlyInstructionAndRateUs) {
         }
         return shown;
     };
-    EXPECT_EQ(sprites(), (nlohmann::json{0, 3, 5, 7}));
+    EXPECT_EQ(sprites(), (nlohmann::json{0, 3, 5, 7, 9}));
     menu().second_cata();
-    EXPECT_EQ(sprites(), (nlohmann::json{1, 2, 5, 7}));
+    EXPECT_EQ(sprites(), (nlohmann::json{1, 2, 5, 7, 9}));
     EXPECT_EQ(catalogueSnapshot(*engine)["scrollViews"],
-              (nlohmann::json{false, true, false, false}));
+              (nlohmann::json{false, true, false, false, false}));
+    menu().mine_cata();
+    EXPECT_EQ(sprites(), (nlohmann::json{1, 3, 5, 7, 8}));
+    EXPECT_EQ(catalogueSnapshot(*engine)["scrollViews"],
+              (nlohmann::json{false, false, false, false, true}));
+    EXPECT_EQ(catalogueSnapshot(*engine)["flags"]["mine"], true);
     menu().first_cata();
-    EXPECT_EQ(sprites(), (nlohmann::json{0, 3, 5, 7}));
+    EXPECT_EQ(sprites(), (nlohmann::json{0, 3, 5, 7, 9}));
+    EXPECT_EQ(catalogueSnapshot(*engine)["flags"]["mine"], false);
 }
 
 // Layouts of two categories alternate; each continues its own grid.

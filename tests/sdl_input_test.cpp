@@ -216,3 +216,32 @@ TEST_F(SdlInputTest, LosingTheFocusPausesOnceWhateverElseHappens) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event dropped(const char* file) {
+    SDL_Event event{};
+    event.type = SDL_DROPFILE;
+    // SDL gives the event its own copy of the path, for the receiver to free.
+    event.drop.file = file != nullptr ? SDL_strdup(file) : nullptr;
+    return event;
+}
+
+// Files dropped on the window reach the game's input in the order they came, as their paths,
+// and reach the next frame's Input; the frame after has none.
+TEST_F(SdlInputTest, DroppedFilesComeInOrderAsPaths) {
+    InputEvents events;
+    input.translate(dropped("/home/player/Pictures/cat photo.jpg"), events);
+    input.translate(dropped(nullptr), events);
+    input.translate(dropped("/tmp/dog.png"), events);
+    EXPECT_EQ(events.droppedFiles,
+              (std::vector<std::string>{"/home/player/Pictures/cat photo.jpg", "/tmp/dog.png"}));
+
+    platform::Input frame;
+    frame.advance(events);
+    EXPECT_EQ(frame.droppedFiles(), events.droppedFiles);
+    frame.advance({});
+    EXPECT_TRUE(frame.droppedFiles().empty());
+}
+
+}  // namespace

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "platform/core/errors.hpp"
+#include "platform/services/files.hpp"
+#include "platform/services/log.hpp"
 #include "store/category.hpp"
+#include "store/colouring_order.hpp"
+#include "store/own_pictures.hpp"
 #include "store/picture_files.hpp"
 #include "store/store_pages.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -65,7 +71,31 @@ TEST(CategoryTest, PictureNumbersOutsideTheCategoryAreRefused) {
     }
     EXPECT_EQ(fileNumber(categoryNumbered(4), 240), 240);
     EXPECT_THROW(categoryNumbered(0), platform::IndexOutOfRangeError);
-    EXPECT_THROW(categoryNumbered(5), platform::IndexOutOfRangeError);
+    EXPECT_THROW(categoryNumbered(6), platform::IndexOutOfRangeError);
+    // Own pictures are named by their own numbers, never by their place in the catalogue.
+    EXPECT_TRUE(categoryNumbered(kMineCategory).own);
+    EXPECT_THROW(fileNumber(categoryNumbered(kMineCategory), 0), platform::IndexOutOfRangeError);
+}
+
+// The Mine category names an own picture's images (through the resources' data-folder prefix),
+// save file and order file exactly as the store of own pictures keeps them.
+TEST(CategoryTest, OwnPicturesAreNamedAsTheirStoreKeepsThem) {
+    const std::filesystem::path folder = makeTempFolder("tilepaint-own-names");
+    platform::Log log(false);
+    const platform::Files files(folder, log);
+    const Category& mine = categoryNumbered(kMineCategory);
+    const std::string prefix = kOwnPictureFolder;
+    for (const int number : {1, 17, 230}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(colouredImagePath(mine, number).substr(0, prefix.size()), prefix);
+        EXPECT_EQ(colouredImagePath(mine, number).substr(prefix.size()) + ".png",
+                  ownColouredImagePath(files, number).filename().string());
+        EXPECT_EQ(greyImagePath(mine, number).substr(prefix.size()) + ".png",
+                  ownGreyImagePath(files, number).filename().string());
+        EXPECT_EQ(saveFilePath(files, mine, number), ownSaveFilePath(files, number));
+        EXPECT_EQ(colouringOrderPath(files, mine, number), ownColouringOrderPath(files, number));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CategoryTest, CategoriesHoldAllPicturesOfTheCatalogue) {

@@ -14,12 +14,15 @@ inline constexpr std::u32string_view kTextGlyphs =
 inline constexpr std::u32string_view kNumberGlyphs = U"0123456789";
 inline constexpr std::u32string_view kIconGlyphs =
     U"\ue3f4"   // loading card: image
+    U"\ue145"   // add a picture: add
     U"\ue412"   // capture: camera
-    U"\ue545"   // flowers: florist
+    U"\ue413"   // mine: photo library
+    U"\ue56c"   // food: restaurant
     U"\ue5c3"   // more games: apps
     U"\ue5c4"   // back: arrow back
     U"\ue5ca"   // done: check
     U"\ue5d5"   // reset: refresh
+    U"\ue872"   // delete
     U"\ue80d"   // share
     U"\ue838"   // popular and rate: star
     U"\ue8b6"   // hint: search

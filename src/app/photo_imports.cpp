@@ -1,5 +1,6 @@
 #include "app/photo_imports.hpp"
 
+#include "catalogue/create_ui.hpp"
 #include "conversion/photo_import.hpp"
 #include "conversion/picture_from_photo.hpp"
 #include "platform/core/engine.hpp"
@@ -32,6 +33,9 @@ void importPhotoFile(platform::Engine& engine, const std::filesystem::path& file
                   std::to_string(outcome.picture->number) + ": " + summary(outcome));
         if (!outcome.message.empty()) {
             log.write(file.string() + ": " + outcome.message);
+        }
+        if (CreateUI::o) {
+            CreateUI::o->ownPicturesChanged();
         }
     } else {
         log.write("cannot import " + file.string() + ": " + outcome.message);

@@ -79,6 +79,7 @@ platform::Routine CreateUI::loadBatch(int c, int batch) {
     if (batch == 1) {
         coloured.assign(kSpriteArraySize, HeldSprite());
         grey.assign(kSpriteArraySize, HeldSprite());
+        progress_.at(static_cast<std::size_t>(c - 1)).assign(kSpriteArraySize, {});
     }
     const BatchRange range = batchRange(category, batch);
     for (int n = range.first; n <= range.last; ++n) {
@@ -86,6 +87,7 @@ platform::Routine CreateUI::loadBatch(int c, int batch) {
             services, sceneObject().engine().resources(), category, fileNumber(category, n));
         coloured.at(static_cast<std::size_t>(n)) = picture.coloured;
         grey.at(static_cast<std::size_t>(n)) = picture.thumbnail;
+        showProgress(c, n, picture.progress);
         if (logsPicture(category, batch, picture)) {
             services.log().write(std::to_string(n));
         }

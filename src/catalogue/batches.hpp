@@ -12,6 +12,11 @@ inline constexpr int kBatchSize = 100;
 // Every category's sprite arrays have room for the largest category.
 inline constexpr int kSpriteArraySize = 300;
 
+// The grid: rows of three buttons this far apart, the first row's top this far below the top
+// of the content.
+inline constexpr float kRowPitch = 160;
+inline constexpr float kFirstRowTop = 60;
+
 // Batch states stored under a category's key: 0 nothing started in this run, 1 to 3 that batch
 // started, 4 the last batch laid out.
 inline constexpr int kLastBatchLaidOut = 4;
@@ -28,8 +33,9 @@ inline BatchRange batchRange(const Category& category, int batch) {
     return {first, std::min(first + kBatchSize, category.pictureCount) - 1};
 }
 
-// Whether category c (1 to 4) is the menu's current one.
+// Whether category c (1 to 5) is the menu's current one.
 inline bool isCurrent(CategoryFlags flags, int c) {
-    const std::array<bool, kCategoryCount> set{flags.one, flags.two, flags.three, flags.four};
+    const std::array<bool, kMenuCategoryCount> set{flags.one, flags.two, flags.three, flags.four,
+                                                   flags.mine};
     return set.at(static_cast<std::size_t>(c - 1));
 }

@@ -5,6 +5,7 @@
 
 #include "catalogue/batches.hpp"
 #include "catalogue/create_ui.hpp"
+#include "catalogue/progress_mark.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/button.hpp"
@@ -12,9 +13,7 @@
 
 namespace {
 
-constexpr float kRowPitch = 160;
 constexpr float kColumnX = 160;  // the left and right columns; the middle one is at 0
-constexpr float kFirstRowTop = 60;
 constexpr float kBatchGap = 10;  // a later batch starts this much below the one before
 // Content heights by category: room for 100 rows, or 81 in category 4.
 constexpr std::array<float, kCategoryCount> kContentHeights{16100, 16100, 16100, 13079};
@@ -54,11 +53,20 @@ platform::Routine CreateUI::Create(int c, int batch) {
     } else {
         point.y -= kBatchGap;
     }
+    const BatchRange range = batchRange(category, batch);
+    layOut(c, range.first, range.last);
+    // The new buttons in view get their thumbnails before the frame is drawn.
+    keepThumbnails();
+}
+
+void CreateUI::layOut(int c, int first, int last) {
+    platform::Engine& engine = sceneObject().engine();
+    platform::ObjectRef target = contentOf(c);
+    platform::Vec3& point = positionToCreate.at(static_cast<std::size_t>(c - 1));
     const std::vector<HeldSprite>& thumbnails = grayOf(c);
     const std::vector<HeldSprite>& coloured = coloredOf(c);
     const platform::Ref<CreateUI> self(object(), this);
-    const BatchRange range = batchRange(category, batch);
-    for (int n = range.first; n <= range.last; ++n) {
+    for (int n = first; n <= last; ++n) {
         switch (n % 3) {
             case 0:
                 point.y -= kRowPitch;
@@ -80,7 +88,6 @@ platform::Routine CreateUI::Create(int c, int batch) {
         control->onClick.addListener([self, n] { self->PlayLevel(n); });
         // A picture whose images did not load keeps its place but cannot be opened.
         control->interactable = thumbnails.at(entry) && coloured.at(entry);
+        button->getComponentInChildren<ProgressMark>()->show(progressOf(c).at(entry));
     }
-    // The new buttons in view get their thumbnails before the frame is drawn.
-    keepThumbnails();
 }

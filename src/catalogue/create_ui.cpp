@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalogue/batches.hpp"
+#include "catalogue/progress_mark.hpp"
 #include "catalogue/scene_indices.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
@@ -61,6 +62,9 @@ void CreateUI::update() {
         backArmed_ = false;
         return;
     }
+    if (mineStale_ && mine) {
+        reloadMine();
+    }
     if (!held) {
         backArmed_ = true;
     } else if (backArmed_) {
@@ -69,7 +73,7 @@ void CreateUI::update() {
 }
 
 void CreateUI::showCategory(int c) {
-    for (int b = 0; b < kCategoryCount; ++b) {
+    for (int b = 0; b < kMenuCategoryCount; ++b) {
         const bool current = b == c - 1;
         btn.at(static_cast<std::size_t>(b))->component<platform::UiImage>().sprite =
             sp_btn.at(static_cast<std::size_t>(2 * b + (current ? 0 : 1)));
@@ -78,7 +82,8 @@ void CreateUI::showCategory(int c) {
     two = c == 2;
     three = c == 3;
     four = c == 4;
-    for (int b = 0; b < kCategoryCount; ++b) {
+    mine = c == kMineCategory;
+    for (int b = 0; b < kMenuCategoryCount; ++b) {
         scrollview.at(static_cast<std::size_t>(b))->setActive(b == c - 1);
     }
 }
@@ -99,6 +104,11 @@ void CreateUI::four_cata() {
     showCategory(4);
 }
 
+void CreateUI::mine_cata() {
+    showCategory(kMineCategory);
+    reloadMine();
+}
+
 void CreateUI::PlayLevel(int n) {
     platform::Engine& engine = sceneObject().engine();
     OpenPicture& picture = openPictureOf(engine);
@@ -108,6 +118,9 @@ void CreateUI::PlayLevel(int n) {
         const auto entry = static_cast<std::size_t>(n);
         // The coloured image is made for the picture alone; the progress image is the very
         // sprite its button shows, so what the player paints is what the menu shows after.
+        if (picture.category->own) {
+            picture.ownNumber = minePictures.at(entry).number;
+        }
         picture.coloredImage = coloredOf(picture.category->number).at(entry).sprite();
         picture.grayScaleImage = grayOf(picture.category->number).at(entry).show();
     }
@@ -134,25 +147,41 @@ void CreateUI::showSaveProblem() {
 }
 
 platform::ObjectRef& CreateUI::contentOf(int c) {
-    std::array<platform::ObjectRef*, kCategoryCount> contents{&content, &content1, &content2,
-                                                              &content3};
+    std::array<platform::ObjectRef*, kMenuCategoryCount> contents{&content, &content1, &content2,
+                                                                  &content3, &content4};
     return *contents.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
 }
 
 std::vector<HeldSprite>& CreateUI::coloredOf(int c) {
-    std::array<std::vector<HeldSprite>*, kCategoryCount> arrays{&coloredSprites, &coloredSprites1,
-                                                                &coloredSprites2, &coloredSprites3};
+    std::array<std::vector<HeldSprite>*, kMenuCategoryCount> arrays{
+        &coloredSprites, &coloredSprites1, &coloredSprites2, &coloredSprites3, &coloredSprites4};
     return *arrays.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
 }
 
 std::vector<HeldSprite>& CreateUI::grayOf(int c) {
-    std::array<std::vector<HeldSprite>*, kCategoryCount> arrays{
-        &grayScaleSprites, &grayScaleSprites1, &grayScaleSprites2, &grayScaleSprites3};
+    std::array<std::vector<HeldSprite>*, kMenuCategoryCount> arrays{
+        &grayScaleSprites, &grayScaleSprites1, &grayScaleSprites2, &grayScaleSprites3,
+        &grayScaleSprites4};
     return *arrays.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
 }
 
+const std::vector<PictureProgress>& CreateUI::progressOf(int c) const {
+    return progress_.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
+}
+
+void CreateUI::showProgress(int c, int n, const PictureProgress& progress) {
+    std::vector<PictureProgress>& kept =
+        progress_.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
+    const auto entry = static_cast<std::size_t>(n);
+    kept.at(entry) = progress;
+    const platform::ObjectRef& target = contentOf(c);
+    if (entry < target->childCount()) {
+        target->child(entry)->getComponentInChildren<ProgressMark>()->show(progress);
+    }
+}
+
 void CreateUI::keepThumbnails() {
-    for (int c = 1; c <= kCategoryCount; ++c) {
+    for (int c = 1; c <= kMenuCategoryCount; ++c) {
         keeper_.keep(c, *contentOf(c), grayOf(c), isCurrent(flags(), c));
     }
 }

@@ -11,6 +11,8 @@
 #include "platform/core/vec.hpp"
 #include "platform/image/sprite.hpp"
 #include "store/category.hpp"
+#include "store/own_pictures.hpp"
+#include "store/picture_progress.hpp"
 
 // The menu's controller. The first one of a run survives every scene load and keeps the
 // category flags, the sprite arrays, the grids of picture buttons and the batch scheduler; a
@@ -33,30 +35,51 @@ public:
     std::vector<HeldSprite> grayScaleSprites2;
     std::vector<HeldSprite> coloredSprites3;
     std::vector<HeldSprite> grayScaleSprites3;
+    std::vector<HeldSprite> coloredSprites4;  // the own pictures, "Mine"
+    std::vector<HeldSprite> grayScaleSprites4;
     platform::ObjectRef content;   // (scene) scroll contents of categories 1 to 4
     platform::ObjectRef content1;  // (scene)
     platform::ObjectRef content2;  // (scene)
     platform::ObjectRef content3;  // (scene)
+    platform::ObjectRef content4;  // (scene) the own pictures
     static platform::Ref<CreateUI> o;
     // The next button's place in each category's content, so that every category continues
     // its own grid whatever the others laid out in between (entry c - 1 for category c).
-    std::array<platform::Vec3, kCategoryCount> positionToCreate{};
+    std::array<platform::Vec3, kMenuCategoryCount> positionToCreate{};
     std::vector<platform::ObjectRef> btn;  // (scene) the category buttons
     bool one = false;
     bool two = false;
     bool three = false;
     bool four = false;
+    bool mine = false;
     std::vector<platform::ObjectRef> scrollview;  // (scene)
     static int a;                                 // 1 once the run's start-up block has run
     std::vector<platform::SpritePtr> sp_btn;      // (scene) 2b current, 2b + 1 not, button b
     platform::ObjectRef loading_screen;           // (scene)
     std::vector<platform::SpritePtr> bgSprite;    // (scene)
     platform::ObjectRef saveNotice;               // (scene) says that progress could not be saved
+    platform::ObjectRef mineEmpty;     // (scene) how to add a picture, while there is none
+    platform::ObjectRef deletePrompt;  // (scene) asks before an own picture is deleted
+    // The own pictures the Mine catalogue shows, newest first: entry n is picture n.
+    std::vector<OwnPicture> minePictures;
 
     void first_cata();
     void second_cata();
     void third_cata();
     void four_cata();
+    // Shows the own pictures, read again from the data folder.
+    void mine_cata();
+    // Reads the own pictures again and lays them out anew: after an import or a delete.
+    void reloadMine();
+    // A picture was added: the Mine catalogue, when it shows in the menu, lays it out at once,
+    // else as soon as the menu shows it again.
+    void ownPicturesChanged();
+    // A long press on own picture n: asks whether to delete it.
+    void askDelete(int n);
+    // The prompt's answers: delete the picture asked about (its images, save file and order
+    // file) or keep it.
+    void DeleteConfirmed();
+    void DeleteCancelled();
     // Hands picture n of the current category to the colouring scene and loads it.
     void PlayLevel(int n);
     // Opens the store page of the menu's rate target and stops the rate prompt.
@@ -78,11 +101,16 @@ public:
     platform::Routine loadSaveImages2001();
     platform::Routine loadSaveImages2002();
 
-    CategoryFlags flags() const { return {one, two, three, four}; }
-    // The content, coloured array and grey array of category c (1 to 4).
+    CategoryFlags flags() const { return {one, two, three, four, mine}; }
+    // The content, coloured array and grey array of category c (1 to 5).
     platform::ObjectRef& contentOf(int c);
     std::vector<HeldSprite>& coloredOf(int c);
     std::vector<HeldSprite>& grayOf(int c);
+    // How far each picture of category c is coloured, entry n for picture n, as counted when
+    // its batch loaded and again whenever the picture is left.
+    const std::vector<PictureProgress>& progressOf(int c) const;
+    // Keeps picture n's progress and shows it on its button once the button is laid out.
+    void showProgress(int c, int n, const PictureProgress& progress);
     // Gives the buttons in or near the current category's view their thumbnails and lets the
     // others' textures go.
     void keepThumbnails();
@@ -105,7 +133,14 @@ private:
     // Every frame after the per-frame step (so after the scroll views moved), keepThumbnails.
     platform::Routine keepThumbnailsEveryFrame();
 
-    bool backArmed_ = true;  // the back key has been up since the menu was last shown
+    // Places pictures first to last of category c's content, three to a row, from its creation
+    // point on, each a copy of the button template.
+    void layOut(int c, int first, int last);
+
+    std::array<std::vector<PictureProgress>, kMenuCategoryCount> progress_;
+    int deleteAsked_ = -1;    // the own picture the delete prompt asks about
+    bool mineStale_ = false;  // own pictures were added since the Mine catalogue was laid out
+    bool backArmed_ = true;   // the back key has been up since the menu was last shown
     bool saveProblemShown_ = false;
     ThumbnailKeeper keeper_;
 };

@@ -99,16 +99,21 @@ CataloguePicture loadCataloguePicture(platform::Services& services,
     const platform::Files& files = services.files();
     if (files.exists(saveFilePath(files, category, f))) {
         try {
-            picture.thumbnail = heldIndexed(
-                loadProgress(services, resources, category, f, texture.width(), texture.height())
-                    .sprite);
+            const ProgressImage saved =
+                loadProgress(services, resources, category, f, texture.width(), texture.height());
+            picture.progress = countProgress(texture, *saved.texture);
+            picture.thumbnail = heldIndexed(saved.sprite);
         } catch (const std::exception& error) {
             // A broken save file and no grey start image to fall back on.
             logUnloadable(services, greyImagePath(category, f), error.what());
         }
         return picture;
     }
-    picture.thumbnail = heldIndexed(startSaveFile(services, resources, category, f));
+    const platform::SpritePtr start = startSaveFile(services, resources, category, f);
+    if (start) {
+        picture.progress = countProgress(texture, *start->texture());
+    }
+    picture.thumbnail = heldIndexed(start);
     picture.madeSaveFile = static_cast<bool>(picture.thumbnail);
     return picture;
 }

@@ -4,6 +4,7 @@
 
 #include "catalogue/held_sprite.hpp"
 #include "store/category.hpp"
+#include "store/picture_progress.hpp"
 #include "store/progress_image.hpp"
 
 namespace platform {
@@ -17,6 +18,7 @@ class Services;
 struct CataloguePicture {
     HeldSprite coloured;
     HeldSprite thumbnail;
+    PictureProgress progress;   // counted from the thumbnail's pixels as it loads
     bool madeSaveFile = false;  // the save file was made from the grey start image just now
 };
 

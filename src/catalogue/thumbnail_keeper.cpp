@@ -48,3 +48,7 @@ void ThumbnailKeeper::keep(int c, const platform::SceneObject& content,
         }
     }
 }
+
+void ThumbnailKeeper::forget(int c) {
+    seen_.at(static_cast<std::size_t>(c - 1)) = {};
+}

@@ -24,6 +24,9 @@ public:
     // grey array.
     void keep(int c, const platform::SceneObject& content, std::vector<HeldSprite>& grey,
               bool shown);
+    // Looks at category c's buttons again at the next keep, whatever it saw last: they were
+    // made anew.
+    void forget(int c);
 
 private:
     struct Seen {
@@ -33,5 +36,5 @@ private:
         platform::Rect view{};
         std::size_t buttons = 0;
     };
-    std::array<Seen, kCategoryCount> seen_{};
+    std::array<Seen, kMenuCategoryCount> seen_{};
 };

@@ -11,6 +11,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "store/open_picture.hpp"
+#include "store/picture_progress.hpp"
 
 void GameUi::Back() {
     saveAndRefresh();
@@ -56,4 +57,6 @@ void GameUi::saveAndRefresh() {
     menu.grayOf(category).at(entry) = HeldSprite(decoded->sprite);
     menu.contentOf(category)->child(entry)->child(0)->component<platform::UiImage>().sprite =
         platform::Sprite::wholeOf(screenTexture);
+    menu.showProgress(category, open.levelNo,
+                      countProgress(open.colouredTexture(), *screenTexture));
 }

@@ -1,22 +1,12 @@
 #include "colouring/palette.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-constexpr float kBackgroundLimit = 0.075f;
 constexpr float kMatchLimit = 0.2f;
-constexpr float kRestoreTolerance = 0.01f;
 
 }  // namespace
-
-bool isTilePixel(platform::Color c) {
-    const float dr = 1 - c.r;
-    const float dg = 1 - c.g;
-    const float db = 1 - c.b;
-    return dr * dr + dg * dg + db * db > kBackgroundLimit;
-}
 
 float paletteDistance(platform::Color a, platform::Color b) {
     const float dr = a.r - b.r;
@@ -50,11 +40,6 @@ int matchPaletteEntry(const std::vector<platform::Color>& palette, platform::Col
         }
     }
     return index;
-}
-
-bool matchesWithinTolerance(platform::Color a, platform::Color b) {
-    return std::fabs(a.r - b.r) < kRestoreTolerance && std::fabs(a.g - b.g) < kRestoreTolerance &&
-           std::fabs(a.b - b.b) < kRestoreTolerance && std::fabs(a.a - b.a) < kRestoreTolerance;
 }
 
 std::vector<platform::Color> buildPalette(

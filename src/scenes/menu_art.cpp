@@ -17,12 +17,13 @@ constexpr int kHeight = 200;
 constexpr float kRadius = 44;
 constexpr float kRim = 7;
 
-// Coral, amber, green and blue: one per category, in order.
-constexpr std::array<platform::Color, 4> kCategoryColours{{
+// Coral, amber, green, blue and violet: one per category, in order, Mine last.
+constexpr std::array<platform::Color, 5> kCategoryColours{{
     {0.98f, 0.50f, 0.45f, 1},
     {0.99f, 0.72f, 0.30f, 1},
     {0.45f, 0.80f, 0.50f, 1},
     {0.40f, 0.65f, 0.98f, 1},
+    {0.72f, 0.55f, 0.95f, 1},
 }};
 
 // Signed distance from (x, y) to the edge of the rounded rectangle filling the texture:

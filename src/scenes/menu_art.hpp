@@ -4,7 +4,7 @@
 
 #include "platform/image/sprite.hpp"
 
-// The pictures of the menu's four category buttons, drawn in code: for each category a
+// The pictures of the menu's five category buttons, drawn in code: for each category a
 // rounded tile in its own colour, filled while the category is shown and pale with a
 // coloured rim while it is not. Entry 2b is button b's current look, 2b + 1 its other one.
 std::vector<platform::SpritePtr> categoryButtonArt();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "catalogue/create_ui.hpp"
+#include "catalogue/progress_mark.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/layout_rect.hpp"
@@ -42,6 +43,27 @@ bool insideClip(const platform::Rect& button, const std::optional<platform::Rect
     return met.width > 0 && met.height > 0;
 }
 
+const char* markName(ProgressMark::Shown shown) {
+    switch (shown) {
+        case ProgressMark::Shown::Percent:
+            return "percent";
+        case ProgressMark::Shown::Tick:
+            return "tick";
+        case ProgressMark::Shown::None:
+            break;
+    }
+    return "none";
+}
+
+// What the button's mark shows, and the counts it shows it from.
+nlohmann::json progressState(const platform::SceneObject& button, const PictureProgress& progress) {
+    const platform::Ref<ProgressMark> mark = button.getComponentInChildren<ProgressMark>();
+    return {{"tiles", progress.tiles},
+            {"coloured", progress.coloured},
+            {"percent", progress.percent()},
+            {"mark", markName(mark ? mark->shown() : ProgressMark::Shown::None)}};
+}
+
 nlohmann::json contentState(CreateUI& menu, int c) {
     const platform::ObjectRef& content = menu.contentOf(c);
     const platform::SceneObject& view = *content->parent();
@@ -56,7 +78,8 @@ nlohmann::json contentState(CreateUI& menu, int c) {
         buttons.push_back({{"n", static_cast<int>(n)},
                            {"position", xyz(button.localPosition())},
                            {"rect", rectJson(screen)},
-                           {"visible", insideClip(screen, clip)}});
+                           {"visible", insideClip(screen, clip)},
+                           {"progress", progressState(button, menu.progressOf(c).at(n))}});
     }
     const platform::Ref<platform::LayoutRect> rect = content->getComponent<platform::LayoutRect>();
     return {{"y", content->position().y},
@@ -74,7 +97,8 @@ nlohmann::json catalogueSnapshot(const platform::Engine& engine) {
     CreateUI& menu = *CreateUI::o;
     // Rectangles as the next frame draws them.
     platform::layOutCanvases(engine);
-    const std::array<bool, 4> flags{menu.one, menu.two, menu.three, menu.four};
+    const std::array<bool, kMenuCategoryCount> flags{menu.one, menu.two, menu.three, menu.four,
+                                                     menu.mine};
     int category = 0;
     for (std::size_t i = 0; i < flags.size(); ++i) {
         if (flags[i] && category == 0) {
@@ -91,15 +115,29 @@ nlohmann::json catalogueSnapshot(const platform::Engine& engine) {
                                    {"rect", rectJson(platform::screenRectFromTransform(*button))}});
     }
     nlohmann::json contents = nlohmann::json::array();
-    for (int c = 1; c <= kCategoryCount; ++c) {
+    for (int c = 1; c <= kMenuCategoryCount; ++c) {
         contents.push_back(contentState(menu, c));
+    }
+    nlohmann::json mine = nlohmann::json::array();
+    for (const OwnPicture& picture : menu.minePictures) {
+        mine.push_back({{"number", picture.number},
+                        {"detail", picture.detail},
+                        {"sourceName", picture.sourceName}});
     }
     return {{"category", category},
             {"flags",
-             {{"one", menu.one}, {"two", menu.two}, {"three", menu.three}, {"four", menu.four}}},
+             {{"one", menu.one},
+              {"two", menu.two},
+              {"three", menu.three},
+              {"four", menu.four},
+              {"mine", menu.mine}}},
             {"scrollViews", std::move(scrollViews)},
             {"categoryButtons", std::move(categoryButtons)},
             {"loadingScreen", menu.loading_screen && menu.loading_screen->activeInHierarchy()},
             {"saveNotice", menu.saveNotice && menu.saveNotice->activeInHierarchy()},
-            {"contents", std::move(contents)}};
+            {"contents", std::move(contents)},
+            {"mine",
+             {{"pictures", std::move(mine)},
+              {"empty", menu.mineEmpty && menu.mineEmpty->activeInHierarchy()},
+              {"deletePrompt", menu.deletePrompt && menu.deletePrompt->activeInHierarchy()}}}};
 }

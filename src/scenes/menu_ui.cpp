@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalogue/create_ui.hpp"
-#include "catalogue/notice_timer.hpp"
+#include "catalogue/progress_mark.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event.hpp"
@@ -13,6 +13,7 @@
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "scenes/menu_art.hpp"
+#include "scenes/mine_ui.hpp"
 #include "scenes/night_look.hpp"
 #include "scenes/settings_panel.hpp"
 #include "scenes/ui_parts.hpp"
@@ -26,8 +27,8 @@ using platform::Vec2;
 
 constexpr float kHeaderHeight = 130;
 constexpr float kCategoryBarHeight = 124;
-constexpr Vec2 kCategoryButton{118, 104};
-constexpr float kCategoryPitch = 128;
+constexpr Vec2 kCategoryButton{98, 104};
+constexpr float kCategoryPitch = 104;
 constexpr float kPictureCell = 150;
 constexpr float kThumbnailSide = 128;
 
@@ -36,20 +37,25 @@ constexpr Color kInk{0.16f, 0.15f, 0.20f, 1};
 constexpr Color kQuietInk{0.45f, 0.43f, 0.50f, 1};
 constexpr Color kCard = Color::white();
 constexpr Color kVeil{1, 1, 1, 0.92f};
-constexpr Color kNoticeFill{0.20f, 0.18f, 0.24f, 0.94f};
 constexpr Color kClear{1, 1, 1, 0};
+// The progress marks keep their colours in both looks: white on them reads at 4.5 : 1 or more.
+constexpr Color kStartedMark{0.13f, 0.33f, 0.75f, 1};
+constexpr Color kFinishedMark{0.10f, 0.50f, 0.22f, 1};
 constexpr Color kNightVeil{kNightBackground.r, kNightBackground.g, kNightBackground.b, kVeil.a};
 
 struct CategoryLook {
-    const char* name;
-    const char* icon;  // Material Icons
+    const char* name;   // the button's object
+    const char* label;  // what it reads, translated
+    const char* icon;   // Material Icons
 };
-// "star", "pets", "local_florist", "today".
-constexpr std::array<CategoryLook, 4> kCategoryLooks{{
-    {trLater("Popular"), "\ue838"},
-    {trLater("Animals"), "\ue91d"},
-    {trLater("Flowers"), "\ue545"},
-    {trLater("Daily"), "\ue8df"},
+// "star", "pets", "restaurant", "today", "photo_library". The third category holds mostly food
+// and drink, the rest flowers, trees and leaves.
+constexpr std::array<CategoryLook, kMenuCategoryCount> kCategoryLooks{{
+    {"Popular", trLater("Popular"), "\ue838"},
+    {"Animals", trLater("Animals"), "\ue91d"},
+    {"Food", trLater("Food & plants"), "\ue56c"},
+    {"Daily", trLater("Daily"), "\ue8df"},
+    {"Mine", trLater("Mine"), "\ue413"},
 }};
 
 // A strip as wide as its parent against its top, `top` below the edge.
@@ -143,18 +149,20 @@ private:
 void buildCategoryButtons(platform::Engine& engine, ObjectRef catalogue, CreateUI& menu,
                           platform::Ref<CreateUI> controller) {
     ObjectRef bar = topStrip(engine, "Categories", catalogue, kHeaderHeight, kCategoryBarHeight);
-    const std::array<void (CreateUI::*)(), 4> switches{
-        &CreateUI::first_cata, &CreateUI::second_cata, &CreateUI::third_cata, &CreateUI::four_cata};
+    const std::array<void (CreateUI::*)(), kMenuCategoryCount> switches{
+        &CreateUI::first_cata, &CreateUI::second_cata, &CreateUI::third_cata, &CreateUI::four_cata,
+        &CreateUI::mine_cata};
     for (std::size_t b = 0; b < kCategoryLooks.size(); ++b) {
-        const float x = (static_cast<float>(b) - 1.5f) * kCategoryPitch;
+        const float x = (static_cast<float>(b) - 2) * kCategoryPitch;
         ObjectRef button = ui_parts::pinned(engine, kCategoryLooks[b].name, bar, {0.5f, 0.5f},
                                             kCategoryButton, {x, 0});
         button->addComponent<platform::UiImage>().sprite = menu.sp_btn.at(2 * b + 1);
         ui_parts::clickable(button, platform::bindMethod(controller, switches[b]));
-        ui_parts::text(engine, "Icon", button, {60, 50}, {0, 14}, kCategoryLooks[b].icon, 42, kInk,
+        ui_parts::text(engine, "Icon", button, {60, 44}, {0, 24}, kCategoryLooks[b].icon, 38, kInk,
                        platform::UiFont::Icons);
-        ui_parts::text(engine, "Label", button, {kCategoryButton.x, 26}, {0, -30},
-                       tr(kCategoryLooks[b].name), 18, kInk, platform::UiFont::Bold);
+        // Room for two lines: "Food & plants" and its translations wrap.
+        ui_parts::text(engine, "Label", button, {kCategoryButton.x - 8, 40}, {0, -26},
+                       tr(kCategoryLooks[b].label), 16, kInk, platform::UiFont::Bold);
         button->addComponent<NightTab>().button = b;
         menu.btn.push_back(button);
     }
@@ -162,8 +170,8 @@ void buildCategoryButtons(platform::Engine& engine, ObjectRef catalogue, CreateU
 
 void buildScrollViews(platform::Engine& engine, ObjectRef catalogue, CreateUI& menu) {
     const float top = kHeaderHeight + kCategoryBarHeight;
-    std::array<ObjectRef*, 4> contents{&menu.content, &menu.content1, &menu.content2,
-                                       &menu.content3};
+    std::array<ObjectRef*, kMenuCategoryCount> contents{
+        &menu.content, &menu.content1, &menu.content2, &menu.content3, &menu.content4};
     for (std::size_t c = 0; c < contents.size(); ++c) {
         ObjectRef view =
             ui_parts::spanning(engine, std::string("Pictures ") + std::to_string(c + 1), catalogue,
@@ -175,6 +183,26 @@ void buildScrollViews(platform::Engine& engine, ObjectRef catalogue, CreateUI& m
         *contents[c] = content;
         menu.scrollview.push_back(view);
     }
+}
+
+// A mark over the thumbnail's lower right corner: a pill with the percentage while the
+// picture is started, a disc with a tick once it is finished (ProgressMark shows one).
+void addProgressMark(platform::Engine& engine, ObjectRef cell) {
+    ObjectRef mark = ui_parts::pinned(engine, "Progress", cell, {1, 0}, {kPictureCell, 40});
+    mark->addComponent<ProgressMark>();
+    ObjectRef percent = ui_parts::pinned(engine, "Percent", mark, {1, 0}, {66, 32}, {-4, 4});
+    ui_parts::fill(percent, kStartedMark, 16);
+    percent->component<platform::UiImage>().takesPointer = false;
+    ui_parts::text(engine, "Text", percent, {62, 28}, {}, "", 18, Color::white(),
+                   platform::UiFont::Bold);
+    ObjectRef tick = ui_parts::pinned(engine, "Done", mark, {1, 0}, {36, 36}, {-4, 4});
+    ui_parts::fill(tick, kFinishedMark, 18);
+    tick->component<platform::UiImage>().takesPointer = false;
+    // Material Icons' "check".
+    ui_parts::text(engine, "Icon", tick, {36, 36}, {}, "\ue5ca", 28, Color::white(),
+                   platform::UiFont::Icons);
+    percent->setActive(false);
+    tick->setActive(false);
 }
 
 ObjectRef buildPictureButton(platform::Engine& engine) {
@@ -189,6 +217,7 @@ ObjectRef buildPictureButton(platform::Engine& engine) {
     ObjectRef thumbnail =
         ui_parts::pinned(engine, "Thumbnail", cell, {0.5f, 0.5f}, {kThumbnailSide, kThumbnailSide});
     thumbnail->addComponent<platform::UiImage>().takesPointer = false;
+    addProgressMark(engine, cell);
     return cell;
 }
 
@@ -206,16 +235,6 @@ ObjectRef buildLoading(platform::Engine& engine, ObjectRef root) {
     return loading;
 }
 
-ObjectRef buildSaveNotice(platform::Engine& engine, ObjectRef root) {
-    ObjectRef notice = ui_parts::pinned(engine, "SaveNotice", root, {0.5f, 0}, {480, 76}, {0, 36});
-    ui_parts::fill(notice, kNoticeFill, 38);
-    ui_parts::text(engine, "Text", notice, {460, 60}, {}, tr("Progress could not be saved"), 24,
-                   Color::white(), platform::UiFont::Bold);
-    notice->addComponent<NoticeTimer>();
-    notice->setActive(false);
-    return notice;
-}
-
 }  // namespace
 
 void buildMenuUi(platform::Engine& engine, CreateUI& menu) {
@@ -231,6 +250,8 @@ void buildMenuUi(platform::Engine& engine, CreateUI& menu) {
     buildCategoryButtons(engine, catalogue, menu, controller);
     buildScrollViews(engine, catalogue, menu);
     menu.loading_screen = buildLoading(engine, root);
-    menu.saveNotice = buildSaveNotice(engine, root);
+    menu.saveNotice = ui_parts::timedNotice(engine, "SaveNotice", root,
+                                            tr("Progress could not be saved"), 24, 36);
     addSettingsControl(engine, header, buildSettingsPanel(engine, root));
+    buildMineUi(engine, menu);
 }

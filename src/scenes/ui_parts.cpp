@@ -1,5 +1,6 @@
 #include "scenes/ui_parts.hpp"
 
+#include "catalogue/notice_timer.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/layout_rect.hpp"
@@ -56,6 +57,19 @@ platform::ObjectRef text(platform::Engine& engine, const std::string& name,
 
 void clickable(platform::ObjectRef target, std::function<void()> action) {
     target->addComponent<platform::Button>().onClick.addListener(std::move(action));
+}
+
+platform::ObjectRef timedNotice(platform::Engine& engine, const std::string& name,
+                                platform::ObjectRef root, const std::string& words, float fontSize,
+                                float raised) {
+    constexpr platform::Color kNoticeFill{0.20f, 0.18f, 0.24f, 0.94f};
+    platform::ObjectRef notice = pinned(engine, name, root, {0.5f, 0}, {480, 76}, {0, raised});
+    fill(notice, kNoticeFill, 38);
+    text(engine, "Text", notice, {460, 60}, {}, words, fontSize, platform::Color::white(),
+         platform::UiFont::Bold);
+    notice->addComponent<NoticeTimer>();
+    notice->setActive(false);
+    return notice;
 }
 
 }  // namespace ui_parts

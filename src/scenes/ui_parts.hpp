@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/color.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/vec.hpp"
-#include "platform/core/color.hpp"
 #include "platform/ui/ui_text.hpp"
 
 namespace platform {
@@ -34,5 +34,10 @@ platform::ObjectRef text(platform::Engine& engine, const std::string& name,
                          platform::UiFont font = platform::UiFont::Regular);
 // Makes the element a button with this action.
 void clickable(platform::ObjectRef target, std::function<void()> action);
+// A hidden dark pill of white words near the bottom of `root`, `raised` above it, that hides
+// itself a few seconds after it is shown.
+platform::ObjectRef timedNotice(platform::Engine& engine, const std::string& name,
+                                platform::ObjectRef root, const std::string& words, float fontSize,
+                                float raised);
 
 }  // namespace ui_parts

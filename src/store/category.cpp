@@ -15,17 +15,25 @@ const std::array<Category, kCategoryCount>& categories() {
 }
 
 const Category& categoryNumbered(int number) {
+    // No batches: the own pictures are read again whenever they are shown. As many of them as
+    // a category's sprite arrays hold.
+    static const Category mine{kMineCategory, nullptr, "Mine/mine-", "Mine/mine-", 0,
+                               "mine.png",    300,     true};
+    if (number == kMineCategory) {
+        return mine;
+    }
     if (number < 1 || number > kCategoryCount) {
         throw platform::IndexOutOfRangeError("there is no category " + std::to_string(number) +
-                                             "; categories are numbered 1 to 4");
+                                             "; categories are numbered 1 to 5");
     }
     return categories()[static_cast<std::size_t>(number - 1)];
 }
 
 namespace {
 
-const Category* firstSet(CategoryFlags flags, const std::array<int, kCategoryCount>& order) {
-    const std::array<bool, kCategoryCount> set{flags.one, flags.two, flags.three, flags.four};
+const Category* firstSet(CategoryFlags flags, const std::array<int, kMenuCategoryCount>& order) {
+    const std::array<bool, kMenuCategoryCount> set{flags.one, flags.two, flags.three, flags.four,
+                                                   flags.mine};
     for (const int number : order) {
         if (set[static_cast<std::size_t>(number - 1)]) {
             return &categoryNumbered(number);
@@ -37,9 +45,9 @@ const Category* firstSet(CategoryFlags flags, const std::array<int, kCategoryCou
 }  // namespace
 
 const Category* categoryForSaving(CategoryFlags flags) {
-    return firstSet(flags, {2, 1, 3, 4});
+    return firstSet(flags, {2, 1, 3, 4, 5});
 }
 
 const Category* categoryForLaunch(CategoryFlags flags) {
-    return firstSet(flags, {1, 2, 3, 4});
+    return firstSet(flags, {1, 2, 3, 4, 5});
 }

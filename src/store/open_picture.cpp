@@ -23,7 +23,7 @@ int OpenPicture::fileNumber() const {
     if (category == nullptr) {
         throw platform::MissingReferenceError("the open picture has no category");
     }
-    return ::fileNumber(*category, levelNo);
+    return category->own ? ownNumber : ::fileNumber(*category, levelNo);
 }
 
 platform::Texture& OpenPicture::colouredTexture() const {

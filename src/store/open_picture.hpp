@@ -24,11 +24,12 @@ public:
     // one category flag set, so the savers' order of testing the flags and the launch's agree.
     const Category* category = nullptr;
     int levelNo = 0;                     // picture number within the category
+    int ownNumber = 0;                   // an own picture's number, which names its files
     platform::SpritePtr coloredImage;    // the coloured reference image
     platform::SpritePtr grayScaleImage;  // the progress image
 
-    // n + the category's offset. Needs a category; IndexOutOfRangeError for a picture number
-    // outside it.
+    // n + the category's offset, or an own picture's number. Needs a category;
+    // IndexOutOfRangeError for a picture number outside it.
     int fileNumber() const;
     // The textures of the two images; MissingReferenceError when no picture was handed over.
     platform::Texture& colouredTexture() const;

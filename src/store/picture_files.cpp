@@ -4,6 +4,11 @@
 #include "platform/services/files.hpp"
 
 int fileNumber(const Category& category, int n) {
+    if (category.own) {
+        throw platform::IndexOutOfRangeError(
+            "own pictures are named by their own numbers, not by "
+            "their place in the catalogue");
+    }
     if (n < 0 || n >= category.pictureCount) {
         throw platform::IndexOutOfRangeError(
             "category " + std::to_string(category.number) + " has no picture " + std::to_string(n) +

@@ -13,10 +13,11 @@ class Files;
 // are written in decimal without sign, leading zeros or separators.
 
 // n + the category's offset. Throws IndexOutOfRangeError for a picture number outside the
-// category.
+// category, and for the own pictures, whose file numbers are their own numbers.
 int fileNumber(const Category& category, int n);
 
-// Resource paths of file number f: "Topcoloredimages/17" and "Topgrayscaleimages/17-17".
+// Resource paths of file number f: "Topcoloredimages/17" and "Topgrayscaleimages/17-17"; for an
+// own picture "Mine/mine-17" and "Mine/mine-17-17", its files in the data folder.
 std::string colouredImagePath(const Category& category, int f);
 std::string greyImagePath(const Category& category, int f);
 

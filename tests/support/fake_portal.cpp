@@ -1,11 +1,13 @@
-// A stand-in for the desktop portal's settings on a test's own session bus: it owns
+// A stand-in for the desktop portal on a test's own session bus: it owns
 // org.freedesktop.portal.Desktop, answers the appearance's colour scheme and announces each
-// change that a line "set N" on its standard input makes. Its standard input closing ends it.
+// change that a line "set N" on its standard input makes, and its file chooser's OpenFile
+// answers at once with the files given. Its standard input closing ends it.
 //
-//   tilepaint_fake_portal READY_FILE SCHEME [--without-read-one]
+//   tilepaint_fake_portal READY_FILE SCHEME [--without-read-one] [--choose URI]...
 //
 // READY_FILE is written once the name is owned. --without-read-one plays an older portal: ReadOne
-// is an unknown method and Read answers the value wrapped in one more variant.
+// is an unknown method and Read answers the value wrapped in one more variant. Each --choose
+// URI is a file the player picks in the chooser; without one, they cancel it.
 #include <dbus/dbus.h>
 #include <poll.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -24,12 +27,54 @@ constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 constexpr const char* kAppearance = "org.freedesktop.appearance";
 constexpr const char* kColourScheme = "color-scheme";
+constexpr const char* kFileChooser = "org.freedesktop.portal.FileChooser";
+constexpr const char* kRequest = "org.freedesktop.portal.Request";
+constexpr const char* kRequestPath = "/org/freedesktop/portal/desktop/request/1_1/fake";
 
 struct Portal {
     DBusConnection* connection = nullptr;
     dbus_uint32_t scheme = 0;
     bool withReadOne = true;
+    std::vector<std::string> chosen;  // file URIs
 };
+
+// OpenFile's answer: the request's handle, then its Response signal: 0 with the chosen files'
+// "uris", or 1 (cancelled) without any.
+void chooseFiles(DBusConnection* connection, DBusMessage* call, const Portal& portal) {
+    DBusMessage* reply = dbus_message_new_method_return(call);
+    const char* handle = kRequestPath;
+    dbus_message_append_args(reply, DBUS_TYPE_OBJECT_PATH, &handle, DBUS_TYPE_INVALID);
+    dbus_connection_send(connection, reply, nullptr);
+    dbus_message_unref(reply);
+
+    DBusMessage* signal = dbus_message_new_signal(kRequestPath, kRequest, "Response");
+    DBusMessageIter arguments;
+    dbus_message_iter_init_append(signal, &arguments);
+    const dbus_uint32_t response = portal.chosen.empty() ? 1 : 0;
+    dbus_message_iter_append_basic(&arguments, DBUS_TYPE_UINT32, &response);
+    DBusMessageIter results;
+    dbus_message_iter_open_container(&arguments, DBUS_TYPE_ARRAY, "{sv}", &results);
+    if (!portal.chosen.empty()) {
+        DBusMessageIter entry;
+        DBusMessageIter value;
+        DBusMessageIter uris;
+        const char* key = "uris";
+        dbus_message_iter_open_container(&results, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
+        dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key);
+        dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "as", &value);
+        dbus_message_iter_open_container(&value, DBUS_TYPE_ARRAY, "s", &uris);
+        for (const std::string& uri : portal.chosen) {
+            const char* text = uri.c_str();
+            dbus_message_iter_append_basic(&uris, DBUS_TYPE_STRING, &text);
+        }
+        dbus_message_iter_close_container(&value, &uris);
+        dbus_message_iter_close_container(&entry, &value);
+        dbus_message_iter_close_container(&results, &entry);
+    }
+    dbus_message_iter_close_container(&arguments, &results);
+    dbus_connection_send(connection, signal, nullptr);
+    dbus_message_unref(signal);
+}
 
 // Appends the scheme as a variant, inside `wrappings` more variants.
 void appendScheme(DBusMessageIter& into, dbus_uint32_t scheme, int wrappings) {
@@ -53,6 +98,10 @@ bool asksForTheScheme(DBusMessage* call) {
 
 DBusHandlerResult answer(DBusConnection* connection, DBusMessage* call, void* data) {
     const Portal& portal = *static_cast<const Portal*>(data);
+    if (dbus_message_is_method_call(call, kFileChooser, "OpenFile") != FALSE) {
+        chooseFiles(connection, call, portal);
+        return DBUS_HANDLER_RESULT_HANDLED;
+    }
     const bool readOne = dbus_message_is_method_call(call, kSettings, "ReadOne") != FALSE;
     const bool read = dbus_message_is_method_call(call, kSettings, "Read") != FALSE;
     if (!readOne && !read) {
@@ -107,13 +156,24 @@ bool carryOut(Portal& portal, std::string& pending) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4 || (argc == 4 && std::string_view(argv[3]) != "--without-read-one")) {
-        std::fprintf(stderr, "usage: %s READY_FILE SCHEME [--without-read-one]\n", argv[0]);
+    Portal portal;
+    bool understood = argc >= 3;
+    for (int at = 3; understood && at < argc; ++at) {
+        const std::string_view option = argv[at];
+        if (option == "--without-read-one") {
+            portal.withReadOne = false;
+        } else if (option == "--choose" && at + 1 < argc) {
+            portal.chosen.emplace_back(argv[++at]);
+        } else {
+            understood = false;
+        }
+    }
+    if (!understood) {
+        std::fprintf(stderr, "usage: %s READY_FILE SCHEME [--without-read-one] [--choose URI]...\n",
+                     argv[0]);
         return 2;
     }
-    Portal portal;
     portal.scheme = static_cast<dbus_uint32_t>(std::stoul(argv[2]));
-    portal.withReadOne = argc == 3;
     DBusError error;
     dbus_error_init(&error);
     portal.connection = dbus_bus_get_private(DBUS_BUS_SESSION, &error);

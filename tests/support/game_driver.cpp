@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::array<const char*, kCategoryCount> kCategoryButtons{"Popular", "Animals", "Flowers",
+constexpr std::array<const char*, kCategoryCount> kCategoryButtons{"Popular", "Animals", "Food",
                                                                    "Daily"};
 // The reference canvas's width in pixels at the default screen size.
 constexpr float kScreenWidth = 540;

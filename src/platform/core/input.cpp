@@ -88,6 +88,7 @@ void Input::advance(const InputEvents& events) {
     }
     wheel_ = events.wheel;
     keys_ = events.keys;
+    droppedFiles_ = events.droppedFiles;
 }
 
 bool Input::keyPressedThisFrame(Key key) const {

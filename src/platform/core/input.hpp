@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct InputEvents {
     float wheel = 0;           // steps at the pointer, positive away from the player
     float zoom = 1;            // zoom asked for without touches (trackpad, keys): > 1 is in
     std::vector<Key> keys;     // keys pressed
+    std::vector<std::string> droppedFiles;  // files dropped on the window, as paths
 };
 
 // The input state of the current frame. The primary pointer is the touch that began while no
@@ -60,6 +62,8 @@ public:
     bool backKeyHeld() const { return backHeld_; }
     float wheel() const { return wheel_; }
     bool keyPressedThisFrame(Key key) const;
+    // The files dropped on the window this frame, in the order they came.
+    const std::vector<std::string>& droppedFiles() const { return droppedFiles_; }
 
     // Moves to the next frame's state: ended touches leave, events apply in order.
     void advance(const InputEvents& events);
@@ -79,6 +83,7 @@ private:
     bool backHeld_ = false;
     float wheel_ = 0;
     std::vector<Key> keys_;
+    std::vector<std::string> droppedFiles_;
 };
 
 }  // namespace platform

@@ -30,17 +30,37 @@ void requireInsideResources(const std::string& path) {
 
 Resources::Resources(std::filesystem::path assetsFolder) : assetsFolder_(std::move(assetsFolder)) {}
 
+void Resources::mountFiles(std::string prefix, const Files& files) {
+    mountedPrefix_ = std::move(prefix);
+    mountedFiles_ = &files;
+}
+
 Resources::Checked Resources::readChecked(const std::string& path) const {
     requireInsideResources(path);
     Checked image;
-    image.file = assetsFolder_ / "Resources" / (path + ".png");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(image.file, error)) {
-        throw MissingResourceError("built-in image \"" + path + "\" not found (no file " +
-                                   image.file.string() + ")");
+    if (mountedFiles_ != nullptr && !mountedPrefix_.empty() && path.starts_with(mountedPrefix_)) {
+        image.file =
+            Files::join(mountedFiles_->dataFolder(), path.substr(mountedPrefix_.size()) + ".png");
+        if (!mountedFiles_->exists(image.file)) {
+            throw MissingResourceError("image \"" + path + "\" not found (no file " +
+                                       image.file.string() + ")");
+        }
+        try {
+            image.png = mountedFiles_->readAllBytes(image.file);
+        } catch (const FileError& error) {
+            throw MissingResourceError("image \"" + path + "\" cannot be read: " + error.what());
+        }
+        image.name = "image \"" + path + "\" (" + image.file.string() + ")";
+    } else {
+        image.file = assetsFolder_ / "Resources" / (path + ".png");
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(image.file, error)) {
+            throw MissingResourceError("built-in image \"" + path + "\" not found (no file " +
+                                       image.file.string() + ")");
+        }
+        image.png = readResourceFile(image.file, "built-in image \"" + path + "\"");
+        image.name = "built-in image \"" + path + "\" (" + image.file.string() + ")";
     }
-    image.png = readResourceFile(image.file, "built-in image \"" + path + "\"");
-    image.name = "built-in image \"" + path + "\" (" + image.file.string() + ")";
     try {
         image.size = readPngSize(image.png);
     } catch (const PngError& headerError) {

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Files;
+
 // The built-in images, PNG files under <assets>/Resources/, addressed by their path there
 // without the extension: "Topcoloredimages/17" is <assets>/Resources/Topcoloredimages/17.png.
 // Every one is a picture, at most kMaxSide pixels a side: each pixel becomes a tile, so a
@@ -31,6 +33,11 @@ public:
 
     const std::filesystem::path& assetsFolder() const { return assetsFolder_; }
 
+    // Paths that begin with `prefix` ("Mine/") name files of the data folder instead: the rest
+    // of the path and ".png", read through `files` with its rules (and from its memory when
+    // the folder takes no files). `files` must outlive this.
+    void mountFiles(std::string prefix, const Files& files);
+
 private:
     // The image's file and its size, read from the header and held to the limit.
     struct Checked {
@@ -42,6 +49,8 @@ private:
     Checked readChecked(const std::string& path) const;
 
     std::filesystem::path assetsFolder_;
+    std::string mountedPrefix_;
+    const Files* mountedFiles_ = nullptr;
 };
 
 }  // namespace platform

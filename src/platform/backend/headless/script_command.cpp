@@ -155,6 +155,9 @@ ScriptCommand parseScriptLine(const std::string& line, int lineNumber) {
         }
         return script::Screenshot{file};
     }
+    if (name == "drop") {
+        return script::Drop{w.rest(1)};
+    }
     if (name == "import") {
         // A last word that is a whole number is the detail; the rest, spaces and all, the file.
         const std::string file = w.rest(1);

@@ -65,6 +65,10 @@ struct Import {
     std::string file;
     std::optional<int> detail;
 };
+// A file dropped on the window, as the desktop's drag and drop brings it.
+struct Drop {
+    std::string file;
+};
 struct Nothing {};  // a blank line or a comment
 }  // namespace script
 
@@ -72,7 +76,7 @@ using ScriptCommand =
     std::variant<script::Nothing, script::Frames, script::Seconds, script::TouchDown,
                  script::TouchMove, script::TouchUp, script::Pointer, script::BackKey,
                  script::KeyPress, script::Wheel, script::Pause, script::Click, script::TapTile,
-                 script::Dump, script::Screenshot, script::Import>;
+                 script::Dump, script::Screenshot, script::Import, script::Drop>;
 
 // A line that is not a command, with the line number it came from. Control bytes in the
 // message (a NUL would end it early) are written as \xNN.

@@ -198,6 +198,7 @@ void ScriptRunner::execute(const ScriptCommand& command, int lineNumber) {
                 }
                 writeFile(c.file, std::string(png.begin(), png.end()), lineNumber);
             },
+            [&](const script::Drop& c) { eventsIn(0).droppedFiles.push_back(c.file); },
             [&](const script::Import& c) {
                 if (!importFile_) {
                     throw ScriptError(lineNumber, "this run imports no files");

@@ -185,6 +185,13 @@ void SdlInputTranslator::translate(const SDL_Event& event, InputEvents& into) {
         case SDL_APP_WILLENTERBACKGROUND:
             pauseFor(kBackground, true, into);
             break;
+        case SDL_DROPFILE:
+            // SDL hands over the path's copy; it is ours to free.
+            if (event.drop.file != nullptr) {
+                into.droppedFiles.emplace_back(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            break;
         case SDL_APP_DIDENTERFOREGROUND:
             pauseFor(kBackground, false, into);
             break;

@@ -22,6 +22,7 @@ namespace platform {
 //   pointer or pinches the world (see ZoomGestures). The trackpad's pinch and the + and - keys
 //   (= and the keypad's too) ask for a zoom that the engine turns into the same pinch.
 // - Escape and the Android back key are the system back key; Home is the Home key.
+// - A file dropped on the window comes to the game as its path (Input::droppedFiles).
 // - The game pauses while its window is minimised, hidden or without the focus (or the app is
 //   in the background): the pause notification comes when the first of these begins, the
 //   resume when the last ends, so a minimise that also takes the focus pauses (and saves) once.
