@@ -121,18 +121,6 @@ void SceneObject::attach(OwnedComponent component) {
     }
 }
 
-const std::vector<ObjectRef>& SceneObject::noChildren() {
-    static const std::vector<ObjectRef> none;
-    return none;
-}
-
-std::vector<ObjectRef>& SceneObject::ownChildren() {
-    if (children_ == nullptr) {
-        children_ = std::make_unique<std::vector<ObjectRef>>();
-    }
-    return *children_;
-}
-
 Name SceneObject::untagged() {
     static const Name untagged("Untagged");
     return untagged;

@@ -72,7 +72,7 @@ public:
     std::size_t childCount() const { return children().size(); }
     ObjectRef child(std::size_t index) const;  // throws IndexOutOfRangeError
     const std::vector<ObjectRef>& children() const {
-        return children_ != nullptr ? *children_ : noChildren();
+        return children_ != nullptr ? *children_ : kNoChildren;
     }
 
     Vec3 localPosition() const { return localPosition_; }
@@ -125,9 +125,15 @@ private:
     void attach(OwnedComponent component);
     [[noreturn]] static void throwMissingComponent(const char* type);
     static Name untagged();
-    static const std::vector<ObjectRef>& noChildren();
+    // Constant-initialised, so reading it takes no guard: every object without children does.
+    static inline const std::vector<ObjectRef> kNoChildren{};
     // The list of children, made with the first child.
-    std::vector<ObjectRef>& ownChildren();
+    std::vector<ObjectRef>& ownChildren() {
+        if (children_ == nullptr) {
+            children_ = std::make_unique<std::vector<ObjectRef>>();
+        }
+        return *children_;
+    }
     // Moves the engine's change count and stamps this object and its parents with it.
     void noteChange(bool structural = true);
 
