@@ -218,16 +218,48 @@ void BM_FullScreenOverlay(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenOverlay)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same frame with no renderer: what the engine's own frame costs for these objects.
-void BM_SyntheticPictureFrameNoRenderer(benchmark::State& state) {
-    BenchEngine bench("tilepaint-render-bench");
-    bench.engine.setScreenSize(kWidth, kHeight);
-    buildPicture(bench.engine);
+// The same frame with no renderer: what the engine's own frame costs for these objects. Every
+// one of them is pure data, so the frame should cost what an empty scene's does; both are timed
+// in the same iterations, a batch of frames each, so the clock's own cost stays out of it; the
+// time shown is the picture's batch.
+constexpr int kFramesABatch = 256;
+constexpr double kPictureToEmptyFrameBound = 2;
+
+double batchOfFrames(platform::Engine& engine) {
     const platform::InputEvents none;
-    for (auto _ : state) {
-        bench.engine.runFrame(none, 1.0 / 60);
+    const Clock::time_point start = Clock::now();
+    for (int frame = 0; frame < kFramesABatch; ++frame) {
+        benchmark::DoNotOptimize(engine.runFrame(none, 1.0 / 60));
     }
+    benchmark::ClobberMemory();
+    return secondsSince(start);
 }
-BENCHMARK(BM_SyntheticPictureFrameNoRenderer)->Unit(benchmark::kMillisecond);
+
+void BM_SyntheticPictureFrameNoRenderer(benchmark::State& state) {
+    BenchEngine picture("tilepaint-render-bench");
+    picture.engine.setScreenSize(kWidth, kHeight);
+    buildPicture(picture.engine);
+    BenchEngine empty("tilepaint-render-bench-empty");
+    empty.engine.setScreenSize(kWidth, kHeight);
+    batchOfFrames(picture.engine);
+    batchOfFrames(empty.engine);
+    double pictureSeconds = 0;
+    double emptySeconds = 0;
+    for (auto _ : state) {
+        const double frame = batchOfFrames(picture.engine);
+        emptySeconds += batchOfFrames(empty.engine);
+        pictureSeconds += frame;
+        state.SetIterationTime(frame);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    const double ratio = pictureSeconds / emptySeconds;
+    const double frames = iterations * kFramesABatch;
+    state.counters["pictureFrame_us"] = pictureSeconds * 1e6 / frames;
+    state.counters["emptySceneFrame_us"] = emptySeconds * 1e6 / frames;
+    state.counters["ratio"] = ratio;
+    state.counters["bound_ratio"] = kPictureToEmptyFrameBound;
+    state.counters["met"] = ratio <= kPictureToEmptyFrameBound ? 1 : 0;
+}
+BENCHMARK(BM_SyntheticPictureFrameNoRenderer)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -313,6 +314,43 @@ TEST_F(EngineTest, CopiesHoldTheSameObjectsComponentsOrderAndValues) {
     engine->destroy(prefab);
     frames(1);
     EXPECT_EQ(platform::blockPoolUse().blockBytes, poolBefore) << "every block is given back";
+}
+
+// A component whose size is a multiple of 8 bytes but not of 16.
+class Odd : public platform::ComponentOf<Odd> {
+public:
+    static constexpr bool kPerFrame = false;
+    std::uint64_t value = 0;
+    std::uint32_t extra = 0;
+};
+static_assert(sizeof(Odd) % 16 == 8);
+
+TEST_F(EngineTest, ACopysComponentsLieEightByteAlignedOneAfterAnotherInItsBlock) {
+    ObjectRef prefab = engine->createTemplate("odd");
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        auto& odd = prefab->addComponent<Odd>();
+        odd.value = 0x1000'0000'0000ull + i;
+        odd.extra = i + 7;
+    }
+    ObjectRef copy = engine->instantiate(prefab, {});
+    const platform::ComponentList& parts = copy->components();
+    ASSERT_EQ(parts.size(), 3u);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const auto* odd = dynamic_cast<const Odd*>(parts[i].get());
+        ASSERT_NE(odd, nullptr);
+        EXPECT_EQ(odd->value, 0x1000'0000'0000ull + i);
+        EXPECT_EQ(odd->extra, i + 7);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(odd) % alignof(Odd), 0u);
+        EXPECT_EQ(odd->copyBytes(), sizeof(Odd)) << "no padding past the component's own";
+        if (i > 0) {
+            EXPECT_EQ(reinterpret_cast<const char*>(odd) -
+                          reinterpret_cast<const char*>(parts[i - 1].get()),
+                      static_cast<std::ptrdiff_t>(sizeof(Odd)));
+        }
+    }
+    EXPECT_EQ(copy->childCount(), 0u);
+    EXPECT_TRUE(copy->children().empty());
+    EXPECT_THROW(copy->child(0), platform::IndexOutOfRangeError);
 }
 
 TEST_F(EngineTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {

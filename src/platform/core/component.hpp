@@ -91,11 +91,18 @@ template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
     ComponentOf() {
-        static_assert(BlockPool::rounded(sizeof(Derived)) <= UINT16_MAX);
+        static_assert(copyBytesOf() <= UINT16_MAX);
         this->perFrame_ = perFrame();
-        this->copyBytes_ = static_cast<std::uint16_t>(BlockPool::rounded(sizeof(Derived)));
+        this->copyBytes_ = static_cast<std::uint16_t>(copyBytesOf());
     }
     ComponentOf(const ComponentOf&) = default;
+    // Copies lie one after another in their object's block, each on a boundary of 8 bytes (no
+    // component needs more), not of the pool's 16: a tile's block is 8 bytes smaller for each
+    // of its components whose size is not a multiple of 16.
+    static constexpr std::size_t kCopyGrain = alignof(void*);
+    static constexpr std::size_t copyBytesOf() {
+        return (sizeof(Derived) + kCopyGrain - 1) / kCopyGrain * kCopyGrain;
+    }
     static constexpr bool perFrame() {
         if constexpr (requires { Derived::kPerFrame; }) {
             return Derived::kPerFrame;
@@ -104,7 +111,7 @@ public:
         }
     }
     Component* copyInto(void* place) const override {
-        static_assert(alignof(Derived) <= BlockPool::kGrain);
+        static_assert(alignof(Derived) <= kCopyGrain);
         return ::new (place) Derived(static_cast<const Derived&>(*this));
     }
 };

@@ -115,7 +115,7 @@ SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) 
     copy.localScale_ = original.localScale_;
     if (parent != nullptr) {
         copy.parent_ = parent;
-        parent->children_.push_back(copy.self_);
+        parent->ownChildren().push_back(copy.self_);
     }
     char* place = reinterpret_cast<char*>(&copy) + kObjectBytes;
     if (count != 0) {
@@ -131,11 +131,11 @@ SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) 
             listPerFrame(copy, copy.components_.size() - 1);
         }
     }
-    if (original.children_.empty()) {
+    if (original.children().empty()) {
         return copy;
     }
     // The original's children list can grow while we copy (copying an object into itself).
-    const std::vector<ObjectRef> children = original.children_;
+    const std::vector<ObjectRef> children = original.children();
     for (const ObjectRef& child : children) {
         if (const SceneObject* source = resolve(child)) {
             copyTree(*source, &copy);
@@ -149,7 +149,7 @@ ObjectRef Engine::instantiate(ObjectRef original, Vec3 position, ObjectRef paren
     // A new copy cannot be above its parent, so it goes straight in at the end of the children.
     if (SceneObject* target = resolve(parent)) {
         copy.parent_ = target;
-        target->children_.push_back(copy.self_);
+        target->ownChildren().push_back(copy.self_);
         const Vec3 offset = position - target->position();
         const Vec3 scale = target->lossyScale();
         // Dividing by 1 changes nothing; parents of many copies are mostly unscaled.
@@ -188,10 +188,10 @@ void Engine::awakenTree(SceneObject& object) {
         return;
     }
     awaken(object);
-    if (object.children_.empty()) {
+    if (object.children().empty()) {
         return;
     }
-    const std::vector<ObjectRef> children = object.children_;
+    const std::vector<ObjectRef> children = object.children();
     for (const ObjectRef& child : children) {
         if (SceneObject* target = resolve(child)) {
             awakenTree(*target);
@@ -207,7 +207,7 @@ void Engine::disableTree(SceneObject& object) {
             guarded(component, "onDisable", [&] { component.onDisable(); });
         }
     }
-    const std::vector<ObjectRef> children = object.children_;
+    const std::vector<ObjectRef> children = object.children();
     for (const ObjectRef& child : children) {
         if (SceneObject* target = child.get()) {
             disableTree(*target);
@@ -263,7 +263,7 @@ void Engine::callDestroyCallbacks(SceneObject& object) {
     if (!object.isTemplate()) {
         disableTree(object);
     }
-    const std::vector<ObjectRef> children = object.children_;
+    const std::vector<ObjectRef> children = object.children();
     for (const ObjectRef& child : children) {
         if (SceneObject* target = child.get()) {
             callDestroyCallbacks(*target);
@@ -286,7 +286,7 @@ void Engine::dropRoutinesOf(const SceneObject& object) {
 }
 
 void Engine::releaseTree(SceneObject& object) {
-    const std::vector<ObjectRef> children = object.children_;
+    const std::vector<ObjectRef> children = object.children();
     for (const ObjectRef& child : children) {
         if (SceneObject* target = child.get()) {
             releaseTree(*target);
@@ -312,8 +312,10 @@ void Engine::destroyNow(SceneObject& object) {
 
 void Engine::pruneChildren(ObjectRef parent) {
     if (SceneObject* target = parent.get()) {
-        std::erase_if(target->children_,
-                      [this](const ObjectRef& child) { return resolve(child) == nullptr; });
+        if (target->children_ != nullptr) {
+            std::erase_if(*target->children_,
+                          [this](const ObjectRef& child) { return resolve(child) == nullptr; });
+        }
         target->noteChange();
     }
 }

@@ -38,13 +38,13 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
     noteChange();  // the old parents
 
     if (SceneObject* old = parent_) {
-        auto& siblings = old->children_;
+        auto& siblings = *old->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self_), siblings.end());
     }
     SceneObject* target = parent.get();
     parent_ = target;
     if (target != nullptr) {
-        target->children_.push_back(self_);
+        target->ownChildren().push_back(self_);
     }
     noteChange();  // the new ones
     engine_->hitAreaGrid().objectMoved(*this);
@@ -59,12 +59,11 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
 }
 
 ObjectRef SceneObject::child(std::size_t index) const {
-    if (index >= children_.size()) {
+    if (index >= childCount()) {
         throw IndexOutOfRangeError("child index " + std::to_string(index) + " of '" + name() +
-                                   "', which has " + std::to_string(children_.size()) +
-                                   " children");
+                                   "', which has " + std::to_string(childCount()) + " children");
     }
-    return children_[index];
+    return (*children_)[index];
 }
 
 Vec3 SceneObject::position() const {

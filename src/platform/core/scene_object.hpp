@@ -69,9 +69,11 @@ public:
     // Hierarchy. Re-parenting keeps the world position and scale unless told otherwise.
     ObjectRef parent() const { return parent_ != nullptr ? parent_->self_ : ObjectRef(); }
     void setParent(ObjectRef parent, bool keepWorldPosition = true);
-    std::size_t childCount() const { return children_.size(); }
+    std::size_t childCount() const { return children().size(); }
     ObjectRef child(std::size_t index) const;  // throws IndexOutOfRangeError
-    const std::vector<ObjectRef>& children() const { return children_; }
+    const std::vector<ObjectRef>& children() const {
+        return children_ != nullptr ? *children_ : kNoChildren;
+    }
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 position);
@@ -123,6 +125,15 @@ private:
     void attach(OwnedComponent component);
     [[noreturn]] static void throwMissingComponent(const char* type);
     static Name untagged();
+    // Constant-initialised, so reading it takes no guard: every object without children does.
+    static inline const std::vector<ObjectRef> kNoChildren{};
+    // The list of children, made with the first child.
+    std::vector<ObjectRef>& ownChildren() {
+        if (children_ == nullptr) {
+            children_ = std::make_unique<std::vector<ObjectRef>>();
+        }
+        return *children_;
+    }
     // Moves the engine's change count and stamps this object and its parents with it.
     void noteChange(bool structural = true);
 
@@ -138,7 +149,9 @@ private:
     std::uint32_t blockBytes_ = 0;  // of the block the object lives in
     // Children die with their parent, so a living object's parent pointer never dangles.
     SceneObject* parent_ = nullptr;
-    std::vector<ObjectRef> children_;
+    // Made with the first child: most objects (a tile's three) never have one, and the list's
+    // pointer takes 16 bytes fewer in each of them than the list would.
+    std::unique_ptr<std::vector<ObjectRef>> children_;
     Vec3 localPosition_;
     Vec3 localScale_{1, 1, 1};
     std::uint64_t subtreeChangedAt_ = 0;
@@ -150,7 +163,7 @@ Ref<T> SceneObject::getComponentInChildren() const {
     if (Ref<T> own = getComponent<T>()) {
         return own;
     }
-    for (const ObjectRef& child : children_) {
+    for (const ObjectRef& child : children()) {
         if (SceneObject* object = child.get()) {
             if (Ref<T> found = object->getComponentInChildren<T>()) {
                 return found;
