@@ -173,10 +173,17 @@ void CreateUI::showProgress(int c, int n, const PictureProgress& progress) {
     std::vector<PictureProgress>& kept =
         progress_.at(static_cast<std::size_t>(categoryNumbered(c).number - 1));
     const auto entry = static_cast<std::size_t>(n);
-    kept.at(entry) = progress;
+    // A picture may be left before its batch's counts were kept, or with no button showing it.
+    if (entry >= kept.size()) {
+        kept.resize(entry + 1);
+    }
+    kept[entry] = progress;
     const platform::ObjectRef& target = contentOf(c);
     if (entry < target->childCount()) {
-        target->child(entry)->getComponentInChildren<ProgressMark>()->show(progress);
+        if (platform::Ref<ProgressMark> mark =
+                target->child(entry)->getComponentInChildren<ProgressMark>()) {
+            mark->show(progress);
+        }
     }
 }
 
