@@ -286,7 +286,11 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
         const [x, y] = tilePoint(state, tile);
         return x > 100 && x < kScreen.width - 100 && y > 500 && y < kScreen.height - 400;
     });
-    const colour = onScreen[0].colorNumber;
+    // The colour with the most tiles in view: four of them are touched.
+    const inView = (number) => onScreen.filter((tile) => tile.colorNumber === number).length;
+    const colour = onScreen.map((tile) => tile.colorNumber)
+                       .reduce((best, number) => (inView(number) > inView(best) ? number : best));
+    assert.ok(inView(colour) >= 4, `at most ${inView(colour)} tiles of one colour in view`);
     const [later, ...chosen] = onScreen.filter((tile) => tile.colorNumber === colour).slice(0, 4);
     await tapButton(page, cdp, `Canvas/ColourBar/Buttons/Colour ${colour}`);
     for (const tile of chosen) {
@@ -419,13 +423,16 @@ test('an image chosen in the page becomes an own picture that stays after a relo
     await waitFor(page, 'the Mine catalogue with the picture', listed);
     const made = (await snapshot(page)).catalogue.mine.pictures;
     assert.deepEqual(made.map((p) => [p.sourceName, p.detail]), [['300.png', 32]]);
-    await waitFor(page, 'the picture kept in the store', () => Module._tilepaint_store_settled() === 1);
+    await waitFor(
+        page, 'the picture kept in the store', () => Module._tilepaint_store_settled() === 1);
 
     await openGame(page, server.url);
     await waitFor(page, 'the menu again', () => Module.tilepaintSnapshot().scene === 0);
     // Mine, the last category, reads its pictures from the data folder as it is shown.
+    await nextFrames(page, 30);
     await tap(page, cdp, centreOf((await snapshot(page)).catalogue.categoryButtons.at(-1).rect));
-    await waitFor(page, 'the Mine catalogue again', () => Module.tilepaintSnapshot().catalogue.flags.mine);
+    await waitFor(
+        page, 'the Mine catalogue again', () => Module.tilepaintSnapshot().catalogue.flags.mine);
     assert.deepEqual((await snapshot(page)).catalogue.mine.pictures, made);
 });
 

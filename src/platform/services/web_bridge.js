@@ -88,9 +88,7 @@ mergeInto(LibraryManager.library, {
     },
 
     // The page's file input (web_bridge_pre.js); the browser opens it only soon after a touch.
-    tilepaint_choose_images: function() {
-        Module.tilepaintImages.choose();
-    },
+    tilepaint_choose_images: function() { Module.tilepaintImages.choose(); },
 
     tilepaint_next_image: function() {
         var path = Module.tilepaintImages.arrived.shift();

@@ -77,17 +77,19 @@ Module.tilepaintImages = {
     take: function(files) {
         var images = Module.tilepaintImages;
         Array.from(files).forEach(function(file) {
-            file.arrayBuffer().then(function(bytes) {
-                var folder = images.folder + '/' + ++images.written;
-                FS.mkdirTree(folder);
-                FS.writeFile(folder + '/' + file.name, new Uint8Array(bytes));
-                images.arrived.push(folder + '/' + file.name);
-                if (runtimeInitialized) {
-                    Module['_tilepaint_images_arrived']();
-                }
-            }, function(error) {
-                console.warn('the image ' + file.name + ' could not be read: ' + error);
-            });
+            file.arrayBuffer().then(
+                function(bytes) {
+                    var folder = images.folder + '/' + ++images.written;
+                    FS.mkdirTree(folder);
+                    FS.writeFile(folder + '/' + file.name, new Uint8Array(bytes));
+                    images.arrived.push(folder + '/' + file.name);
+                    if (runtimeInitialized) {
+                        Module['_tilepaint_images_arrived']();
+                    }
+                },
+                function(error) {
+                    console.warn('the image ' + file.name + ' could not be read: ' + error);
+                });
         });
     },
 };
