@@ -31,8 +31,15 @@ web_library(PkgConfig::SDL2_TTF ${web_include}/SDL2 ${web_lib}/libSDL2_ttf.a
             ${web_lib}/libfreetype.a ${web_lib}/libz.a)
 web_library(PkgConfig::SPNG ${web_include} ${web_lib}/libspng.a ${web_lib}/libz.a)
 web_library(PkgConfig::GIF ${web_include} ${web_lib}/libgif.a)
+web_library(PkgConfig::SDL2_IMAGE ${web_include}/SDL2 ${web_lib}/libSDL2_image.a)
 web_library(nlohmann_json::nlohmann_json ${web_include})
 web_library(utf8cpp ${web_include}/utf8cpp)
+
+# stb_image_resize's code, which the desktop links from Debian's libstb, compiled from its header.
+add_library(tilepaint_web_stb STATIC ${CMAKE_SOURCE_DIR}/cmake/web-stb/stb_image_resize.c)
+target_include_directories(tilepaint_web_stb SYSTEM PUBLIC ${web_include}/stb)
+target_compile_options(tilepaint_web_stb PRIVATE -w)
+add_library(PkgConfig::STB ALIAS tilepaint_web_stb)
 
 set(IMGUI_SOURCE ${TILEPAINT_WEB_DEPS}/imgui)
 add_library(tilepaint_web_imgui STATIC ${IMGUI_SOURCE}/imgui.cpp ${IMGUI_SOURCE}/imgui_draw.cpp

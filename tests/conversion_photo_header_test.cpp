@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "conversion/photo_error.hpp"
+#include "conversion/photo_formats.hpp"
 #include "conversion/photo_header.hpp"
 #include "platform/image/png_codec.hpp"
 #include "support/photo_fixtures.hpp"
@@ -184,3 +185,34 @@ TEST(PhotoHeaderRefusalTest, ABrokenExifBlockLeavesThePhotoUpright) {
 }
 
 }  // namespace
+
+// A file of no known format is answered with the formats this build decodes, each named once,
+// in a list a player reads ("PNG, JPEG or GIF"): the browser's build has fewer decoders.
+TEST(PhotoFormatsTest, TheUnreadableAnswerNamesExactlyTheFormatsDecoded) {
+    const struct {
+        PhotoFormat format;
+        const char* name;
+    } formats[] = {{PhotoFormat::Png, "PNG"},   {PhotoFormat::Jpeg, "JPEG"},
+                   {PhotoFormat::WebP, "WebP"}, {PhotoFormat::Gif, "GIF"},
+                   {PhotoFormat::Bmp, "BMP"},   {PhotoFormat::Tiff, "TIFF"}};
+    std::vector<std::string> decoded;
+    for (const auto& f : formats) {
+        if (photoFormatDecodes(f.format)) {
+            decoded.emplace_back(f.name);
+        }
+    }
+    // giflib and SDL read GIF and BMP in every build.
+    EXPECT_TRUE(photoFormatDecodes(PhotoFormat::Gif));
+    EXPECT_TRUE(photoFormatDecodes(PhotoFormat::Bmp));
+    std::string list;
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == decoded.size() ? " or " : ", ") + decoded[i];
+    }
+    EXPECT_EQ(unreadableFormatMessage(), "This file is not an image the game reads (" + list + ")");
+    try {
+        readPhotoHeader(text("just some text"));
+        ADD_FAILURE() << "text accepted";
+    } catch (const PhotoError& error) {
+        EXPECT_EQ(error.what(), unreadableFormatMessage());
+    }
+}

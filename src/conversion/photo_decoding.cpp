@@ -10,6 +10,7 @@
 
 #include "conversion/gif_first_frame.hpp"
 #include "conversion/photo_file.hpp"
+#include "conversion/photo_formats.hpp"
 #include "conversion/photo_header.hpp"
 #include "conversion/photo_orientation.hpp"
 
@@ -128,6 +129,10 @@ DecodedPhoto decodePhoto(const std::filesystem::path& path) {
             throw PhotoError("This file is empty");
         }
         header = readPhotoHeader(bytes);
+        // A format this build has no decoder for is refused as a file of no known format.
+        if (!photoFormatDecodes(header.format)) {
+            throw PhotoError(unreadableFormatMessage());
+        }
         checkSize(header);
         if (header.format == PhotoFormat::Jpeg && !jpegIsWhole(bytes, header.frameHeaderEnd)) {
             throw PhotoError("This image file is cut short");

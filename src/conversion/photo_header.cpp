@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "conversion/photo_error.hpp"
+#include "conversion/photo_formats.hpp"
 
 namespace {
 
@@ -310,6 +311,5 @@ PhotoHeader readPhotoHeader(std::span<const std::uint8_t> bytes) {
     if (b.startsWith(0, "II*\0"sv) || b.startsWith(0, "MM\0*"sv)) {
         return tiff(b);
     }
-    throw PhotoError(
-        "This file is not an image the game reads (PNG, JPEG, WebP, GIF, BMP or TIFF)");
+    throw PhotoError(unreadableFormatMessage());
 }

@@ -1,7 +1,7 @@
 #include "scenes/add_picture.hpp"
 
 #include "platform/core/engine.hpp"
-#include "platform/services/desktop_file_chooser.hpp"
+#include "platform/services/file_chooser.hpp"
 #include "scenes/detail_picker.hpp"
 #include "store/translation.hpp"
 
@@ -15,7 +15,7 @@ constexpr double kPollSeconds = 0.1;
 void AddPicture::Open() {
     platform::Engine& engine = sceneObject().engine();
     if (!chooser_) {
-        chooser_ = std::make_shared<platform::DesktopFileChooser>(engine.log());
+        chooser_ = platform::makeFileChooser(engine.log());
     }
     told_ = false;
     if (!chooser_->open(tr("Choose an image to colour")) && !chooser_->asking()) {

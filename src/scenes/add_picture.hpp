@@ -6,12 +6,12 @@
 #include "platform/core/handle.hpp"
 
 namespace platform {
-class DesktopFileChooser;
+class FileChooser;
 }
 
-// The Mine catalogue's "+": opens the desktop's file chooser and hands the images chosen to the
-// detail picker. Where no chooser opens (no session bus, no portal) the notice says to drop an
-// image on the window instead.
+// The Mine catalogue's "+": opens the system's file chooser (the desktop's, or the browser page's
+// file input) and hands the images chosen to the detail picker. Where no chooser opens (no
+// session bus, no portal) the notice says to drop an image on the window instead.
 class AddPicture : public platform::ComponentOf<AddPicture> {
 public:
     platform::ObjectRef notice;  // (scene) says to drop an image on the window
@@ -21,6 +21,6 @@ public:
 private:
     void update() override;
 
-    std::shared_ptr<platform::DesktopFileChooser> chooser_;
+    std::shared_ptr<platform::FileChooser> chooser_;
     bool told_ = false;  // the notice shows for this question's failure
 };

@@ -286,7 +286,11 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
         const [x, y] = tilePoint(state, tile);
         return x > 100 && x < kScreen.width - 100 && y > 500 && y < kScreen.height - 400;
     });
-    const colour = onScreen[0].colorNumber;
+    // The colour with the most tiles in view: four of them are touched.
+    const inView = (number) => onScreen.filter((tile) => tile.colorNumber === number).length;
+    const colour = onScreen.map((tile) => tile.colorNumber)
+                       .reduce((best, number) => (inView(number) > inView(best) ? number : best));
+    assert.ok(inView(colour) >= 4, `at most ${inView(colour)} tiles of one colour in view`);
     const [later, ...chosen] = onScreen.filter((tile) => tile.colorNumber === colour).slice(0, 4);
     await tapButton(page, cdp, `Canvas/ColourBar/Buttons/Colour ${colour}`);
     for (const tile of chosen) {
@@ -396,6 +400,40 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
     // than failing the run; the sizes above are exact and are held.
     t.diagnostic(`frame bound (the one put on the canvas at most 2 x native): met ${
         shownFrameMs <= 2 * nativeFrameMs ? 1 : 0}`);
+});
+
+test('an image chosen in the page becomes an own picture that stays after a reload', async (t) => {
+    const server = await serve(kWebDir);
+    t.after(() => server.close());
+    const {page, cdp} = await openBrowser(t);
+    await openGame(page, server.url);
+    await waitFor(page, 'the menu', () => Module.tilepaintSnapshot().scene === 0);
+    // One of the bundled pictures stands in for a photo: a small PNG.
+    const image = path.join(kAssets, 'Resources', 'coloredimages1', '300.png');
+    await page.setInputFiles('#image-input', image);
+    await waitFor(page, 'the detail picker', () => {
+        const picker = Module.tilepaintSnapshot().detailPicker;
+        return picker && picker.shown && picker.options.some((option) => option.available);
+    });
+    await tapButton(page, cdp, 'Menu/DetailPicker/Card/Detail 32');
+    const listed = () => {
+        const {catalogue} = Module.tilepaintSnapshot();
+        return catalogue.flags.mine && catalogue.mine.pictures.length === 1;
+    };
+    await waitFor(page, 'the Mine catalogue with the picture', listed);
+    const made = (await snapshot(page)).catalogue.mine.pictures;
+    assert.deepEqual(made.map((p) => [p.sourceName, p.detail]), [['300.png', 32]]);
+    await waitFor(
+        page, 'the picture kept in the store', () => Module._tilepaint_store_settled() === 1);
+
+    await openGame(page, server.url);
+    await waitFor(page, 'the menu again', () => Module.tilepaintSnapshot().scene === 0);
+    // Mine, the last category, reads its pictures from the data folder as it is shown.
+    await nextFrames(page, 30);
+    await tap(page, cdp, centreOf((await snapshot(page)).catalogue.categoryButtons.at(-1).rect));
+    await waitFor(
+        page, 'the Mine catalogue again', () => Module.tilepaintSnapshot().catalogue.flags.mine);
+    assert.deepEqual((await snapshot(page)).catalogue.mine.pictures, made);
 });
 
 const faultShown = () => {

@@ -98,8 +98,9 @@ public:
     ComponentOf(const ComponentOf&) = default;
     // Copies lie one after another in their object's block, each on a boundary of 8 bytes (no
     // component needs more), not of the pool's 16: a tile's block is 8 bytes smaller for each
-    // of its components whose size is not a multiple of 16.
-    static constexpr std::size_t kCopyGrain = alignof(void*);
+    // of its components whose size is not a multiple of 16. Eight, not a pointer's alignment:
+    // in WebAssembly a pointer takes four and a double eight.
+    static constexpr std::size_t kCopyGrain = 8;
     static constexpr std::size_t copyBytesOf() {
         return (sizeof(Derived) + kCopyGrain - 1) / kCopyGrain * kCopyGrain;
     }

@@ -3,6 +3,7 @@
 #include <dbus/dbus.h>
 
 #include <cctype>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -221,6 +222,10 @@ std::vector<std::string> DesktopFileChooser::poll() {
 
 bool DesktopFileChooser::asking() const {
     return bus_ && bus_->waiting;
+}
+
+std::unique_ptr<FileChooser> makeFileChooser(Log& log) {
+    return std::make_unique<DesktopFileChooser>(log);
 }
 
 void DesktopFileChooser::fail(const std::string& why) {

@@ -87,6 +87,14 @@ mergeInto(LibraryManager.library, {
         });
     },
 
+    // The page's file input (web_bridge_pre.js); the browser opens it only soon after a touch.
+    tilepaint_choose_images: function() { Module.tilepaintImages.choose(); },
+
+    tilepaint_next_image: function() {
+        var path = Module.tilepaintImages.arrived.shift();
+        return path ? allocateUTF8(path) : 0;
+    },
+
     tilepaint_store_load_problem: function() {
         var problem = Module.tilepaintStore.loadProblem;
         return problem ? allocateUTF8(problem) : 0;

@@ -216,8 +216,11 @@ __attribute__((target("avx2"))) int blendOverInEights(std::uint32_t* line, int w
 // four where it has SSE2.
 class BlendOver {
 public:
-    BlendOver(std::uint32_t over, std::uint32_t keep) : over32_(over), keep_(keep) {
+    BlendOver(std::uint32_t over, std::uint32_t keep) : keep_(keep) {
         std::memcpy(overBytes_.data(), &over, sizeof over);
+#if defined(TILEPAINT_WIDE_BLEND)
+        over32_ = over;
+#endif
 #if defined(__SSE2__)
         over_ = _mm_set1_epi32(static_cast<int>(over));
         keepLanes_ = _mm_set1_epi16(static_cast<short>(keep));
@@ -263,10 +266,10 @@ private:
     const __m128i zero_ = _mm_setzero_si128();
     const __m128i reciprocal_ = _mm_set1_epi16(static_cast<short>(0x8081));
 #endif
-    std::uint32_t over32_;
     std::uint32_t keep_;
     std::array<std::uint8_t, 4> overBytes_{};
 #if defined(TILEPAINT_WIDE_BLEND)
+    std::uint32_t over32_ = 0;
     bool wide_ = __builtin_cpu_supports("avx2") != 0;
 #endif
 };
