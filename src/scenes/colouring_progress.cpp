@@ -9,13 +9,10 @@
 
 namespace {
 
-float percentOf(int part, int whole) {
-    return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) * 100 : 0;
-}
-
-// The whole percent reached, rounded down and counted in integers: the bar says 100 % only once
-// every tile is coloured, and the last tile is what moves it there (rounded, 199 of 200 already
-// read 100 and the last tile changed nothing, so the bar never arrived and "Done!" never showed).
+// The whole percent reached, rounded down and counted in integers: the bar and a ring are full
+// only once every tile is coloured, and the last tile is what moves them there (rounded, 199 of
+// 200 already read 100 and the last tile changed nothing, so the bar never arrived and "Done!"
+// never showed, and a ring stopped at 99.5 % of its circle).
 int wholePercentOf(int part, int whole) {
     return whole > 0 ? static_cast<int>(static_cast<long long>(part) * 100 / whole) : 0;
 }
@@ -73,8 +70,8 @@ void ColouringProgress::followColours() {
         }
         const int total = ui.totalTilesOfEachColor[i];
         const int filled = ui.tilesFilledOfEachColor[i];
-        const float percent = percentOf(filled, total);
-        if (ring->Value() != ProgressBar::Utils::RoundHalfToEven(percent)) {
+        const auto percent = static_cast<float>(wholePercentOf(filled, total));
+        if (ring->Value() != percent) {
             ring->SetFillerSizeAsPercentage(percent);
         }
         if (platform::UiText* count = i < remaining.size() ? remaining[i].get() : nullptr) {

@@ -11,8 +11,9 @@
 // Keeps the colouring scene's progress widgets on the picture's counters: the control panel's
 // bar shows the share of all tiles coloured, in whole percent rounded down (and a short "Done!"
 // badge when it arrives at full, which only the last tile brings), each colour button's ring the
-// share of its colour's tiles, with the count still to colour. A widget is given a new target
-// only when its rounded percentage differs from the counters', so at rest nothing moves.
+// share of its colour's tiles, rounded down the same way, with the count still to colour. A widget
+// is given a new target only when its rounded percentage differs from the counters', so at rest
+// nothing moves.
 class ColouringProgress : public platform::ComponentOf<ColouringProgress> {
 public:
     platform::Ref<ProgressBar::ProgressBarBehaviour> bar;

@@ -134,11 +134,13 @@ private:
             image.sprite == day.at(2 * button) || image.sprite == night.at(2 * button);
         const bool dark = nightLookShows(tab.engine());
         const platform::SpritePtr& wanted = (dark ? night : day).at(2 * button + (current ? 0 : 1));
-        if (image.sprite == wanted) {
+        // The current picture is the same by day and at night, so a tab that becomes current
+        // at night keeps its sprite: its ink must be looked at too.
+        const Color ink = dark && !current ? kNightInk : kInk;
+        if (image.sprite == wanted && tab.child(0)->component<platform::UiText>().color == ink) {
             return;
         }
         image.sprite = wanted;
-        const Color ink = dark && !current ? kNightInk : kInk;
         for (std::size_t child = 0; child < tab.childCount(); ++child) {
             tab.child(child)->component<platform::UiText>().color = ink;
         }

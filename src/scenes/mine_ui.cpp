@@ -23,13 +23,43 @@ constexpr Color kDestructive{0.75f, 0.15f, 0.15f, 1};
 constexpr Color kQuietButton{0.92f, 0.91f, 0.94f, 1};
 constexpr Color kVeil{0.10f, 0.10f, 0.12f, 0.55f};
 
+// A control's fill and ink by day and at night.
+struct ControlLook {
+    Color fill;
+    Color ink;
+    Color nightFill;
+    Color nightInk;
+};
+// Cancel and the detail choices: pale by day, a dark panel on the dark card at night. The
+// destructive Delete keeps its red and white in both looks.
+constexpr ControlLook kQuietLook{kQuietButton, kInk, kNightPanel, kNightInk};
+constexpr ControlLook kDestructiveLook{kDestructive, Color::white(), kDestructive, Color::white()};
+
+void paintControl(ObjectRef control, const ControlLook& look, float cornerRadius) {
+    ui_parts::fill(control, look.fill, cornerRadius);
+    if (look.nightFill != look.fill) {
+        nightImage(control, look.nightFill);
+    }
+}
+
+ObjectRef controlText(platform::Engine& engine, const char* name, ObjectRef control,
+                      platform::Vec2 size, platform::Vec2 offset, const std::string& words,
+                      float fontSize, const ControlLook& look) {
+    ObjectRef made = ui_parts::text(engine, name, control, size, offset, words, fontSize, look.ink,
+                                    platform::UiFont::Bold);
+    if (look.nightInk != look.ink) {
+        nightText(made, look.nightInk);
+    }
+    return made;
+}
+
 ObjectRef textButton(platform::Engine& engine, const char* name, ObjectRef parent,
-                     platform::Vec2 offset, const std::string& words, Color fill, Color ink,
+                     platform::Vec2 offset, const std::string& words, const ControlLook& look,
                      std::function<void()> action) {
     ObjectRef made = ui_parts::pinned(engine, name, parent, {0.5f, 0.5f}, {180, 64}, offset);
-    ui_parts::fill(made, fill, 32);
+    paintControl(made, look, 32);
     ui_parts::clickable(made, std::move(action));
-    ui_parts::text(engine, "Text", made, {170, 56}, {}, words, 24, ink, platform::UiFont::Bold);
+    controlText(engine, "Text", made, {170, 56}, {}, words, 24, look);
     return made;
 }
 
@@ -47,9 +77,9 @@ ObjectRef buildDeletePrompt(platform::Engine& engine, ObjectRef root,
     nightText(ui_parts::text(engine, "Message", card, {400, 60}, {0, 25},
                              tr("Its colours go with it."), 22, kQuietInk),
               kNightQuietInk);
-    textButton(engine, "Cancel", card, {-100, -75}, tr("Cancel"), kQuietButton, kInk,
+    textButton(engine, "Cancel", card, {-100, -75}, tr("Cancel"), kQuietLook,
                platform::bindMethod(menu, &CreateUI::DeleteCancelled));
-    textButton(engine, "Delete", card, {100, -75}, tr("Delete"), kDestructive, Color::white(),
+    textButton(engine, "Delete", card, {100, -75}, tr("Delete"), kDestructiveLook,
                platform::bindMethod(menu, &CreateUI::DeleteConfirmed));
     prompt->setActive(false);
     return prompt;
@@ -80,15 +110,15 @@ void buildDetailPicker(platform::Engine& engine, ObjectRef root, DetailPicker& p
         ObjectRef option =
             ui_parts::pinned(engine, "Detail " + detail, card, {0.5f, 0.5f}, {kOption, 176},
                              {column * (kOption + 8), 95 - row * 190});
-        ui_parts::fill(option, kQuietButton, 16);
+        paintControl(option, kQuietLook, 16);
         ui_parts::clickable(option, [answers, k] { answers->Choose(static_cast<int>(k)); });
         ObjectRef preview =
             ui_parts::pinned(engine, "Preview", option, {0.5f, 1}, {128, 128}, {0, -8});
         preview->addComponent<platform::UiImage>().takesPointer = false;
-        ui_parts::text(engine, "Label", option, {kOption, 30}, {0, -68}, tr("%s tiles", detail), 20,
-                       kInk, platform::UiFont::Bold);
+        controlText(engine, "Label", option, {kOption, 30}, {0, -68}, tr("%s tiles", detail), 20,
+                    kQuietLook);
     }
-    textButton(engine, "Cancel", card, {0, -250}, tr("Cancel"), kQuietButton, kInk,
+    textButton(engine, "Cancel", card, {0, -250}, tr("Cancel"), kQuietLook,
                platform::bindMethod(answers, &DetailPicker::Cancel));
     panel->setActive(false);
     picker.panel = panel;
