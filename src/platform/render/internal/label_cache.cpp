@@ -1,6 +1,7 @@
 #include "platform/render/internal/label_cache.hpp"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,25 @@ Uint32 tint(Uint32 pixel, SDL_Color color) {
     return channel(pixel >> 24, color.a) << 24 | channel(pixel >> 16, color.r) << 16 |
            channel(pixel >> 8, color.g) << 8 | channel(pixel, color.b);
 }
+
+// tint() of every white pixel, by its alpha. Scaling white ink keeps it white (every weighted
+// sum of 255s is 255), so nearly every pixel of a label is looked up here instead of multiplied.
+class WhiteTints {
+public:
+    explicit WhiteTints(SDL_Color color) : color_(color) {
+        for (Uint32 alpha = 0; alpha < tints_.size(); ++alpha) {
+            tints_[alpha] = tint(alpha << 24 | kWhite, color);
+        }
+    }
+    Uint32 operator()(Uint32 pixel) const {
+        return (pixel & kWhite) == kWhite ? tints_[pixel >> 24] : tint(pixel, color_);
+    }
+
+private:
+    static constexpr Uint32 kWhite = 0x00FFFFFF;
+    SDL_Color color_;
+    std::array<Uint32, 256> tints_{};
+};
 
 // `top` over `below`, both with straight alpha: where glyph boxes overlap.
 Uint32 over(Uint32 top, Uint32 below) {
@@ -211,6 +231,7 @@ void LabelCache::bake(Entry& entry, SDL_Color color) {
     const int width = entry.width;
     std::vector<Uint32>& pixels = entry.pixels;
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(entry.height), 0);
+    const WhiteTints tinted(color);
     for (Cut& cut : cuts_) {
         SdlPtr<SDL_Surface> glyph = glyphPixels(atlas_, cut.source);
         // The same linear scaling SDL applies when it draws the glyph itself.
@@ -226,7 +247,7 @@ void LabelCache::bake(Entry& entry, SDL_Color color) {
             Uint32* into =
                 pixels.data() + static_cast<std::size_t>(cut.target.y + y) * width + cut.target.x;
             for (int x = 0; x < cut.target.w; ++x) {
-                const Uint32 pixel = tint(row[x], color);
+                const Uint32 pixel = tinted(row[x]);
                 into[x] = into[x] >> 24 == 0 ? pixel : over(pixel, into[x]);
             }
         }
