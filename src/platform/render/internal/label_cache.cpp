@@ -74,10 +74,19 @@ Uint32 over(Uint32 top, Uint32 below) {
     return mixed;
 }
 
+// A surface over `pixels`, grown to hold w x h of them: baking a label takes two for each of
+// its glyphs, and made afresh each would be allocated and cleared only to be written over.
+SdlPtr<SDL_Surface> surfaceOver(std::vector<Uint32>& pixels, int w, int h) {
+    pixels.resize(
+        std::max(pixels.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
+    return SdlPtr<SDL_Surface>(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888));
+}
+
 // A glyph's cell of the atlas as the texture holds it: white ink over its coverage.
-SdlPtr<SDL_Surface> glyphPixels(const GlyphAtlas& atlas, const SDL_Rect& source) {
-    SdlPtr<SDL_Surface> cell(
-        SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, SDL_PIXELFORMAT_ARGB8888));
+SdlPtr<SDL_Surface> glyphPixels(const GlyphAtlas& atlas, const SDL_Rect& source,
+                                std::vector<Uint32>& pixels) {
+    SdlPtr<SDL_Surface> cell = surfaceOver(pixels, source.w, source.h);
     if (!cell) {
         return cell;
     }
@@ -233,10 +242,9 @@ void LabelCache::bake(Entry& entry, SDL_Color color) {
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(entry.height), 0);
     const WhiteTints tinted(color);
     for (Cut& cut : cuts_) {
-        SdlPtr<SDL_Surface> glyph = glyphPixels(atlas_, cut.source);
+        SdlPtr<SDL_Surface> glyph = glyphPixels(atlas_, cut.source, cellPixels_);
         // The same linear scaling SDL applies when it draws the glyph itself.
-        SdlPtr<SDL_Surface> scaled(SDL_CreateRGBSurfaceWithFormat(0, cut.target.w, cut.target.h, 32,
-                                                                  SDL_PIXELFORMAT_ARGB8888));
+        SdlPtr<SDL_Surface> scaled = surfaceOver(scaledPixels_, cut.target.w, cut.target.h);
         if (!glyph || !scaled ||
             SDL_SoftStretchLinear(glyph.get(), nullptr, scaled.get(), nullptr) != 0) {
             throw std::runtime_error(std::string("cannot draw a label: ") + SDL_GetError());
