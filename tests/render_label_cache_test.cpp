@@ -66,6 +66,56 @@ TEST_F(LabelCacheTest, SameLabelReusesItsTextureAndAnotherColourGetsItsOwn) {
     EXPECT_EQ(cache->size(), 3u);
 }
 
+// A label in any colour is its glyph's white ink, scaled as SDL scales it, times that colour
+// channel by channel, as SDL tints a glyph. One glyph, so no two glyph boxes overlap.
+TEST_F(LabelCacheTest, ALabelInAColourIsItsScaledWhiteInkTintedPixelByPixel) {
+    const auto eight = glyphsOf("8");
+    ASSERT_EQ(eight.size(), 1u);
+    const SDL_Rect source = eight.front().source;
+    SDL_Surface* cell =
+        SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < source.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(cell->pixels) +
+                                                     y * cell->pitch);
+        for (int x = 0; x < source.w; ++x) {
+            const std::uint8_t coverage = atlas->coverage()[static_cast<std::size_t>(source.y + y) *
+                                                                platform::GlyphAtlas::kSide +
+                                                            source.x + x];
+            row[x] = static_cast<std::uint32_t>(coverage) << 24 | 0x00FFFFFF;
+        }
+    }
+    cache->startFrame();
+    std::size_t edges = 0;
+    for (const SDL_Color colour :
+         {SDL_Color{255, 255, 255, 255}, SDL_Color{0, 0, 0, 255}, SDL_Color{200, 30, 90, 128},
+          SDL_Color{10, 250, 0, 1}, SDL_Color{255, 255, 255, 0}}) {
+        SCOPED_TRACE(testing::Message() << int(colour.r) << "," << int(colour.g) << ","
+                                        << int(colour.b) << "," << int(colour.a));
+        const auto baked = cache->get(eight.data(), eight.size(), colour, false);
+        ASSERT_TRUE(baked.has_value());
+        const platform::SurfaceImage& image = baked->image;
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_EQ(SDL_SoftStretchLinear(cell, nullptr, scaled, nullptr), 0);
+        for (int y = 0; y < image.height; ++y) {
+            const auto* ink = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(scaled->pixels) + y * scaled->pitch);
+            for (int x = 0; x < image.width; ++x) {
+                auto times = [&](int shift, Uint8 by) {
+                    return ((ink[x] >> shift) & 0xFF) * by / 255 << shift;
+                };
+                const std::uint32_t expected = times(24, colour.a) | times(16, colour.r) |
+                                               times(8, colour.g) | times(0, colour.b);
+                ASSERT_EQ(image.pixels[y * image.width + x], expected) << x << "," << y;
+                edges += (ink[x] >> 24) > 0 && (ink[x] >> 24) < 255 ? 1 : 0;
+            }
+        }
+        SDL_FreeSurface(scaled);
+    }
+    SDL_FreeSurface(cell);
+    EXPECT_GT(edges, 0u) << "the glyph has edge pixels to tint";
+}
+
 TEST_F(LabelCacheTest, LabelsLeftUndrawnForAFrameAreDropped) {
     const SDL_Color black{0, 0, 0, 255};
     cache->startFrame();

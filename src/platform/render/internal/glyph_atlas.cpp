@@ -179,23 +179,31 @@ GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* opened, char32_t codePoint) {
         return made;
     }
     SDL_Rect place{shelfX_, shelfY_, cell->w, cell->h};
-    SdlPtr<SDL_Surface> white(SDL_ConvertSurfaceFormat(cell.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!white) {
-        return made;
+    if (cell->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        cell.reset(SDL_ConvertSurfaceFormat(cell.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!cell) {
+            return made;
+        }
     }
-    // White ink: the colour is the same everywhere, only the coverage is kept.
-    for (int y = 0; y < white->h; ++y) {
-        auto* row =
-            reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(white->pixels) + y * white->pitch);
+    for (int y = 0; y < cell->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const std::uint8_t*>(cell->pixels) + y * cell->pitch);
         std::uint8_t* into =
             coverage_.get() + static_cast<std::size_t>(place.y + y) * kAtlasSide + place.x;
-        for (int x = 0; x < white->w; ++x) {
+        for (int x = 0; x < cell->w; ++x) {
             into[x] = static_cast<std::uint8_t>(row[x] >> 24);
-            row[x] = row[x] | 0x00FFFFFF;
         }
     }
     if (texture_) {
-        SDL_UpdateTexture(texture_.get(), &place, white->pixels, white->pitch);
+        // White ink: the colour is the same everywhere, only the coverage is kept.
+        for (int y = 0; y < cell->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(cell->pixels) +
+                                                  y * cell->pitch);
+            for (int x = 0; x < cell->w; ++x) {
+                row[x] |= 0x00FFFFFF;
+            }
+        }
+        SDL_UpdateTexture(texture_.get(), &place, cell->pixels, cell->pitch);
     }
     shelfX_ += cell->w + kPadding;
     shelfHeight_ = std::max(shelfHeight_, cell->h);

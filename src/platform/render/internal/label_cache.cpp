@@ -1,6 +1,7 @@
 #include "platform/render/internal/label_cache.hpp"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -37,6 +38,25 @@ Uint32 tint(Uint32 pixel, SDL_Color color) {
            channel(pixel >> 8, color.g) << 8 | channel(pixel, color.b);
 }
 
+// tint() of every white pixel, by its alpha. Scaling white ink keeps it white (every weighted
+// sum of 255s is 255), so nearly every pixel of a label is looked up here instead of multiplied.
+class WhiteTints {
+public:
+    explicit WhiteTints(SDL_Color color) : color_(color) {
+        for (Uint32 alpha = 0; alpha < tints_.size(); ++alpha) {
+            tints_[alpha] = tint(alpha << 24 | kWhite, color);
+        }
+    }
+    Uint32 operator()(Uint32 pixel) const {
+        return (pixel & kWhite) == kWhite ? tints_[pixel >> 24] : tint(pixel, color_);
+    }
+
+private:
+    static constexpr Uint32 kWhite = 0x00FFFFFF;
+    SDL_Color color_;
+    std::array<Uint32, 256> tints_{};
+};
+
 // `top` over `below`, both with straight alpha: where glyph boxes overlap.
 Uint32 over(Uint32 top, Uint32 below) {
     const Uint32 topAlpha = top >> 24;
@@ -54,10 +74,19 @@ Uint32 over(Uint32 top, Uint32 below) {
     return mixed;
 }
 
+// A surface over `pixels`, grown to hold w x h of them: baking a label takes two for each of
+// its glyphs, and made afresh each would be allocated and cleared only to be written over.
+SdlPtr<SDL_Surface> surfaceOver(std::vector<Uint32>& pixels, int w, int h) {
+    pixels.resize(
+        std::max(pixels.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
+    return SdlPtr<SDL_Surface>(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888));
+}
+
 // A glyph's cell of the atlas as the texture holds it: white ink over its coverage.
-SdlPtr<SDL_Surface> glyphPixels(const GlyphAtlas& atlas, const SDL_Rect& source) {
-    SdlPtr<SDL_Surface> cell(
-        SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, SDL_PIXELFORMAT_ARGB8888));
+SdlPtr<SDL_Surface> glyphPixels(const GlyphAtlas& atlas, const SDL_Rect& source,
+                                std::vector<Uint32>& pixels) {
+    SdlPtr<SDL_Surface> cell = surfaceOver(pixels, source.w, source.h);
     if (!cell) {
         return cell;
     }
@@ -211,11 +240,11 @@ void LabelCache::bake(Entry& entry, SDL_Color color) {
     const int width = entry.width;
     std::vector<Uint32>& pixels = entry.pixels;
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(entry.height), 0);
+    const WhiteTints tinted(color);
     for (Cut& cut : cuts_) {
-        SdlPtr<SDL_Surface> glyph = glyphPixels(atlas_, cut.source);
+        SdlPtr<SDL_Surface> glyph = glyphPixels(atlas_, cut.source, cellPixels_);
         // The same linear scaling SDL applies when it draws the glyph itself.
-        SdlPtr<SDL_Surface> scaled(SDL_CreateRGBSurfaceWithFormat(0, cut.target.w, cut.target.h, 32,
-                                                                  SDL_PIXELFORMAT_ARGB8888));
+        SdlPtr<SDL_Surface> scaled = surfaceOver(scaledPixels_, cut.target.w, cut.target.h);
         if (!glyph || !scaled ||
             SDL_SoftStretchLinear(glyph.get(), nullptr, scaled.get(), nullptr) != 0) {
             throw std::runtime_error(std::string("cannot draw a label: ") + SDL_GetError());
@@ -226,7 +255,7 @@ void LabelCache::bake(Entry& entry, SDL_Color color) {
             Uint32* into =
                 pixels.data() + static_cast<std::size_t>(cut.target.y + y) * width + cut.target.x;
             for (int x = 0; x < cut.target.w; ++x) {
-                const Uint32 pixel = tint(row[x], color);
+                const Uint32 pixel = tinted(row[x]);
                 into[x] = into[x] >> 24 == 0 ? pixel : over(pixel, into[x]);
             }
         }

@@ -108,6 +108,9 @@ private:
     std::size_t rememberedUsed_ = 0;
     std::string key_;
     std::vector<Cut> cuts_;
+    // A glyph's cell and its scaled copy while a label is baked.
+    std::vector<Uint32> cellPixels_;
+    std::vector<Uint32> scaledPixels_;
 };
 
 }  // namespace platform
