@@ -25,7 +25,7 @@ nlohmann::json rectJson(const platform::Rect& r) {
 // The night look's pictures count as the day's they stand for.
 int spriteIndex(const CreateUI& menu, const platform::ObjectRef& button) {
     const platform::Ref<platform::UiImage> image = button->getComponent<platform::UiImage>();
-    const std::vector<platform::SpritePtr> night = nightCategoryButtonArt();
+    const std::vector<platform::SpritePtr>& night = nightCategoryButtonArt();
     for (std::size_t i = 0; image && i < menu.sp_btn.size(); ++i) {
         if (image->sprite == menu.sp_btn[i] || (i < night.size() && image->sprite == night[i])) {
             return static_cast<int>(i);
