@@ -14,7 +14,9 @@ void PhotoDrops::update() {
     if (picker && !picker->import) {
         picker->import = [&engine](const std::filesystem::path& file, int detail) {
             importPhotoFile(engine, file, detail);
-            if (CreateUI::o && engine.activeSceneIndex() == kMenuSceneIndex) {
+            // A Mine catalogue in view was laid out again as the picture was stored; another
+            // category gives way to it.
+            if (CreateUI::o && !CreateUI::o->mine && engine.activeSceneIndex() == kMenuSceneIndex) {
                 CreateUI::o->mine_cata();
             }
         };

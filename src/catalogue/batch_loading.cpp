@@ -57,8 +57,7 @@ platform::Routine CreateUI::check_prefabs() {
     platform::StoredSettings& settings = sceneObject().engine().services().settings();
     for (const SchedulerRule& rule : kRules) {
         const Category& category = categoryNumbered(rule.category);
-        if (settings.getInt(category.batchKey, 0) != rule.state ||
-            !isCurrent(flags(), rule.category) ||
+        if (settings.getInt(category.batchKey, 0) != rule.state || !flags().isSet(rule.category) ||
             !(contentOf(rule.category)->position().y > rule.threshold)) {
             continue;
         }

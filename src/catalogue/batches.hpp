@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 #include "store/category.hpp"
@@ -31,11 +30,4 @@ struct BatchRange {
 inline BatchRange batchRange(const Category& category, int batch) {
     const int first = (batch - 1) * kBatchSize;
     return {first, std::min(first + kBatchSize, category.pictureCount) - 1};
-}
-
-// Whether category c (1 to 5) is the menu's current one.
-inline bool isCurrent(CategoryFlags flags, int c) {
-    const std::array<bool, kMenuCategoryCount> set{flags.one, flags.two, flags.three, flags.four,
-                                                   flags.mine};
-    return set.at(static_cast<std::size_t>(c - 1));
 }

@@ -189,7 +189,7 @@ void CreateUI::showProgress(int c, int n, const PictureProgress& progress) {
 
 void CreateUI::keepThumbnails() {
     for (int c = 1; c <= kMenuCategoryCount; ++c) {
-        keeper_.keep(c, *contentOf(c), grayOf(c), isCurrent(flags(), c));
+        keeper_.keep(c, *contentOf(c), grayOf(c), flags().isSet(c));
     }
 }
 

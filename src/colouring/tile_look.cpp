@@ -1,6 +1,5 @@
 #include "colouring/tile_look.hpp"
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,11 +29,9 @@ platform::SpritePtr surroundedPicture(const TileLook& look, const platform::Spri
     const platform::Texture& source = *picture->texture();
     const int channels = source.channels();
     std::vector<std::uint8_t> pixels = source.pixels();
-    const auto byte = [](float channel) {
-        return static_cast<std::uint8_t>(std::lround(channel * 255));
-    };
-    const std::uint8_t surround[3] = {byte(look.surround.r), byte(look.surround.g),
-                                      byte(look.surround.b)};
+    const std::uint8_t surround[3] = {platform::channelByte(look.surround.r),
+                                      platform::channelByte(look.surround.g),
+                                      platform::channelByte(look.surround.b)};
     for (std::size_t at = 0; at + 2 < pixels.size(); at += static_cast<std::size_t>(channels)) {
         if (pixels[at] == 255 && pixels[at + 1] == 255 && pixels[at + 2] == 255) {
             pixels[at] = surround[0];

@@ -49,7 +49,8 @@ std::vector<Bin> histogram(const std::vector<Color>& pixels, std::vector<int>& b
     binOfPixel.reserve(pixels.size());
     for (const Color& pixel : pixels) {
         const Color c = rounded(pixel);
-        const std::uint32_t key = toByte(c.r) << 16 | toByte(c.g) << 8 | toByte(c.b);
+        const std::uint32_t key = platform::channelByte(c.r) << 16 |
+                                  platform::channelByte(c.g) << 8 | platform::channelByte(c.b);
         auto [it, added] = indexOfKey.try_emplace(key, static_cast<int>(bins.size()));
         if (added) {
             bins.push_back({c, 0});

@@ -1,14 +1,10 @@
 #include "conversion/colour_steps.hpp"
 
-#include <algorithm>
 #include <cmath>
 
-std::uint8_t toByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 platform::Color rounded(platform::Color c) {
-    return {toByte(c.r) / 255.0f, toByte(c.g) / 255.0f, toByte(c.b) / 255.0f, 1};
+    return {platform::channelByte(c.r) / 255.0f, platform::channelByte(c.g) / 255.0f,
+            platform::channelByte(c.b) / 255.0f, 1};
 }
 
 float squaredFromWhite(platform::Color c) {

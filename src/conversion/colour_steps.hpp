@@ -1,11 +1,6 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/color.hpp"
-
-// 8-bit channel of a float colour channel, clamped to 0..1 and rounded.
-std::uint8_t toByte(float v);
 
 // The colour as an 8-bit image stores it, opaque.
 platform::Color rounded(platform::Color c);

@@ -17,9 +17,9 @@ constexpr float kGreyShift = -0.04f;
 
 void put(platform::PixelBuffer& image, std::size_t pixel, Color c) {
     std::uint8_t* out = &image.bytes[pixel * 3];
-    out[0] = toByte(c.r);
-    out[1] = toByte(c.g);
-    out[2] = toByte(c.b);
+    out[0] = platform::channelByte(c.r);
+    out[1] = platform::channelByte(c.g);
+    out[2] = platform::channelByte(c.b);
 }
 
 platform::PixelBuffer whiteImage(int width, int height) {

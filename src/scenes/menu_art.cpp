@@ -77,7 +77,7 @@ platform::SpritePtr drawTile(platform::Color colour, bool current,
 
 }  // namespace
 
-std::vector<platform::SpritePtr> categoryButtonArt() {
+const std::vector<platform::SpritePtr>& categoryButtonArt() {
     // Drawn once a run: every return to the menu sets up the scene again.
     static const std::vector<platform::SpritePtr> art = [] {
         std::vector<platform::SpritePtr> drawn;
@@ -90,9 +90,9 @@ std::vector<platform::SpritePtr> categoryButtonArt() {
     return art;
 }
 
-std::vector<platform::SpritePtr> nightCategoryButtonArt() {
+const std::vector<platform::SpritePtr>& nightCategoryButtonArt() {
     static const std::vector<platform::SpritePtr> art = [] {
-        const std::vector<platform::SpritePtr> day = categoryButtonArt();
+        const std::vector<platform::SpritePtr>& day = categoryButtonArt();
         std::vector<platform::SpritePtr> drawn;
         for (std::size_t b = 0; b < kCategoryColours.size(); ++b) {
             drawn.push_back(day[2 * b]);

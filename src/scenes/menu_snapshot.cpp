@@ -1,6 +1,5 @@
 #include "scenes/menu_snapshot.hpp"
 
-#include <array>
 #include <optional>
 
 #include "catalogue/create_ui.hpp"
@@ -25,7 +24,7 @@ nlohmann::json rectJson(const platform::Rect& r) {
 // The night look's pictures count as the day's they stand for.
 int spriteIndex(const CreateUI& menu, const platform::ObjectRef& button) {
     const platform::Ref<platform::UiImage> image = button->getComponent<platform::UiImage>();
-    const std::vector<platform::SpritePtr> night = nightCategoryButtonArt();
+    const std::vector<platform::SpritePtr>& night = nightCategoryButtonArt();
     for (std::size_t i = 0; image && i < menu.sp_btn.size(); ++i) {
         if (image->sprite == menu.sp_btn[i] || (i < night.size() && image->sprite == night[i])) {
             return static_cast<int>(i);
@@ -97,12 +96,10 @@ nlohmann::json catalogueSnapshot(const platform::Engine& engine) {
     CreateUI& menu = *CreateUI::o;
     // Rectangles as the next frame draws them.
     platform::layOutCanvases(engine);
-    const std::array<bool, kMenuCategoryCount> flags{menu.one, menu.two, menu.three, menu.four,
-                                                     menu.mine};
     int category = 0;
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        if (flags[i] && category == 0) {
-            category = static_cast<int>(i) + 1;
+    for (int c = 1; c <= kMenuCategoryCount && category == 0; ++c) {
+        if (menu.flags().isSet(c)) {
+            category = c;
         }
     }
     nlohmann::json scrollViews = nlohmann::json::array();

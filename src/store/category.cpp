@@ -32,10 +32,8 @@ const Category& categoryNumbered(int number) {
 namespace {
 
 const Category* firstSet(CategoryFlags flags, const std::array<int, kMenuCategoryCount>& order) {
-    const std::array<bool, kMenuCategoryCount> set{flags.one, flags.two, flags.three, flags.four,
-                                                   flags.mine};
     for (const int number : order) {
-        if (set[static_cast<std::size_t>(number - 1)]) {
+        if (flags.isSet(number)) {
             return &categoryNumbered(number);
         }
     }

@@ -38,6 +38,11 @@ struct CategoryFlags {
     bool three = false;
     bool four = false;
     bool mine = false;
+
+    // Whether category c (1 to 5) is set.
+    bool isSet(int c) const {
+        return std::array{one, two, three, four, mine}.at(static_cast<std::size_t>(c - 1));
+    }
 };
 
 // The first set flag decides, or nullptr when none is set. The savers and the launch ask in

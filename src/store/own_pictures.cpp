@@ -11,6 +11,9 @@
 #include "platform/image/png_codec.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/shallow_json.hpp"
+#include "store/category.hpp"
+#include "store/colouring_order.hpp"
+#include "store/picture_files.hpp"
 
 namespace {
 
@@ -18,17 +21,14 @@ namespace {
 // wrote.
 constexpr int kMaxDetail = 256;
 
-std::string colouredName(int number) {
-    return "mine-" + std::to_string(number) + ".png";
+const Category& mineCategory() {
+    return categoryNumbered(kMineCategory);
 }
-std::string greyName(int number) {
-    return "mine-" + std::to_string(number) + "-" + std::to_string(number) + ".png";
-}
-std::string saveName(int number) {
-    return std::to_string(number) + "mine.png";
-}
-std::string orderName(int number) {
-    return std::to_string(number) + "mine.order";
+
+// An image's file in the data folder, as the resources find it there: its resource path without
+// the own pictures' folder, and ".png".
+std::string imageFileName(const std::string& resourcePath) {
+    return resourcePath.substr(std::string_view(kOwnPictureFolder).size()) + ".png";
 }
 
 std::optional<int> positiveNumber(std::string_view digits) {
@@ -202,19 +202,19 @@ void removeUnlisted(platform::Files& files, const std::vector<OwnPicture>& pictu
 }  // namespace
 
 std::filesystem::path ownColouredImagePath(const platform::Files& files, int number) {
-    return inFolder(files, colouredName(number));
+    return inFolder(files, imageFileName(colouredImagePath(mineCategory(), number)));
 }
 
 std::filesystem::path ownGreyImagePath(const platform::Files& files, int number) {
-    return inFolder(files, greyName(number));
+    return inFolder(files, imageFileName(greyImagePath(mineCategory(), number)));
 }
 
 std::filesystem::path ownSaveFilePath(const platform::Files& files, int number) {
-    return inFolder(files, saveName(number));
+    return saveFilePath(files, mineCategory(), number);
 }
 
 std::filesystem::path ownColouringOrderPath(const platform::Files& files, int number) {
-    return inFolder(files, orderName(number));
+    return colouringOrderPath(files, mineCategory(), number);
 }
 
 namespace {

@@ -13,14 +13,6 @@ namespace platform {
 
 namespace {
 
-std::uint8_t toByte(float channel) {
-    // Written so that NaN lands on 0 rather than reaching lround.
-    if (!(channel > 0.0f)) {
-        return 0;
-    }
-    return static_cast<std::uint8_t>(std::lround(std::min(channel, 1.0f) * 255.0f));
-}
-
 float toFloat(std::uint8_t channel) {
     return static_cast<float>(channel) / 255.0f;
 }
@@ -76,11 +68,11 @@ Color Texture::getPixel(int x, int y) const {
 
 void Texture::setPixel(int x, int y, Color color) {
     std::uint8_t* pixel = pixels_.data() + offsetOf(x, y);
-    pixel[0] = toByte(color.r);
-    pixel[1] = toByte(color.g);
-    pixel[2] = toByte(color.b);
+    pixel[0] = channelByte(color.r);
+    pixel[1] = channelByte(color.g);
+    pixel[2] = channelByte(color.b);
     if (format_ == TextureFormat::RGBA32) {
-        pixel[3] = toByte(color.a);
+        pixel[3] = channelByte(color.a);
     }
 }
 

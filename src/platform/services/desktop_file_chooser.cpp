@@ -195,8 +195,7 @@ bool DesktopFileChooser::open(const std::string& title) {
         }
         bus_ = std::make_unique<Bus>(*this);
         if (!bus_->open(address)) {
-            bus_.reset();
-            fail("cannot ask the session bus");
+            bus_.reset();  // it told why
             return false;
         }
     }

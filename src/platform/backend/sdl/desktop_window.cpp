@@ -24,7 +24,6 @@ namespace platform {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
 // The longest the window sleeps at once while it waits, so it sees a termination signal soon.
 constexpr double kLongestWait = 0.25;
 

@@ -31,7 +31,7 @@ void followWindowSize(SDL_Window* window, SDL_Renderer* renderer, Engine& engine
 }
 
 double windowFrameSeconds(const WindowFrameStart& start, double longestSeconds) {
-    return start.first ? 1.0 / 60 : std::clamp(start.elapsed, 1e-4, longestSeconds);
+    return start.first ? kFrameSeconds : std::clamp(start.elapsed, 1e-4, longestSeconds);
 }
 
 FrameDraw windowFrameDraw(const WindowFrameStart& start) {

@@ -15,6 +15,9 @@ class SdlInputTranslator;
 void followWindowSize(SDL_Window* window, SDL_Renderer* renderer, Engine& engine,
                       SdlInputTranslator& input);
 
+// The frame a window aims for, and the length of its first one: a sixtieth of a second.
+inline constexpr double kFrameSeconds = 1.0 / 60;
+
 // What a window's frame (the desktop's or the browser page's) knows when it starts.
 struct WindowFrameStart {
     bool first = false;      // the run's first frame
@@ -25,7 +28,7 @@ struct WindowFrameStart {
 };
 
 // The frame's length: `elapsed`, kept between a tenth of a millisecond and `longestSeconds`
-// (a stall counts as that long); the first frame counts as one sixtieth of a second.
+// (a stall counts as that long); the first frame counts as kFrameSeconds.
 double windowFrameSeconds(const WindowFrameStart& start, double longestSeconds);
 
 // Whether the frame draws. A paused game draws nothing, but a window still on the screen
