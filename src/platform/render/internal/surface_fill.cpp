@@ -151,13 +151,22 @@ public:
         if (x < count) {
             // The last one to three pixels (a label's right edge) through the same blend of
             // four, padded with clear ones, which leave what is below them as it is.
-            const auto rest = static_cast<std::size_t>(count - x);
+            // Pixel by pixel: a copy of up to three would be a call into the library.
+            const int rest = count - x;
             std::array<std::uint32_t, 4> fromRest{};
             std::array<std::uint32_t, 4> intoRest{};
-            std::copy_n(from + x, rest, fromRest.begin());
-            std::copy_n(into + x, rest, intoRest.begin());
+            for (int i = 0; i < 3; ++i) {
+                if (i < rest) {
+                    fromRest[static_cast<std::size_t>(i)] = from[x + i];
+                    intoRest[static_cast<std::size_t>(i)] = into[x + i];
+                }
+            }
             blendFour(fromRest.data(), intoRest.data());
-            std::copy_n(intoRest.begin(), rest, into + x);
+            for (int i = 0; i < 3; ++i) {
+                if (i < rest) {
+                    into[x + i] = intoRest[static_cast<std::size_t>(i)];
+                }
+            }
             return;
         }
 #endif
