@@ -124,6 +124,10 @@ struct Copy {
 const Copy kCopies[] = {
     {"unscaled", {0, 0, 6, 6}, {10.7f, 3.2f, 6.9f, 6.5f}},
     {"part, unscaled", {1, 2, 4, 3}, {30, 40, 4, 3}},
+    // Blended four pixels at a time, then the one, two or three left over.
+    {"part, unscaled, five wide", {1, 0, 5, 6}, {62, 20, 5, 6}},
+    {"part, unscaled, three wide", {0, 1, 3, 4}, {70, 4, 3, 4}},
+    {"part, unscaled, one wide", {4, 0, 1, 6}, {76, 12, 1, 6}},
     {"enlarged by a fraction", {0, 0, 6, 6}, {5.4f, 20.6f, 31.7f, 17.3f}},
     {"shrunk", {0, 0, 6, 6}, {50.2f, 2.9f, 4.4f, 3.8f}},
     {"across the left and top edges", {0, 0, 6, 6}, {-7.3f, -5.5f, 23.9f, 19.2f}},

@@ -78,6 +78,21 @@ void copyRow(const std::uint32_t* from, std::uint32_t* into, int width) {
     std::memcpy(into + width - kChunk, from + width - kChunk, kChunk * sizeof *from);
 }
 
+// A scaled copy's run of one colour: a border's runs are a whole tile wide or a pixel or two,
+// so a long one goes in overlapping fours instead of pixel by pixel.
+void fillRun(std::uint32_t* line, int width, std::uint32_t pixel) {
+    constexpr int kFour = 4;
+    if (width < kFour) {
+        std::fill_n(line, width, pixel);
+        return;
+    }
+    const std::array<std::uint32_t, kFour> four{pixel, pixel, pixel, pixel};
+    for (int x = 0; x + kFour < width; x += kFour) {
+        std::memcpy(line + x, four.data(), sizeof four);
+    }
+    std::memcpy(line + width - kFour, four.data(), sizeof four);
+}
+
 // Calls `fill(line, count)` for each row of a placed fill inside the target's band.
 template <typename Fill>
 void eachFillSpan(const SurfaceTarget& into, const SDL_Rect& placed, Fill fill) {
@@ -132,6 +147,27 @@ public:
 #if defined(__SSE2__)
         for (; x + 4 <= count; x += 4) {
             blendFour(from + x, into + x);
+        }
+        if (x < count) {
+            // The last one to three pixels (a label's right edge) through the same blend of
+            // four, padded with clear ones, which leave what is below them as it is.
+            // Pixel by pixel: a copy of up to three would be a call into the library.
+            const int rest = count - x;
+            std::array<std::uint32_t, 4> fromRest{};
+            std::array<std::uint32_t, 4> intoRest{};
+            for (int i = 0; i < 3; ++i) {
+                if (i < rest) {
+                    fromRest[static_cast<std::size_t>(i)] = from[x + i];
+                    intoRest[static_cast<std::size_t>(i)] = into[x + i];
+                }
+            }
+            blendFour(fromRest.data(), intoRest.data());
+            for (int i = 0; i < 3; ++i) {
+                if (i < rest) {
+                    into[x + i] = intoRest[static_cast<std::size_t>(i)];
+                }
+            }
+            return;
         }
 #endif
         for (; x < count; ++x) {
@@ -590,7 +626,7 @@ void copyScaled(const SurfaceTarget& into, const SurfaceImage& image, SDL_Rect s
         const Run* const last = runs.runs.data() + runs.rowStarts[at + 1];
         for (const Run* run = runs.runs.data() + runs.rowStarts[at]; run != last; ++run) {
             if (run->kind == Run::Fill) {
-                std::fill(line + run->begin, line + run->end, run->pixel);
+                fillRun(line + run->begin, run->end - run->begin, run->pixel);
                 continue;
             }
             std::int64_t atX = stepX / 2 + stepX * run->begin;

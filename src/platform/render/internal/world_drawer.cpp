@@ -10,6 +10,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/image/sprite.hpp"
 #include "platform/render/internal/draw_color.hpp"
+#include "platform/render/internal/whole_pixel.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_label_3d.hpp"
 
@@ -188,10 +189,10 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         // hairline between neighbouring tiles wherever both cuts fall short, and would put a
         // tile's border a pixel off its tile. Each edge snaps to a whole pixel by its own
         // position instead, so neighbours share it and a border lines up with its tile.
-        const float snappedLeft = std::round(target.x);
-        const float snappedTop = std::round(target.y);
-        target = {snappedLeft, snappedTop, std::round(target.x + target.w) - snappedLeft,
-                  std::round(target.y + target.h) - snappedTop};
+        const float snappedLeft = roundedPixel(target.x);
+        const float snappedTop = roundedPixel(target.y);
+        target = {snappedLeft, snappedTop, roundedPixel(target.x + target.w) - snappedLeft,
+                  roundedPixel(target.y + target.h) - snappedTop};
         const auto first = static_cast<std::uint32_t>(quads_.size());
         quads_.push_back({target, uv, color, uploaded.opaque,
                           drawn == nullptr ? SurfaceImage{} : uploaded.image});
@@ -214,10 +215,10 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         if (label.centreInk && label.inkSquare > 0) {
             // Rounded edge by edge, as a plain sprite of that square is drawn.
             const float half = label.inkSquare * std::fabs(place.scale.x) * pixelsPerUnit / 2;
-            const float left = std::round(request.box.x - half);
-            const float top = std::round(request.box.y - half);
-            request.box = {left, top, std::round(request.box.x + half) - left,
-                           std::round(request.box.y + half) - top};
+            const float left = roundedPixel(request.box.x - half);
+            const float top = roundedPixel(request.box.y - half);
+            request.box = {left, top, roundedPixel(request.box.x + half) - left,
+                           roundedPixel(request.box.y + half) - top};
         }
         // A rough bound first, so labels far out of view cost no layout.
         const float reach = lineHeight * static_cast<float>(label.text.size());
