@@ -5,6 +5,7 @@
 
 #include "catalogue/create_ui.hpp"
 #include "conversion/photo_decoding.hpp"
+#include "conversion/picture_from_photo.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/image/texture.hpp"
@@ -26,11 +27,11 @@ void DetailPicker::askNext() {
         waiting_.pop_front();
         bool any = false;
         try {
-            const DecodedPhoto photo = decodePhoto(file);
+            // Scaled down once: each preview comes out as the whole photo would give it.
+            const platform::PixelBuffer working = workingCopy(decodePhoto(file).image);
             for (std::size_t k = 0; k < kOfferedDetails.size(); ++k) {
                 try {
-                    const PicturePair picture =
-                        makePictureFromPhoto(photo.image, kOfferedDetails[k]);
+                    const PicturePair picture = makePictureFromPhoto(working, kOfferedDetails[k]);
                     showOption(k, &picture);
                     any = true;
                 } catch (const PhotoError&) {
