@@ -10,6 +10,7 @@
 #include "platform/render/internal/blend_runs.hpp"
 #include "platform/render/internal/surface_fill.hpp"
 #include "platform/render/sdl_ptr.hpp"
+#include "support/surface_difference.hpp"
 
 namespace {
 
@@ -85,26 +86,7 @@ protected:
         }
         SDL_UpdateTexture(texture, nullptr, image.data(), kImageSide * 4);
     }
-    // The first pixel where the two surfaces differ, or "" when none does.
-    std::string firstDifference() const {
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const std::uint32_t a = pixelOf(bySdl, x, y);
-                const std::uint32_t b = pixelOf(direct, x, y);
-                if (a != b) {
-                    return std::to_string(x) + "," + std::to_string(y) + ": SDL " +
-                           std::to_string(a) + ", direct " + std::to_string(b);
-                }
-            }
-        }
-        return "";
-    }
-    static std::uint32_t pixelOf(SDL_Surface* surface, int x, int y) {
-        std::uint32_t pixel = 0;
-        std::memcpy(&pixel,
-                    static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
-        return pixel;
-    }
+    std::string firstDifference() const { return ::firstDifference(bySdl, direct); }
 
     static constexpr int kImageSide = 6;
     SDL_Surface* bySdl = nullptr;

@@ -8,14 +8,18 @@
 
 #include "platform/render/internal/draw_list.hpp"
 #include "platform/render/internal/surface_fill.hpp"
+#include "platform/render/sdl_ptr.hpp"
 
 namespace platform {
 
-// The corners of opaque rounded panels as SDL draws them over a plain colour: a quarter of the
-// UI's disc scaled to the corner, tinted and blended over the panel's background. Almost every
-// corner of the menu lies on one background colour, so SDL draws each kind once, onto a
-// scratch texture filled with that colour, and the result is kept and copied as it is from
-// then on. Corners the last frame did not draw are dropped when the next one ends.
+// The corners of rounded panels in an opaque colour as SDL draws them: a quarter of the UI's
+// disc scaled to the corner, tinted and blended over what lies under it. Almost every corner of
+// the menu lies on one background colour, so SDL draws each kind once, onto a scratch texture
+// filled with that colour, and the result is kept and copied as it is from then on. A corner
+// over anything else (the colouring scene's round controls over the picture) keeps the quarter
+// scaled as SDL's software renderer scales it on its way to the screen (linearly, in the disc's
+// own format), for SDL's blit to tint and blend each frame. Corners the last frame did not draw
+// are dropped when the next one ends.
 class CornerCache {
 public:
     CornerCache(SDL_Renderer* renderer, SDL_Texture* disc) : renderer_(renderer), disc_(disc) {}
@@ -25,6 +29,9 @@ public:
     // (the caller sets its clip rectangle again).
     const SurfaceImage* get(int width, int height, const UvRect& uv, SDL_Color color,
                             SDL_Color below);
+    // The `uv` part of the disc scaled to width x height, untinted, for SDL_LowerBlit to tint
+    // and blend as SDL would have drawn it; null when SDL cannot make it.
+    SDL_Surface* scaled(int width, int height, const UvRect& uv);
     void endFrame();
 
 private:
@@ -32,6 +39,7 @@ private:
         int width;
         int height;
         int quarter;  // which of the disc's four
+        // Both 0 for a scaled quarter: no opaque colour packs to 0.
         std::uint32_t color;
         std::uint32_t below;
         bool operator==(const Key&) const = default;
@@ -47,13 +55,18 @@ private:
     struct Entry {
         std::vector<std::uint32_t> pixels;
         SurfaceImage image;
+        SdlPtr<SDL_Surface> scaled;
         bool used = false;
     };
     bool make(Entry& entry, int width, int height, const UvRect& uv, SDL_Color color,
               SDL_Color below);
 
+    // The disc's pixels in its own format (RGBA32), read back once.
+    bool readDisc();
+
     SDL_Renderer* renderer_;
     SDL_Texture* disc_;
+    SdlPtr<SDL_Surface> discPixels_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
 };
 

@@ -27,6 +27,12 @@ void DrawList::copy(SDL_Texture* texture, const SDL_FRect& target, const UvRect&
                          !(opaque && color.a == 255), 0, 0});
 }
 
+void DrawList::blit(SDL_Surface* pixels, SDL_Texture* texture, const SDL_FRect& target,
+                    const UvRect& source, SDL_Color color) {
+    commands_.push_back(
+        {target, source, {}, texture, color, DrawCommand::Kind::Blit, true, 0, 0, pixels});
+}
+
 void DrawList::triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
     const auto first = static_cast<std::uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + count);

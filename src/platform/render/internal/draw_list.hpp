@@ -29,6 +29,8 @@ struct DrawCommand {
         Copy,       // `source` of `texture` (or of `image`, its pixels) onto `target`, tinted
         Triangles,  // `count` vertices of the list from `first`, textured by `texture`
         Clip,       // the list's clip `first` holds from here on
+        Blit,       // `surface` tinted and blended onto `target` by SDL's blit, or by SDL's
+                    // renderer `source` of `texture` scaled as SDL scaled it into `surface`
     };
     SDL_FRect target{};
     UvRect source;
@@ -39,6 +41,7 @@ struct DrawCommand {
     bool blend = false;  // blended over what is there
     std::uint32_t first = 0;
     std::uint32_t count = 0;
+    SDL_Surface* surface = nullptr;  // a blit's pixels, the size of `target`
 };
 
 // What a pass of the frame asks to be drawn, in order: the drawers record into it and the
@@ -59,6 +62,11 @@ public:
     // blending. With neither a texture nor pixels it is a plain rectangle of the tint.
     void copy(SDL_Texture* texture, const SDL_FRect& target, const UvRect& source, SDL_Color color,
               bool opaque, const SurfaceImage& image = {});
+    // `pixels`, made by scaling `source` of `texture` to the size of `target` (whole pixels),
+    // tinted and blended by SDL's blit where the rasteriser writes pixels, and otherwise that
+    // part of the texture drawn by SDL's renderer.
+    void blit(SDL_Surface* pixels, SDL_Texture* texture, const SDL_FRect& target,
+              const UvRect& source, SDL_Color color);
     void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count);
     // From here on, only `area` (none: the whole target) is drawn.
     void clip(const std::optional<SDL_Rect>& area);

@@ -8,6 +8,7 @@ void drawBySdl(GeometryBatch& batch, const DrawList& list, const DrawCommand& co
             batch.rect(nullptr, command.target, {}, command.color, command.blend);
             break;
         case DrawCommand::Kind::Copy:
+        case DrawCommand::Kind::Blit:
             batch.rect(command.texture, command.target, command.source, command.color,
                        command.blend);
             break;

@@ -67,6 +67,23 @@ void SurfaceRasteriser::endFills() {
     fills_.clear();
 }
 
+void SurfaceRasteriser::blit(const SurfaceTarget& into, const DrawCommand& command) {
+    SDL_Surface* pixels = command.surface;
+    // SDL_LowerBlit leaves the cutting to its caller: the target to the drawable area, the
+    // source with it.
+    const SDL_Rect placed{static_cast<int>(command.target.x) + into.corner.x,
+                          static_cast<int>(command.target.y) + into.corner.y, pixels->w, pixels->h};
+    SDL_Rect cut;
+    if (SDL_IntersectRect(&placed, &into.area, &cut) != SDL_TRUE) {
+        return;
+    }
+    SDL_Rect source{cut.x - placed.x, cut.y - placed.y, cut.w, cut.h};
+    const SDL_Color tint = command.color;
+    SDL_SetSurfaceColorMod(pixels, tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(pixels, tint.a);
+    SDL_LowerBlit(pixels, &source, into.surface, &cut);
+}
+
 void SurfaceRasteriser::drawInOrder(const DrawList& list,
                                     const std::vector<DrawCommand>& commands) {
     for (const DrawCommand& command : commands) {
@@ -86,6 +103,10 @@ void SurfaceRasteriser::drawInOrder(const DrawList& list,
         endFills();
         if (command.kind == DrawCommand::Kind::Clip) {
             setClip(list.clipOf(command));
+        } else if (command.kind == DrawCommand::Kind::Blit) {
+            batch_.flush();
+            blit(target(), command);
+            batch_.written(1);
         } else if (written(command)) {
             batch_.flush();
             const SurfaceImage& image = command.image;

@@ -15,8 +15,9 @@ namespace platform {
 // A draw list written straight into the surface SDL's software renderer draws on (see
 // surface_fill): plain fills and copies that come with their pixels are written by the engine,
 // anything else (a copy of a texture alone, triangles) is handed to SDL through the batch, in
-// the list's order. Opaque fills first leave out what later drawing covers (CoverPass); a list
-// the engine can write whole, under one clip, is then written band by band (SurfaceBands).
+// the list's order; a blit goes to SDL's own blit. Opaque fills first leave out what later drawing
+// covers (CoverPass); a list the engine can write whole, under one clip, is then written band by
+// band (SurfaceBands).
 class SurfaceRasteriser final : public Rasteriser {
 public:
     SurfaceRasteriser(SDL_Renderer* renderer, SDL_Surface* surface, GeometryBatch& batch)
@@ -33,6 +34,7 @@ private:
     // The surface as the renderer may draw on it now, after what SDL was handed so far.
     const SurfaceTarget& target();
     void setClip(const std::optional<SDL_Rect>& area);
+    static void blit(const SurfaceTarget& into, const DrawCommand& command);
     void endFills();
 
     SDL_Renderer* renderer_;

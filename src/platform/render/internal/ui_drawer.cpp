@@ -454,7 +454,7 @@ void UiDrawer::drawRounded(const SDL_FRect& target, float radius, SDL_Color colo
             const SDL_FRect patch{xs[column], ys[row], xs[column + 1] - xs[column],
                                   ys[row + 1] - ys[row]};
             const bool corner = row != 1 && column != 1;
-            if (patch.w <= 0 || patch.h <= 0 || (opaque && !corner)) {
+            if (patch.w <= 0 || patch.h <= 0 || (opaque && !corner) || !inSight(patch)) {
                 continue;
             }
             const UvRect uv{us[column], us[row], us[column + 1], us[row + 1]};
@@ -471,6 +471,12 @@ void UiDrawer::drawRounded(const SDL_FRect& target, float radius, SDL_Color colo
             list_->fill(strip, color);
         }
     }
+}
+
+bool UiDrawer::inSight(const SDL_FRect& patch) const {
+    const SDL_Rect touched = reach(patch);
+    return SDL_HasIntersection(&touched, &screen_) == SDL_TRUE &&
+           (!clipArea_ || SDL_HasIntersection(&touched, &*clipArea_) == SDL_TRUE);
 }
 
 const UiDrawer::Drawn* UiDrawer::plainUnder(const SDL_Rect& area) const {
@@ -495,7 +501,12 @@ bool UiDrawer::drawKeptCorner(const SDL_FRect& patch, const UvRect& uv, SDL_Colo
     }
     const Drawn* under = plainUnder(placed);
     if (under == nullptr) {
-        return false;
+        SDL_Surface* scaled = corners_.scaled(placed.w, placed.h, uv);
+        if (scaled == nullptr) {
+            return false;
+        }
+        list_->blit(scaled, disc_, patch, uv, color);
+        return true;
     }
     const SurfaceImage* kept = corners_.get(placed.w, placed.h, uv, color, under->color);
     if (kept == nullptr) {

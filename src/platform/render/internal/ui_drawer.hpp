@@ -107,9 +107,13 @@ private:
     void drawImage(const ImageDraw& draw);
     void drawBlended(const ImageDraw& draw);
     void drawRounded(const SDL_FRect& target, float radius, SDL_Color color);
-    // A corner of an opaque rounded panel from the corner cache, when what lies under it is one
-    // plain colour; false when SDL has to draw it.
+    // A corner of an opaque rounded panel from the corner cache: kept on the plain colour under
+    // it, or scaled once and blended by SDL's blit over anything else; false when SDL's
+    // renderer has to draw it.
     bool drawKeptCorner(const SDL_FRect& patch, const UvRect& uv, SDL_Color color);
+    // Whether any pixel of a corner or edge of a rounded panel can show: a long scrolled list
+    // of cards has most of them far off the screen, where SDL would only cut them away.
+    bool inSight(const SDL_FRect& patch) const;
     void noteDrawn(const Planned& planned);
     // The plain fill drawn last over all of `area`, or null when something else was drawn
     // there since (or nothing was).
