@@ -178,3 +178,31 @@ TEST_F(CornerCacheTest, AScaledCornerIsKeptWhileFramesDrawIt) {
     add({5, 5, 20, 20}, kQuarters[0], {255, 255, 255, 255});
     EXPECT_EQ(drawnDifference(), "");
 }
+
+// A corner on a plain colour is made once for that colour and copied as it is: the same pixels
+// SDL's renderer draws blending the disc's quarter over that colour.
+TEST_F(CornerCacheTest, AKeptCornerOnAPlainColourIsWhatSdlDrawsThere) {
+    const SDL_Color below{40, 90, 160, 255};
+    const SDL_FRect everything{0, 0, kWidth, kHeight};
+    drawBoth(std::nullopt);
+    sdlList.fill(everything, below);
+    directList.fill(everything, below);
+    for (const platform::UvRect& quarter : kQuarters) {
+        for (const Corner& corner : kCorners) {
+            if (corner.color.a != 255 || corner.at.x + corner.at.w > kWidth) {
+                continue;  // kept only for opaque corners wholly on the screen
+            }
+            const SDL_FRect target{static_cast<float>(corner.at.x), static_cast<float>(corner.at.y),
+                                   static_cast<float>(corner.at.w),
+                                   static_cast<float>(corner.at.h)};
+            sdlList.fill(target, below);
+            directList.fill(target, below);
+            sdlList.copy(sdlDisc.get(), target, quarter, corner.color, false);
+            const platform::SurfaceImage* kept =
+                corners.get(corner.at.w, corner.at.h, quarter, corner.color, below);
+            ASSERT_NE(kept, nullptr);
+            directList.copy(nullptr, target, {}, {255, 255, 255, 255}, true, *kept);
+        }
+    }
+    EXPECT_EQ(drawnDifference(), "");
+}

@@ -15,23 +15,6 @@ std::uint32_t packed(SDL_Color color) {
            static_cast<std::uint32_t>(color.g) << 8 | color.b;
 }
 
-// What `draw` puts on a scratch target of width x height, read back; empty when SDL cannot
-// make one. Leaves the render target as it was.
-template <class Draw>
-std::vector<std::uint32_t> drawnOnScratch(SDL_Renderer* renderer, int width, int height,
-                                          Draw draw) {
-    SdlPtr<SDL_Texture> scratch(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                  SDL_TEXTUREACCESS_TARGET, width, height));
-    if (!scratch) {
-        return {};
-    }
-    SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, scratch.get());
-    draw();
-    SDL_SetRenderTarget(renderer, target);
-    return readTexturePixels(renderer, scratch.get(), width, height);
-}
-
 }  // namespace
 
 const SurfaceImage* CornerCache::get(int width, int height, const UvRect& uv, SDL_Color color,
@@ -50,23 +33,21 @@ const SurfaceImage* CornerCache::get(int width, int height, const UvRect& uv, SD
 
 bool CornerCache::make(Entry& entry, int width, int height, const UvRect& uv, SDL_Color color,
                        SDL_Color below) {
-    entry.pixels = drawnOnScratch(renderer_, width, height, [&] {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, below.r, below.g, below.b, 255);
-        SDL_RenderFillRect(renderer_, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        // The corner as the batch hands it to SDL: one quad of two triangles.
-        const auto w = static_cast<float>(width);
-        const auto h = static_cast<float>(height);
-        const SDL_Vertex vertices[4] = {{{0, 0}, color, {uv.left, uv.top}},
-                                        {{w, 0}, color, {uv.right, uv.top}},
-                                        {{w, h}, color, {uv.right, uv.bottom}},
-                                        {{0, h}, color, {uv.left, uv.bottom}}};
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, disc_, vertices, 4, indices, 6);
-    });
-    if (entry.pixels.empty()) {
+    // The scaled quarter blitted onto the plain colour: the pixels SDL draws there.
+    SDL_Surface* quarter = scaled(width, height, uv);
+    if (quarter == nullptr) {
+        return false;
+    }
+    entry.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                        packed({below.r, below.g, below.b, 255}));
+    SdlPtr<SDL_Surface> onto(SDL_CreateRGBSurfaceWithFormatFrom(
+        entry.pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Rect all{0, 0, width, height};
+    SDL_Rect into = all;
+    if (!onto || SDL_SetSurfaceColorMod(quarter, color.r, color.g, color.b) != 0 ||
+        SDL_SetSurfaceAlphaMod(quarter, color.a) != 0 ||
+        SDL_LowerBlit(quarter, &all, onto.get(), &into) != 0) {
+        entry.pixels.clear();
         return false;
     }
     entry.image = {entry.pixels.data(), width, height};
@@ -79,11 +60,20 @@ bool CornerCache::readDisc() {
     if (SDL_QueryTexture(disc_, nullptr, nullptr, &width, &height) != 0) {
         return false;
     }
-    const std::vector<std::uint32_t> pixels = drawnOnScratch(renderer_, width, height, [&] {
-        SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, disc_, nullptr, nullptr);
-        SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
-    });
+    // Copied unblended onto a target of the surface's format, and read back.
+    SdlPtr<SDL_Texture> scratch(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!scratch) {
+        return false;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, scratch.get());
+    SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, disc_, nullptr, nullptr);
+    SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, target);
+    const std::vector<std::uint32_t> pixels =
+        readTexturePixels(renderer_, scratch.get(), width, height);
     SdlPtr<SDL_Surface> disc(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     if (pixels.empty() || !disc ||

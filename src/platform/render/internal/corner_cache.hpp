@@ -13,20 +13,19 @@
 namespace platform {
 
 // The corners of rounded panels in an opaque colour as SDL draws them: a quarter of the UI's
-// disc scaled to the corner, tinted and blended over what lies under it. Almost every corner of
-// the menu lies on one background colour, so SDL draws each kind once, onto a scratch texture
-// filled with that colour, and the result is kept and copied as it is from then on. A corner
-// over anything else (the colouring scene's round controls over the picture) keeps the quarter
-// scaled as SDL's software renderer scales it on its way to the screen (linearly, in the disc's
-// own format), for SDL's blit to tint and blend each frame. Corners the last frame did not draw
-// are dropped when the next one ends.
+// disc scaled to the corner, tinted and blended over what lies under it. Each quarter is scaled
+// once for each size as SDL's software renderer scales it on its way to the screen (linearly,
+// in the disc's own format), for SDL's blit to tint and blend: each frame over whatever lies
+// under it (the colouring scene's round controls over the picture), or once over a plain
+// colour. Almost every corner of the menu lies on one background colour, and that result is
+// kept and copied as it is from then on. Corners the last frame did not draw are dropped when
+// the next one ends.
 class CornerCache {
 public:
     CornerCache(SDL_Renderer* renderer, SDL_Texture* disc) : renderer_(renderer), disc_(disc) {}
 
     // The `uv` part of the disc drawn as a width x height corner in `color` over `below`, in
-    // the surface's format; null when SDL cannot make it. Leaves the render target as it was
-    // (the caller sets its clip rectangle again).
+    // the surface's format; null when SDL cannot make it.
     const SurfaceImage* get(int width, int height, const UvRect& uv, SDL_Color color,
                             SDL_Color below);
     // The `uv` part of the disc scaled to width x height, untinted, for SDL_LowerBlit to tint
