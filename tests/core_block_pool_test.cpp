@@ -51,7 +51,7 @@ TEST(BlockPoolTest, SizesWithinOneGrainShareTheirFreedBlocks) {
     void* small = pool.take(3);
     pool.give(small, 3);
     EXPECT_EQ(pool.take(BlockPool::kGrain), small);
-    EXPECT_NE(pool.take(BlockPool::kGrain + 1), small) << "17 bytes are the next size class";
+    EXPECT_NE(pool.take(BlockPool::kGrain + 1), small) << "a byte more is the next size class";
 }
 
 TEST(BlockPoolTest, FreedBlocksComeBackLowestAddressFirst) {

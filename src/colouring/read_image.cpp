@@ -102,9 +102,9 @@ void ReadImage::addTile(int x, int y, const Scan& scan) {
     Tile& made = madeTile.component<Tile>();
     made.text = label->getComponent<platform::TextLabel3D>();
     made.Bodr = border;
-    made.x = x;
-    made.y = y;
-    made.colorNumber = n;
+    made.x = static_cast<std::int16_t>(x);
+    made.y = static_cast<std::int16_t>(y);
+    made.colorNumber = static_cast<std::int16_t>(n);
     made.rend = madeTile.getComponent<platform::SpriteRenderer>();
     platform::TextLabel3D& number3D = *made.text;
     number3D.text = number.text;

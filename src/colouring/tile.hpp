@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/render/sprite_renderer.hpp"
@@ -11,9 +13,11 @@ class Tile : public platform::ComponentOf<Tile> {
 public:
     // Presses only: thousands of tiles stay out of the per-frame step and the GUI pass.
     static constexpr bool kPerFrame = false;
-    int x = 0;  // pixel column, also world x
-    int y = 0;  // pixel row from the bottom, also world y
-    int colorNumber = 0;
+    // Two bytes each: a picture is at most Resources::kMaxSide pixels a side and has fewer
+    // colours than that, and a large picture has tens of thousands of tiles.
+    std::int16_t x = 0;  // pixel column, also world x
+    std::int16_t y = 0;  // pixel row from the bottom, also world y
+    std::int16_t colorNumber = 0;
     bool isColored = false;
     platform::Ref<platform::SpriteRenderer> rend;
     platform::Ref<platform::TextLabel3D> text;  // the number label

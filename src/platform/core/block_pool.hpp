@@ -15,15 +15,17 @@ struct BlockPoolUse {
     std::size_t chunkBytes = 0;
 };
 
-// Blocks of up to kLargest bytes, by size rounded up to 16 (so each is aligned as operator
-// new's are), cut from large chunks; a block given back is kept for the next of its size. The
+// Blocks of up to kLargest bytes, by size rounded up to 8, cut from large chunks: what they
+// hold (objects, components and their lists) needs no more alignment than 8, which every
+// component holds to when it is made (ComponentOf), and a tile's three blocks are smaller
+// than on operator new's 16; a block given back is kept for the next of its size. The
 // freed blocks are listed apart from them, so taking one reads no cold block, and are handed
 // out again lowest address first: objects made together after a scene's objects were dropped
 // lie together in memory, as they did when first cut from a chunk, and a frame's walk over them
 // touches as few cache lines.
 class BlockPool {
 public:
-    static constexpr std::size_t kGrain = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    static constexpr std::size_t kGrain = 8;
     static constexpr std::size_t kLargest = 512;
 
     BlockPool() = default;

@@ -38,11 +38,7 @@ void Component::startRoutine(Routine routine) {
 }
 
 void ComponentDelete::operator()(Component* component) const noexcept {
-    if (component->inObjectBlock_) {
-        component->~Component();
-    } else {
-        delete component;
-    }
+    delete component;
 }
 
 std::string Component::typeName() const {

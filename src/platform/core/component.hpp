@@ -66,17 +66,18 @@ private:
     virtual void onGui() {}          // immediate-mode GUI pass
 
     SceneObject* owner_ = nullptr;  // its handle is the object's own, so none is kept here
-    bool enabled_ = true;
-    bool perFrame_ = true;  // takes part in the start and per-frame steps and the GUI pass
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enableCalled_ = false;    // onEnable ran and onDisable has not yet
-    bool inObjectBlock_ = false;   // lives in its object's block, which is freed with the object
-    std::uint16_t copyBytes_ = 0;  // set by ComponentOf; fits beside the flags
+    // The flags in one byte and the copy's size beside them leave four bytes of the last eight
+    // free, where a derived class's first int or float goes: a tile's components are smaller.
+    bool enabled_ : 1 = true;
+    bool perFrame_ : 1 = true;  // takes part in the start and per-frame steps and the GUI pass
+    bool awoken_ : 1 = false;
+    bool started_ : 1 = false;
+    bool enableCalled_ : 1 = false;  // onEnable ran and onDisable has not yet
+    std::uint16_t copyBytes_ = 0;    // set by ComponentOf
 };
 
-// How an object owns its components: one with a block of its own goes back to the pool, one
-// made in its object's block is only destroyed.
+// How an object owns a component added to it, which has a block of its own; those copied
+// with the object are destroyed with it and their room goes back with its block.
 struct ComponentDelete {
     void operator()(Component* component) const noexcept;
 };

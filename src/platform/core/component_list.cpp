@@ -1,29 +1,74 @@
 #include "platform/core/component_list.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <memory>
+#include <new>
+#include <string>
 
 #include "platform/core/block_pool.hpp"
+#include "platform/core/errors.hpp"
 
 namespace platform {
 
-ComponentList::~ComponentList() {
-    std::destroy(items_, items_ + size_);
-    if (!placed_) {
-        giveBlock(items_, bytesFor(capacity_));
+ComponentPtr ComponentList::operator[](std::size_t index) const {
+    if (index >= copiedCount_) {
+        return ComponentPtr(added_[index - copiedCount_].get());
+    }
+    Component* at = copied_;
+    for (std::size_t i = 0; i < index; ++i) {
+        at = nextCopied(at);
+    }
+    return ComponentPtr(at);
+}
+
+ComponentStore::~ComponentStore() {
+    std::destroy(added_, added_ + addedCount_);
+    if (added_ != nullptr) {
+        giveBlock(added_, roomFor(addedCount_) * sizeof(OwnedComponent));
     }
 }
 
-void ComponentList::grow() {
-    const std::uint32_t capacity = capacity_ == 0 ? 2 : 2 * capacity_;
-    auto* items = static_cast<OwnedComponent*>(takeBlock(bytesFor(capacity)));
-    std::uninitialized_move(items_, items_ + size_, items);
-    std::destroy(items_, items_ + size_);
-    if (!placed_) {
-        giveBlock(items_, bytesFor(capacity_));
+std::size_t ComponentStore::roomFor(std::size_t count) {
+    return count == 0 ? 0 : std::bit_ceil(std::max<std::size_t>(count, 2));
+}
+
+void ComponentStore::noteCopied() {
+    if (size() == kMaxCount) {
+        throwTooMany();
     }
-    items_ = items;
-    capacity_ = capacity;
-    placed_ = 0;
+    ++copiedCount_;
+}
+
+void ComponentStore::add(OwnedComponent component) {
+    if (size() == kMaxCount) {
+        throwTooMany();
+    }
+    const std::size_t room = roomFor(addedCount_);
+    if (addedCount_ == room) {
+        const std::size_t bigger = roomFor(addedCount_ + 1);
+        auto* items = static_cast<OwnedComponent*>(takeBlock(bigger * sizeof(OwnedComponent)));
+        std::uninitialized_move(added_, added_ + addedCount_, items);
+        std::destroy(added_, added_ + addedCount_);
+        giveBlock(added_, room * sizeof(OwnedComponent));
+        added_ = items;
+    }
+    ::new (added_ + addedCount_) OwnedComponent(std::move(component));
+    ++addedCount_;
+}
+
+void ComponentStore::destroyCopied(Component* copied) {
+    for (std::size_t i = 0; i < copiedCount_; ++i) {
+        Component* next = ComponentList::nextCopied(copied);
+        copied->~Component();
+        copied = next;
+    }
+    copiedCount_ = 0;
+}
+
+void ComponentStore::throwTooMany() {
+    throw IndexOutOfRangeError("more than " + std::to_string(kMaxCount) +
+                               " components on one object");
 }
 
 }  // namespace platform

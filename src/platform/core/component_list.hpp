@@ -2,56 +2,126 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
-#include <utility>
+#include <iterator>
 
 #include "platform/core/component.hpp"
 
 namespace platform {
 
-// The components of an object, in the order they were added. A copied object knows how many it
-// gets and keeps the list in its own block (placeIn); a list that grows past that, or that was
-// never placed, moves to a block of the pool of its own.
+// One of an object's components as its list hands it out; it reads like an owning pointer but
+// owns nothing.
+class ComponentPtr {
+public:
+    explicit ComponentPtr(Component* component) : component_(component) {}
+    Component* get() const { return component_; }
+    Component& operator*() const { return *component_; }
+    Component* operator->() const { return component_; }
+
+private:
+    Component* component_;
+};
+
+// The components of an object, in the order they were added: first those copied with the
+// object, which lie one after another in its block (each copyBytes() long, so the block holds
+// no list of them), then those added since, each in a block of its own.
 class ComponentList {
 public:
-    ComponentList() = default;
-    ComponentList(const ComponentList&) = delete;
-    ComponentList& operator=(const ComponentList&) = delete;
-    ~ComponentList();
+    ComponentList(Component* copied, std::size_t copiedCount, const OwnedComponent* added,
+                  std::size_t addedCount)
+        : copied_(copied), copiedCount_(copiedCount), added_(added), addedCount_(addedCount) {}
 
-    const OwnedComponent* begin() const { return items_; }
-    const OwnedComponent* end() const { return items_ + size_; }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const OwnedComponent& operator[](std::size_t index) const { return items_[index]; }
-    const OwnedComponent& back() const { return items_[size_ - 1]; }
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = ComponentPtr;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = ComponentPtr;
 
-    void push_back(OwnedComponent component) {
-        if (size_ == capacity_) {
-            grow();
+        Iterator() = default;
+        Iterator(const ComponentList* list, std::size_t index, Component* at)
+            : list_(list), index_(index), at_(at) {}
+        ComponentPtr operator*() const {
+            return ComponentPtr(index_ < list_->copiedCount_
+                                    ? at_
+                                    : list_->added_[index_ - list_->copiedCount_].get());
         }
-        ::new (items_ + size_) OwnedComponent(std::move(component));
-        ++size_;
-    }
-    // Room for count components at place (aligned for them), which outlives the list. Only for
-    // an empty list that has no room yet.
-    void placeIn(void* place, std::size_t count) {
-        items_ = static_cast<OwnedComponent*>(place);
-        capacity_ = static_cast<std::uint32_t>(count);
-        placed_ = 1;
-    }
-    static constexpr std::size_t bytesFor(std::size_t count) {
-        return count * sizeof(OwnedComponent);
+        Iterator& operator++() {
+            if (index_ < list_->copiedCount_) {
+                at_ = nextCopied(at_);
+            }
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) {
+            return a.index_ == b.index_;
+        }
+
+    private:
+        const ComponentList* list_ = nullptr;
+        std::size_t index_ = 0;
+        Component* at_ = nullptr;  // the copied component at index_, while there is one
+    };
+
+    Iterator begin() const { return {this, 0, copied_}; }
+    Iterator end() const { return {this, size(), nullptr}; }
+    std::size_t size() const { return copiedCount_ + addedCount_; }
+    bool empty() const { return size() == 0; }
+    // Walks the copied ones: an object has a few.
+    ComponentPtr operator[](std::size_t index) const;
+    ComponentPtr back() const { return (*this)[size() - 1]; }
+
+    // The copied component after this one in the block.
+    static Component* nextCopied(Component* component) {
+        return reinterpret_cast<Component*>(reinterpret_cast<char*>(component) +
+                                            component->copyBytes());
     }
 
 private:
-    void grow();
+    Component* copied_;
+    std::size_t copiedCount_;
+    const OwnedComponent* added_;
+    std::size_t addedCount_;
+};
 
-    OwnedComponent* items_ = nullptr;
-    std::uint32_t size_ = 0;
-    // Beside the count in eight bytes, so the list and so every object is 8 bytes smaller.
-    std::uint32_t capacity_ : 31 = 0;
-    std::uint32_t placed_ : 1 = 0;  // the room is the object's, not a block of the list's own
+// What an object keeps of its components: how many were copied into its block, and those
+// added since, in a list of their own whose room doubles as it fills. Twelve bytes, so the
+// object that holds it fills the four after them.
+class ComponentStore {
+public:
+    ComponentStore() = default;
+    ComponentStore(const ComponentStore&) = delete;
+    ComponentStore& operator=(const ComponentStore&) = delete;
+    // Destroys the added ones; the copied ones are destroyed by their object (destroyCopied).
+    ~ComponentStore();
+
+    ComponentList list(Component* copied) const {
+        return {copied, copiedCount_, added_, addedCount_};
+    }
+    std::size_t copiedCount() const { return copiedCount_; }
+    std::size_t size() const { return copiedCount_ + addedCount_; }
+    // One more copied into the object's block, after the others; before any is added.
+    void noteCopied();
+    void add(OwnedComponent component);
+    // Destroys the copied components, first to last, beginning at the first.
+    void destroyCopied(Component* copied);
+
+    // More on one object is refused (IndexOutOfRangeError).
+    static constexpr std::size_t kMaxCount = UINT16_MAX;
+
+private:
+    // The room for count added components: the smallest power of two from 2 that holds them.
+    static std::size_t roomFor(std::size_t count);
+    [[noreturn]] static void throwTooMany();
+
+    OwnedComponent* added_ = nullptr;
+    std::uint16_t copiedCount_ = 0;
+    std::uint16_t addedCount_ = 0;
 };
 
 }  // namespace platform

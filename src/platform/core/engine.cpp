@@ -17,8 +17,8 @@ namespace {
 // (a test's, say) never resolves to an object of a later one.
 std::uint64_t nextObjectId = 1;
 
-// Where an object's block ends and room for its components begins.
-constexpr std::size_t kObjectBytes = BlockPool::rounded(sizeof(SceneObject));
+static_assert(alignof(SceneObject) <= BlockPool::kGrain &&
+              alignof(OwnedComponent) <= BlockPool::kGrain);
 
 }  // namespace
 
@@ -60,10 +60,14 @@ SceneObject& Engine::allocate(Name name, std::size_t partsBytes) {
         index = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
+        if (slots_.size() >= ObjectRef::kSlots) {
+            throw IndexOutOfRangeError("more than " + std::to_string(ObjectRef::kSlots) +
+                                       " objects at once");
+        }
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
     }
-    const std::size_t bytes = kObjectBytes + partsBytes;
+    const std::size_t bytes = kObjectBlockHead + partsBytes;
     void* block = takeBlock(bytes);
     SceneObject* object;
     try {
@@ -73,11 +77,12 @@ SceneObject& Engine::allocate(Name name, std::size_t partsBytes) {
         freeSlots_.push_back(index);
         throw;
     }
-    object->blockBytes_ = static_cast<std::uint32_t>(bytes);
-    Slot& slot = slots_[index];
-    slot.id = nextObjectId++;
-    slot.object.reset(object);
-    object->self_ = ObjectRef(index, slot.id);
+    object->blockBytes_ = static_cast<std::uint16_t>(std::min<std::size_t>(bytes, UINT16_MAX));
+    // Past the last id the count starts again: an old handle could then only meet an object
+    // of its own slot and id after a trillion more were made.
+    object->self_ = ObjectRef(index, nextObjectId);
+    nextObjectId = nextObjectId + 1 < ObjectRef::kIds ? nextObjectId + 1 : 1;
+    slots_[index].object.reset(object);
     noteChange();
     return *object;
 }
@@ -100,15 +105,14 @@ ObjectRef Engine::createTemplate(const std::string& name) {
 }
 
 SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) {
-    // The copy, copies of its components in the original's order and their list share one
-    // block of the pool: a picture's twelve thousand copies cost one allocation each, not one
-    // per part.
+    // The copy and copies of its components in the original's order share one block of the
+    // pool: a picture's tens of thousands of copies cost one allocation each, not one per
+    // part, and the components lie one after another with no list of them.
     std::size_t componentBytes = 0;
-    for (const auto& component : original.components_) {
+    for (const auto& component : original.components()) {
         componentBytes += component->copyBytes();
     }
-    const std::size_t count = original.components_.size();
-    SceneObject& copy = allocate(original.name_, componentBytes + ComponentList::bytesFor(count));
+    SceneObject& copy = allocate(original.name_, componentBytes);
     copy.tag_ = original.tag_;
     copy.active_ = original.active_;
     copy.localPosition_ = original.localPosition_;
@@ -117,16 +121,12 @@ SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) 
         copy.parent_ = parent;
         parent->ownChildren().push_back(copy.self_);
     }
-    char* place = reinterpret_cast<char*>(&copy) + kObjectBytes;
-    if (count != 0) {
-        copy.components_.placeIn(place + componentBytes, count);
-    }
-    for (const auto& component : original.components_) {
+    char* place = reinterpret_cast<char*>(copy.firstCopied());
+    for (const auto& component : original.components()) {
         Component* made = component->copyInto(place);
         place += component->copyBytes();
-        made->inObjectBlock_ = true;
         made->owner_ = &copy;
-        copy.components_.push_back(OwnedComponent(made));
+        copy.components_.noteCopied();
         if (component->perFrame_) {
             listPerFrame(copy, copy.components_.size() - 1);
         }
@@ -166,8 +166,8 @@ ObjectRef Engine::instantiate(ObjectRef original, Vec3 position, ObjectRef paren
 
 void Engine::awaken(SceneObject& object) {
     // By index: a callback may add components.
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component& component = *object.components_[i];
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component& component = *object.components()[i];
         if (!component.awoken_) {
             component.awoken_ = true;
             if (component.perFrame_) {
@@ -175,7 +175,7 @@ void Engine::awaken(SceneObject& object) {
             }
             guarded(component, "awake", [&] { component.awake(); });
         }
-        if (i < object.components_.size() && component.enabled_ && !component.enableCalled_ &&
+        if (i < object.components().size() && component.enabled_ && !component.enableCalled_ &&
             object.activeInHierarchy()) {
             component.enableCalled_ = true;
             guarded(component, "onEnable", [&] { component.onEnable(); });
@@ -200,8 +200,8 @@ void Engine::awakenTree(SceneObject& object) {
 }
 
 void Engine::disableTree(SceneObject& object) {
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component& component = *object.components_[i];
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component& component = *object.components()[i];
         if (component.enableCalled_) {
             component.enableCalled_ = false;
             guarded(component, "onDisable", [&] { component.onDisable(); });
@@ -269,8 +269,8 @@ void Engine::callDestroyCallbacks(SceneObject& object) {
             callDestroyCallbacks(*target);
         }
     }
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component& component = *object.components_[i];
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component& component = *object.components()[i];
         if (component.awoken_) {
             guarded(component, "onDestroy", [&] { component.onDestroy(); });
         }
@@ -293,11 +293,13 @@ void Engine::releaseTree(SceneObject& object) {
         }
     }
     dropRoutinesOf(object);
-    for (const auto& component : object.components_) {
+    for (const auto& component : object.components()) {
         perFrameStale_ = perFrameStale_ || component->perFrame_;
     }
     const std::uint32_t index = object.self_.slot();
-    slots_[index].id = 0;
+    if (object.hasChildren_) {
+        childLists_.erase(index);
+    }
     slots_[index].object.reset();
     freeSlots_.push_back(index);
     noteChange();
@@ -312,8 +314,8 @@ void Engine::destroyNow(SceneObject& object) {
 
 void Engine::pruneChildren(ObjectRef parent) {
     if (SceneObject* target = parent.get()) {
-        if (target->children_ != nullptr) {
-            std::erase_if(*target->children_,
+        if (target->hasChildren_) {
+            std::erase_if(target->ownChildren(),
                           [this](const ObjectRef& child) { return resolve(child) == nullptr; });
         }
         target->noteChange();
@@ -439,8 +441,8 @@ void Engine::eachActiveComponent(F f) {
         if (object == nullptr || !object->activeInHierarchy() || object->isTemplate()) {
             continue;
         }
-        for (std::size_t k = 0; k < object->components_.size(); ++k) {
-            Component& component = *object->components_[k];
+        for (std::size_t k = 0; k < object->components().size(); ++k) {
+            Component& component = *object->components()[k];
             if (component.isActiveAndEnabled()) {
                 f(component);
             }
@@ -450,7 +452,7 @@ void Engine::eachActiveComponent(F f) {
 
 void Engine::listPerFrame(const SceneObject& object, std::size_t index) {
     const PerFrameEntry entry{object.self_.slot(), static_cast<std::uint32_t>(index),
-                              object.self_.id(), object.components_[index].get()};
+                              object.self_.id(), object.components()[index].get()};
     if (!perFrameList_.empty()) {
         const PerFrameEntry& last = perFrameList_.back();
         perFrameUnsorted_ = perFrameUnsorted_ || last.slot > entry.slot ||
@@ -462,7 +464,7 @@ void Engine::listPerFrame(const SceneObject& object, std::size_t index) {
 void Engine::tidyPerFrameList() {
     if (perFrameStale_) {
         std::erase_if(perFrameList_, [this](const PerFrameEntry& entry) {
-            return slots_[entry.slot].id != entry.id;
+            return slots_[entry.slot].id() != entry.id;
         });
         perFrameStale_ = false;
     }
@@ -486,7 +488,7 @@ void Engine::eachStartedPerFrameComponent(F f) {
     for (std::size_t i = 0; i < count; ++i) {
         const PerFrameEntry entry = perFrameList_[i];
         const Slot& slot = slots_[entry.slot];
-        if (slot.id != entry.id) {
+        if (slot.id() != entry.id) {
             continue;
         }
         Component& component = *entry.component;
@@ -539,17 +541,17 @@ void Engine::dispatchPointer() {
     }
     // Callbacks cannot remove components, so the list stays valid; it may grow.
     SceneObject& object = hit->sceneObject();
-    const std::size_t count = object.components_.size();
+    const std::size_t count = object.components().size();
     if (input_.primaryPressedThisFrame()) {
         for (std::size_t i = 0; i < count; ++i) {
-            Component& component = *object.components_[i];
+            Component& component = *object.components()[i];
             if (component.isActiveAndEnabled()) {
                 guarded(component, "onPressBegin", [&] { component.onPressBegin(); });
             }
         }
     }
     for (std::size_t i = 0; i < count; ++i) {
-        Component& component = *object.components_[i];
+        Component& component = *object.components()[i];
         if (component.isActiveAndEnabled()) {
             guarded(component, "onPointerOver", [&] { component.onPointerOver(); });
         }

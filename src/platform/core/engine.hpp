@@ -192,8 +192,8 @@ public:
         if (ref.slot() >= slots_.size()) {
             return nullptr;
         }
-        const Slot& slot = slots_[ref.slot()];
-        return slot.id == ref.id() ? slot.object.get() : nullptr;
+        SceneObject* object = slots_[ref.slot()].live();
+        return object != nullptr && object->self_.id() == ref.id() ? object : nullptr;
     }
     void startRoutine(Component& owner, Routine routine);
     void notifyActiveChanged(SceneObject& object, bool wasActive);
@@ -203,10 +203,13 @@ public:
     void listPerFrame(const SceneObject& object, std::size_t index);
 
 private:
+    friend class SceneObject;  // keeps its children in childLists_
+    // A free slot holds no object; a living object keeps its id itself (in its handle), so a
+    // slot is one pointer: a picture has three objects a tile.
     struct Slot {
         std::unique_ptr<SceneObject> object;
-        std::uint64_t id = 0;  // 0: free
-        SceneObject* live() const { return id != 0 ? object.get() : nullptr; }
+        SceneObject* live() const { return object.get(); }
+        std::uint64_t id() const { return object != nullptr ? object->self_.id() : 0; }
     };
     // A component with a per-frame step, by its object's slot and its place on the object: the
     // two walks visit these in that order, the engine's object order.
@@ -255,6 +258,9 @@ private:
     Services* services_;
     Resources* resources_;
     std::vector<Slot> slots_;
+    // The children of the objects that have any, by the parent's slot: node-based, so a list
+    // stays where it is while others are made.
+    std::unordered_map<std::uint32_t, std::vector<ObjectRef>> childLists_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<ObjectRef> pendingDestroy_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;

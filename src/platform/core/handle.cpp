@@ -8,7 +8,7 @@
 namespace platform {
 
 SceneObject* ObjectRef::get() const {
-    if (id_ == 0) {
+    if (id() == 0) {
         return nullptr;
     }
     Engine* engine = Engine::currentOrNull();

@@ -8,13 +8,20 @@ namespace platform {
 class SceneObject;
 
 // A handle to a scene object: a slot in the engine's object table plus the unique id of the
-// object that lived there when the handle was made. Destroying the object retires the id, so
-// every old handle stops resolving instead of dangling.
+// object that lived there when the handle was made, both in eight bytes (a picture's tiles hold
+// tens of thousands). Destroying the object retires the id, so every old handle stops resolving
+// instead of dangling.
 class ObjectRef {
 public:
+    // Slots below 2^24 (sixteen million objects at once); ids below 2^40, a million objects
+    // made every second for twelve days.
+    static constexpr int kSlotBits = 24;
+    static constexpr std::uint32_t kSlots = std::uint32_t{1} << kSlotBits;
+    static constexpr std::uint64_t kIds = std::uint64_t{1} << (64 - kSlotBits);
+
     ObjectRef() = default;
     ObjectRef(std::nullptr_t) {}
-    ObjectRef(std::uint32_t slot, std::uint64_t id) : slot_(slot), id_(id) {}
+    ObjectRef(std::uint32_t slot, std::uint64_t id) : key_(id << kSlotBits | slot) {}
 
     // The object, or nullptr once it has been destroyed.
     SceneObject* get() const;
@@ -26,18 +33,17 @@ public:
     friend bool operator==(const ObjectRef& a, std::nullptr_t) { return a.get() == nullptr; }
     // Two handles are equal when they name the same object, or when neither names any.
     friend bool operator==(const ObjectRef& a, const ObjectRef& b) {
-        if (a.id_ == b.id_) {
+        if (a.key_ == b.key_) {
             return true;
         }
         return a.get() == nullptr && b.get() == nullptr;
     }
 
-    std::uint32_t slot() const { return slot_; }
-    std::uint64_t id() const { return id_; }
+    std::uint32_t slot() const { return static_cast<std::uint32_t>(key_ & (kSlots - 1)); }
+    std::uint64_t id() const { return key_ >> kSlotBits; }
 
 private:
-    std::uint32_t slot_ = 0;
-    std::uint64_t id_ = 0;  // 0 never names an object
+    std::uint64_t key_ = 0;  // id 0 never names an object
 };
 
 // A handle to a component of type T. It lives as long as the object that carries the

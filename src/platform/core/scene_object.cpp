@@ -8,7 +8,10 @@
 
 namespace platform {
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    // First to last, the copied ones first, as they were added.
+    components_.destroyCopied(firstCopied());
+}
 
 void SceneObject::operator delete(SceneObject* object, std::destroying_delete_t) noexcept {
     const std::size_t bytes = object->blockBytes_;
@@ -38,7 +41,7 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
     noteChange();  // the old parents
 
     if (SceneObject* old = parent_) {
-        auto& siblings = *old->children_;
+        auto& siblings = old->ownChildren();
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self_), siblings.end());
     }
     SceneObject* target = parent.get();
@@ -63,7 +66,16 @@ ObjectRef SceneObject::child(std::size_t index) const {
         throw IndexOutOfRangeError("child index " + std::to_string(index) + " of '" + name() +
                                    "', which has " + std::to_string(childCount()) + " children");
     }
-    return (*children_)[index];
+    return children()[index];
+}
+
+const std::vector<ObjectRef>& SceneObject::listedChildren() const {
+    return engine_->childLists_.find(self_.slot())->second;
+}
+
+std::vector<ObjectRef>& SceneObject::ownChildren() {
+    hasChildren_ = true;
+    return engine_->childLists_[self_.slot()];
 }
 
 Vec3 SceneObject::position() const {
@@ -111,8 +123,9 @@ Vec3 SceneObject::lossyScale() const {
 
 void SceneObject::attach(OwnedComponent component) {
     component->owner_ = this;
-    components_.push_back(std::move(component));
-    if (components_.back()->perFrame_) {
+    const bool perFrame = component->perFrame_;
+    components_.add(std::move(component));
+    if (perFrame) {
         engine_->listPerFrame(*this, components_.size() - 1);
     }
     noteChange();

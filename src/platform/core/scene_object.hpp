@@ -72,7 +72,7 @@ public:
     std::size_t childCount() const { return children().size(); }
     ObjectRef child(std::size_t index) const;  // throws IndexOutOfRangeError
     const std::vector<ObjectRef>& children() const {
-        return children_ != nullptr ? *children_ : kNoChildren;
+        return hasChildren_ ? listedChildren() : kNoChildren;
     }
 
     Vec3 localPosition() const { return localPosition_; }
@@ -96,7 +96,7 @@ public:
     // The first component of type T (or derived from it), or none.
     template <class T>
     Ref<T> getComponent() const {
-        for (const auto& component : components_) {
+        for (const auto& component : components()) {
             if (auto* typed = componentAs<T>(*component)) {
                 return Ref<T>(self_, typed);
             }
@@ -115,7 +115,7 @@ public:
     // This object first, then its descendants depth first; inactive ones too.
     template <class T>
     Ref<T> getComponentInChildren() const;
-    const ComponentList& components() const { return components_; }
+    ComponentList components() const;
 
     Engine& engine() const { return *engine_; }
 
@@ -123,17 +123,15 @@ private:
     friend class Engine;
     SceneObject(Engine& engine, Name name) : engine_(&engine), name_(name) {}
     void attach(OwnedComponent component);
+    // Where the components copied with the object begin (there may be none).
+    Component* firstCopied() const;
     [[noreturn]] static void throwMissingComponent(const char* type);
     static Name untagged();
     // Constant-initialised, so reading it takes no guard: every object without children does.
     static inline const std::vector<ObjectRef> kNoChildren{};
-    // The list of children, made with the first child.
-    std::vector<ObjectRef>& ownChildren() {
-        if (children_ == nullptr) {
-            children_ = std::make_unique<std::vector<ObjectRef>>();
-        }
-        return *children_;
-    }
+    // The list of children, kept by the engine and made with the first child.
+    const std::vector<ObjectRef>& listedChildren() const;
+    std::vector<ObjectRef>& ownChildren();
     // Moves the engine's change count and stamps this object and its parents with it.
     void noteChange(bool structural = true);
 
@@ -142,21 +140,37 @@ private:
     // Shared with every copy: a copy's name and tag are its template's.
     Name name_;
     Name tag_ = untagged();
-    bool active_ = true;
-    bool template_ = false;
-    bool survivesLoads_ = false;
-    bool destroyRequested_ = false;
-    std::uint32_t blockBytes_ = 0;  // of the block the object lives in
     // Children die with their parent, so a living object's parent pointer never dangles.
     SceneObject* parent_ = nullptr;
-    // Made with the first child: most objects (a tile's three) never have one, and the list's
-    // pointer takes 16 bytes fewer in each of them than the list would.
-    std::unique_ptr<std::vector<ObjectRef>> children_;
     Vec3 localPosition_;
     Vec3 localScale_{1, 1, 1};
     std::uint64_t subtreeChangedAt_ = 0;
-    ComponentList components_;
+    // The flags and the block's size fill the four bytes the store leaves at its end.
+    [[no_unique_address]] ComponentStore components_;
+    bool active_ : 1 = true;
+    bool template_ : 1 = false;
+    bool survivesLoads_ : 1 = false;
+    bool destroyRequested_ : 1 = false;
+    // The engine keeps the list of children, made with the first child: most objects (a
+    // tile's three) never have one, and hold not even a pointer to one.
+    bool hasChildren_ : 1 = false;
+    // Of the block the object lives in; a block too large for the pool goes back to the heap,
+    // which needs no size, so a larger one is kept as the largest this holds.
+    std::uint16_t blockBytes_ = 0;
 };
+
+// Where an object's block ends and the components copied with it begin.
+inline constexpr std::size_t kObjectBlockHead = BlockPool::rounded(sizeof(SceneObject));
+
+inline Component* SceneObject::firstCopied() const {
+    // The copied components are the object's own, as changeable as those added.
+    char* block = reinterpret_cast<char*>(const_cast<SceneObject*>(this));
+    return reinterpret_cast<Component*>(block + kObjectBlockHead);
+}
+
+inline ComponentList SceneObject::components() const {
+    return components_.list(firstCopied());
+}
 
 template <class T>
 Ref<T> SceneObject::getComponentInChildren() const {

@@ -14,9 +14,10 @@ class Sprite;
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
 public:
     static constexpr bool kPerFrame = false;
+    // First, in the four bytes the component's own fields leave free: a tile has two of these.
+    int sortingOrder = 0;
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
-    int sortingOrder = 0;
 };
 
 }  // namespace platform

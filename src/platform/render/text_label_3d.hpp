@@ -13,8 +13,9 @@ namespace platform {
 class TextLabel3D : public ComponentOf<TextLabel3D> {
 public:
     static constexpr bool kPerFrame = false;
-    std::string text;
+    // First, in the four bytes the component's own fields leave free: every tile has a label.
     float characterSize = 1;
+    std::string text;
     Color color = Color::black();
     TextAlignment alignment = TextAlignment::Center;
     bool bold = true;
