@@ -1,5 +1,6 @@
 #include "share/share_screenshot.hpp"
 
+#include <filesystem>
 #include <memory>
 
 #include "colouring/game_ui.hpp"
@@ -168,6 +169,9 @@ void ShareScreenShot::ShareMethode() {
     log.write("reached");
     if (const platform::DesktopShare* desktop = services.desktopShare();
         desktop && desktop->lastCopy()) {
-        tell(tr("Saved to %s", pathForNotice(*desktop->lastCopy())));
+        const std::filesystem::path& copy = *desktop->lastCopy();
+        tell(desktop->playerReachesFolder()
+                 ? tr("Saved to %s", pathForNotice(copy))
+                 : tr("Shared or downloaded as %s", copy.filename().string()));
     }
 }
