@@ -143,9 +143,8 @@ void PictureReplay::Export() {
         }
         lastExport_ = written;
         services.log().write("replay exported to " + written.string());
-        tell(desktop == nullptr || desktop->playerReachesFolder()
-                 ? tr("Replay saved to %s", pathForNotice(written))
-                 : tr("Replay shared or downloaded as %s", written.filename().string()));
+        tell(noticeForFile(desktop, written, trLater("Replay saved to %s"),
+                           trLater("Replay shared or downloaded as %s")));
     } catch (const std::exception& error) {
         services.log().write(std::string("replay not exported: ") + error.what());
         tell(tr("The replay could not be saved."));

@@ -1,6 +1,5 @@
 #include "share/share_screenshot.hpp"
 
-#include <filesystem>
 #include <memory>
 
 #include "colouring/game_ui.hpp"
@@ -169,9 +168,7 @@ void ShareScreenShot::ShareMethode() {
     log.write("reached");
     if (const platform::DesktopShare* desktop = services.desktopShare();
         desktop && desktop->lastCopy()) {
-        const std::filesystem::path& copy = *desktop->lastCopy();
-        tell(desktop->playerReachesFolder()
-                 ? tr("Saved to %s", pathForNotice(copy))
-                 : tr("Shared or downloaded as %s", copy.filename().string()));
+        tell(noticeForFile(desktop, *desktop->lastCopy(), trLater("Saved to %s"),
+                           trLater("Shared or downloaded as %s")));
     }
 }
