@@ -188,7 +188,7 @@ TEST_F(WebStoreTest, ARefusedCopyIsToldAndLosesNothingWritten) {
 // A store that did not load (no IndexedDB, say) is never written: a copy of what this run has
 // would remove what it holds. The game plays on, telling the player.
 TEST_F(WebStoreTest, AStoreThatDidNotLoadIsNeverWrittenAndSaysSoAtOnce) {
-    platform::WebStore store(bridge, files, log, "indexedDB is not available");
+    platform::WebStore store(bridge, files, log, {.problem = "indexedDB is not available"});
     EXPECT_TRUE(files.savesFailing());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines().front().find("indexedDB is not available"), std::string::npos);
@@ -197,6 +197,21 @@ TEST_F(WebStoreTest, AStoreThatDidNotLoadIsNeverWrittenAndSaysSoAtOnce) {
     EXPECT_TRUE(bridge.copies.empty());
     EXPECT_TRUE(store.settled());
     EXPECT_EQ(files.readAllBytes(platform::Files::join(folder.path(), "1-1.png")), bytes);
+}
+
+// The page's lines about what came back from localStorage go to the log, and files that came
+// back reach the store at once, not only with the game's next save.
+TEST_F(WebStoreTest, WhatCameBackBeforeTheStartIsLoggedAndCopiedAtOnce) {
+    const std::vector<std::string> notes{
+        "put back 1 file(s) the browser's store had not kept when the page last went: /data/a",
+        "did not put back /data/b from localStorage: the store has a newer one"};
+    platform::WebStore store(bridge, files, log, {.notes = notes, .putBack = true});
+    EXPECT_EQ(log.lines(), notes);
+    ASSERT_EQ(bridge.copies.size(), 1u);
+    EXPECT_FALSE(store.settled());
+    bridge.finishCopy();
+    EXPECT_TRUE(store.settled());
+    EXPECT_FALSE(files.savesFailing());
 }
 
 TEST_F(WebStoreTest, ACopyThatEndsAfterTheStoreIsGoneIsNotAnswered) {

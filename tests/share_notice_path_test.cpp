@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/services/desktop_share.hpp"
 #include "share/notice_path.hpp"
+#include "support/recording_launcher.hpp"
 
 namespace {
 
@@ -32,6 +35,31 @@ TEST(NoticePathTest, HomeBecomesATildeAndTheMiddleGoesWhenTooLong) {
         const std::string shown = pathForNotice(c.path, c.home, c.most);
         EXPECT_EQ(shown, c.shown);
         EXPECT_LE(shown.size(), c.most);
+    }
+}
+
+// Where the player can open the share's folder the notice says where the file is; in a
+// browser, whose files the player cannot open, it names the file as it is shared or downloaded.
+TEST(NoticePathTest, AFileIsToldByWhereItIsOrByTheNameThePlayerGets) {
+    platform::RecordingLauncher launcher;
+    const platform::DesktopShare desktop("/tmp/pictures", launcher);
+    const platform::DesktopShare browser("/tmp/shares", launcher,
+                                         platform::DesktopShare::Kept::Opened);
+    const std::filesystem::path file = "/tmp/shares/2026-12-25-101500.png";
+    struct Case {
+        const char* name;
+        const platform::DesktopShare* share;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"desktop", &desktop, "Saved to " + pathForNotice(file)},
+        {"phone", nullptr, "Saved to " + pathForNotice(file)},
+        {"browser", &browser, "Shared or downloaded as 2026-12-25-101500.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(noticeForFile(c.share, file, "Saved to %s", "Shared or downloaded as %s"),
+                  c.told);
     }
 }
 

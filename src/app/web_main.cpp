@@ -32,7 +32,7 @@ struct WebGame {
     platform::BrowserBridge bridge;
     std::unique_ptr<platform::Services> services =
         platform::Services::forWeb(kDataFolder, kShareFolder, bridge);
-    platform::WebStore store{bridge, services->files(), services->log(), bridge.storeLoadProblem()};
+    platform::WebStore store{bridge, services->files(), services->log(), bridge.storeLoad()};
     platform::Resources resources{kAssetsFolder};
     platform::Engine engine{*services, resources};
     std::unique_ptr<platform::WebPage> page;

@@ -8,6 +8,7 @@
 #include "platform/render/text_label_3d.hpp"
 #include "platform/ui/layout_rect.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "platform/ui/ui_text.hpp"
 #include "scenes/colouring_progress.hpp"
 #include "scenes/colouring_scene.hpp"
 #include "share/picture_replay.hpp"
@@ -78,10 +79,15 @@ nlohmann::json shareState(const GameUi& ui) {
             pictureSize = {layout->size.x, layout->size.y};
         }
     }
+    nlohmann::json notice = nullptr;
+    if (share->notice && share->notice->activeSelf()) {
+        notice = share->notice->component<platform::UiText>().text;
+    }
     return {{"isProcessing", share->processing()},
             {"destination", share->lastDestination()},
             {"panel", shown(ui.screenShotPanel)},
-            {"pictureSize", pictureSize}};
+            {"pictureSize", pictureSize},
+            {"notice", notice}};
 }
 
 // The control panel's bar (widths in layout units) and the colour buttons' rings (fractions).

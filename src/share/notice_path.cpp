@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/services/desktop_share.hpp"
+#include "store/translation.hpp"
+
 namespace {
 
 constexpr const char* kLeftOut = "...";
@@ -48,4 +51,12 @@ std::string pathForNotice(const std::filesystem::path& path, const std::filesyst
 std::string pathForNotice(const std::filesystem::path& path) {
     const char* home = std::getenv("HOME");
     return pathForNotice(path, home != nullptr ? std::filesystem::path(home) : "");
+}
+
+std::string noticeForFile(const platform::DesktopShare* share, const std::filesystem::path& file,
+                          const char* saved, const char* handedOver) {
+    if (share != nullptr && !share->playerReachesFolder()) {
+        return tr(handedOver, file.filename().string());
+    }
+    return tr(saved, pathForNotice(file));
 }

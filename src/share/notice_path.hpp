@@ -17,3 +17,15 @@ std::string pathForNotice(const std::filesystem::path& path, const std::filesyst
 
 // The same, with the home folder from $HOME.
 std::string pathForNotice(const std::filesystem::path& path);
+
+namespace platform {
+class DesktopShare;
+}
+
+// What a notice says of a file the game wrote for the player, in the player's language: `saved`
+// ("... to %s") with pathForNotice(file), or, where the share's folder is out of the player's
+// reach (a browser's), `handedOver` ("... as %s") with the file's name, the one the share sheet
+// or the download gives it. Without a share (a phone's), the file is where the player finds it.
+// Both English texts are marked with trLater.
+std::string noticeForFile(const platform::DesktopShare* share, const std::filesystem::path& file,
+                          const char* saved, const char* handedOver);

@@ -134,7 +134,8 @@ void PictureReplay::Export() {
             encodeReplayGif(*grey.texture, finished, open.order(),
                             replayGifScale(finished.width(), finished.height()));
         std::filesystem::path written;
-        if (platform::DesktopShare* desktop = services.desktopShare()) {
+        platform::DesktopShare* desktop = services.desktopShare();
+        if (desktop != nullptr) {
             written = desktop->keep(name, gif);
         } else {
             written = platform::Files::join(services.files().dataFolder(), name);
@@ -142,7 +143,8 @@ void PictureReplay::Export() {
         }
         lastExport_ = written;
         services.log().write("replay exported to " + written.string());
-        tell(tr("Replay saved to %s", pathForNotice(written)));
+        tell(noticeForFile(desktop, written, trLater("Replay saved to %s"),
+                           trLater("Replay shared or downloaded as %s")));
     } catch (const std::exception& error) {
         services.log().write(std::string("replay not exported: ") + error.what());
         tell(tr("The replay could not be saved."));

@@ -168,6 +168,7 @@ void ShareScreenShot::ShareMethode() {
     log.write("reached");
     if (const platform::DesktopShare* desktop = services.desktopShare();
         desktop && desktop->lastCopy()) {
-        tell(tr("Saved to %s", pathForNotice(*desktop->lastCopy())));
+        tell(noticeForFile(desktop, *desktop->lastCopy(), trLater("Saved to %s"),
+                           trLater("Shared or downloaded as %s")));
     }
 }

@@ -489,3 +489,223 @@ test('a damaged copy kept for offline play is said in words and fetched again', 
     // The worker dropped its copy: the next load is the server's, and the game runs.
     await openGame(page, server.url);
 });
+
+// Progress that IndexedDB has not kept yet when the page goes: the init script holds every
+// write to IndexedDB from the moment the page sets holdStoreWrites, so that no copy completes
+// before the page is reloaded or closed, as a slow store on a phone does.
+const holdStoreWrites = () => {
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function(names, mode, ...rest) {
+        const opened = transaction.call(this, names, mode, ...rest);
+        if (window.holdStoreWrites && mode === 'readwrite') {
+            // One request after another keeps the transaction from committing.
+            const store = opened.objectStore([].concat(names)[0]);
+            const spin = () => {
+                store.count().onsuccess = spin;
+            };
+            spin();
+        }
+        return opened;
+    };
+};
+const kUnstoredKey = 'tilepaint-unstored';
+const unstored = (page) => page.evaluate((key) => localStorage.getItem(key), kUnstoredKey);
+const settled = () => Module._tilepaint_store_settled() === 1;
+const hidePage = (page) => page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+    delete document.visibilityState;
+});
+
+// The first picture of the menu, its card dismissed.
+async function openFirstPicture(page, cdp) {
+    await waitFor(page, 'the menu', () => Module.tilepaintSnapshot().scene === 0);
+    await nextFrames(page, 30);
+    await tap(page, cdp, centreOf((await snapshot(page)).catalogue.contents[0].buttons[0].rect));
+    await waitFor(page, 'the picture', () => {
+        const state = Module.tilepaintSnapshot();
+        return state.scene === 1 && state.colouring;
+    });
+    await nextFrames(page, 10);
+    if ((await snapshot(page)).colouring.panels.instruction) {
+        await tapButton(page, cdp, 'Canvas/Instruction/Card/Ok');
+        await waitFor(
+            page, 'the card gone', () => !Module.tilepaintSnapshot().colouring.panels.instruction);
+    }
+    return snapshot(page);
+}
+
+const tileAt = (state, {x, y}) => state.colouring.tiles.find((t) => t.x === x && t.y === y);
+
+// Colours `count` more tiles of the open picture, all of the first colour with that many
+// uncoloured tiles well inside the screen, and returns them.
+async function colourMoreTiles(page, cdp, count) {
+    const state = await snapshot(page);
+    const open = state.colouring.tiles.filter((tile) => {
+        const [x, y] = tilePoint(state, tile);
+        return !tile.isColored && x > 100 && x < kScreen.width - 100 && y > 500 &&
+            y < kScreen.height - 400;
+    });
+    const colour =
+        open.map((tile) => tile.colorNumber)
+            .find((number) => open.filter((t) => t.colorNumber === number).length >= count);
+    assert.ok(colour !== undefined, `no colour with ${count} uncoloured tiles in view`);
+    const tiles = open.filter((tile) => tile.colorNumber === colour).slice(0, count);
+    await tapButton(page, cdp, `Canvas/ColourBar/Buttons/Colour ${colour}`);
+    for (const tile of tiles) {
+        await tap(page, cdp, tilePoint(state, tile));
+    }
+    const after = await snapshot(page);
+    assert.deepEqual(tiles.map((tile) => tileAt(after, tile).isColored), tiles.map(() => true));
+    return tiles;
+}
+
+// Opens the first picture in the page as it is and tells which of the tiles are coloured.
+async function colouredAfterOpening(page, cdp, tiles) {
+    const state = await openFirstPicture(page, cdp);
+    return tiles.map((tile) => tileAt(state, tile).isColored);
+}
+
+// Whether the start put back files left in localStorage, as the game's log says.
+const putBack = (log) => log.some((line) => line.startsWith('put back '));
+
+// A new browser on the page with the first picture open and saved in the store, in which
+// IndexedDB's writes are then held and `count` tiles coloured.
+async function colourWithTheStoreHeld(t, count) {
+    const server = await serve(kWebDir);
+    t.after(() => server.close());
+    const {context, page, cdp} = await openBrowser(t);
+    await context.addInitScript(holdStoreWrites);
+    await openGame(page, server.url);
+    await openFirstPicture(page, cdp);
+    await waitFor(page, 'the picture kept in the store', settled);
+    await page.evaluate(() => {
+        window.holdStoreWrites = true;
+    });
+    return {server, context, page, cdp, tiles: await colourMoreTiles(page, cdp, count)};
+}
+
+// How the page goes before IndexedDB has the last save; each resolves to the page the game
+// is loading in next.
+const kLeavings = [
+    {
+        name: 'a reload at once',
+        leave: async (context, page) => {
+            await page.reload();
+            return page;
+        },
+    },
+    {
+        name: 'a closed tab and a new one',
+        leave: async (context, page, url) => {
+            const closed = new Promise((done) => page.once('close', done));
+            await page.close({runBeforeUnload: true});
+            await closed;
+            const next = await context.newPage();
+            await next.goto(url);
+            return next;
+        },
+    },
+];
+
+for (const {name, leave} of kLeavings) {
+    test(`tiles coloured just before ${name} are still coloured`, async (t) => {
+        const {server, context, page, tiles} = await colourWithTheStoreHeld(t, 3);
+
+        const next = await leave(context, page, server.url);
+        await waitFor(next, 'a drawn frame', framesRun);
+        const nextCdp = await context.newCDPSession(next);
+        const {log} = await snapshot(next);
+        assert.ok(putBack(log), `the tiles did not come back from localStorage: ${log}`);
+        assert.deepEqual(await colouredAfterOpening(next, nextCdp, tiles), [true, true, true]);
+        // Once IndexedDB has them, the copy in localStorage goes, and the tiles stay.
+        await waitFor(next, 'the put-back tiles kept in the store', settled);
+        assert.equal(await unstored(next), null);
+        await openGame(next, server.url);
+        assert.deepEqual(await colouredAfterOpening(next, nextCdp, tiles), [true, true, true]);
+    });
+}
+
+test('a damaged or outdated copy left at closing is not put back and loses nothing', async (t) => {
+    // The copy in localStorage of a save IndexedDB did not get: the page hidden while the store
+    // is held.
+    const {server, page, cdp, tiles: first} = await colourWithTheStoreHeld(t, 2);
+    await hidePage(page);
+    const kept = await unstored(page);
+    assert.ok(kept, 'nothing was kept in localStorage when the page was hidden');
+    // It is put back; then a later save, which the store keeps, makes it outdated.
+    await openGame(page, server.url);
+    await waitFor(page, 'the put-back tiles kept in the store', settled);
+    await openFirstPicture(page, cdp);
+    const later = await colourMoreTiles(page, cdp, 2);
+    await hidePage(page);
+    await waitFor(page, 'the later tiles kept in the store', settled);
+    const tiles = [...first, ...later];
+
+    const at = kept.length - 40;
+    const cases = [
+        {name: 'outdated', text: kept, note: 'the store has a newer one'},
+        {name: 'cut short', text: kept.slice(0, kept.length / 2), note: 'damaged'},
+        {
+            name: 'one character changed',
+            text: kept.slice(0, at) + (kept[at] === 'A' ? 'B' : 'A') + kept.slice(at + 1),
+            note: 'damaged',
+        },
+        {name: 'not the game\'s', text: 'hello', note: 'damaged'},
+    ];
+    for (const {name, text, note} of cases) {
+        // Set from a page of the site without the game, so that no leaving game writes over it.
+        await page.goto(server.url + 'manifest.webmanifest');
+        await page.evaluate(
+            ([key, value]) => localStorage.setItem(key, value), [kUnstoredKey, text]);
+        await openGame(page, server.url);
+        const {log} = await snapshot(page);
+        t.diagnostic(`${name}: ${log.filter((line) => line.includes('localStorage')).join(' / ')}`);
+        assert.ok(log.some((line) => line.includes(note)), `${name}: no line "${note}" in ${log}`);
+        assert.ok(!putBack(log), `${name}: put back: ${log}`);
+        assert.equal(await unstored(page), null, `${name}: left in localStorage`);
+        assert.deepEqual(await colouredAfterOpening(page, cdp, tiles), tiles.map(() => true), name);
+    }
+});
+
+test('a full localStorage loses nothing that IndexedDB keeps', async (t) => {
+    const server = await serve(kWebDir);
+    t.after(() => server.close());
+    const {context, page, cdp} = await openBrowser(t);
+    await context.addInitScript(() => {
+        Storage.prototype.setItem = () => {
+            throw new DOMException('the quota is used up', 'QuotaExceededError');
+        };
+    });
+    const warnings = [];
+    page.on('console', (message) => warnings.push(message.text()));
+    await openGame(page, server.url);
+    await openFirstPicture(page, cdp);
+    const tiles = await colourMoreTiles(page, cdp, 2);
+    await hidePage(page);
+    assert.ok(
+        warnings.some((line) => line.includes('could not be left in localStorage')), warnings);
+    await waitFor(page, 'the tiles kept in the store', settled);
+    await openGame(page, server.url);
+    assert.deepEqual(await colouredAfterOpening(page, cdp, tiles), [true, true]);
+});
+
+test('a shared screenshot is told by the name of the file the player gets', async (t) => {
+    const server = await serve(kWebDir);
+    t.after(() => server.close());
+    const {page, cdp} = await openBrowser(t);
+    await openGame(page, server.url);
+    await openFirstPicture(page, cdp);
+    await tapButton(page, cdp, 'Canvas/Controls/Capture');
+    await waitFor(page, 'the share panel', () => {
+        const {share} = Module.tilepaintSnapshot().colouring;
+        return share.panel && !share.isProcessing;
+    });
+    // Headless Chromium shares no files: the screenshot is downloaded.
+    const downloaded = page.waitForEvent('download', {timeout: kTimeout});
+    await tapButton(page, cdp, 'Canvas/SharePanel/Controls/Share');
+    const name = (await downloaded).suggestedFilename();
+    const {notice} = (await snapshot(page)).colouring.share;
+    assert.match(name, /\.png$/);
+    assert.equal(notice, `Shared or downloaded as ${name}`);
+});

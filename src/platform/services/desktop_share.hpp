@@ -31,6 +31,9 @@ public:
     static std::filesystem::path headlessFolder(const std::filesystem::path& dataFolder);
 
     const std::filesystem::path& folder() const { return folder_; }
+    // Whether the player can open the folder (not in a browser, where what is written there is
+    // handed over as a share or a download, by its name).
+    bool playerReachesFolder() const { return kept_ == Kept::Stay; }
 
     // Copies the file into the folder (made when missing; the copy is written atomically and
     // keeps the file's name) and opens the copy. Returns the copy's path. Throws FileError when

@@ -8,6 +8,17 @@
 
 namespace platform {
 
+// What the page found as it loaded the browser's store (IndexedDB) before the game started.
+struct StoreLoad {
+    // Why it could not load (no IndexedDB, private mode), or empty.
+    std::string problem{};
+    // Lines for the game's log: what came back from the copy a page that went before the store
+    // had its saves left in localStorage, or why it did not.
+    std::vector<std::string> notes{};
+    // Files came back that the store has not got yet.
+    bool putBack = false;
+};
+
 // What the browser's page does for the game's services: the JavaScript side of a browser build
 // (web_bridge.js), or a recording page in tests. Every call returns at once; what the browser
 // finishes later (a store copy) answers through its callback on the game's thread.

@@ -1,5 +1,5 @@
 // The page's side of the game's browser services (web_bridge_browser.cpp), linked with
-// --js-library. The store's folder was mounted and loaded by web_bridge_pre.js.
+// --js-library. The store's folder was mounted and loaded by web_store_pre.js.
 
 mergeInto(LibraryManager.library, {
     $tilepaintVibration: {timer: 0},
@@ -77,7 +77,7 @@ mergeInto(LibraryManager.library, {
         }
     },
 
-    // web_bridge_pre.js mounts and loads the store before this is called: these bring IDBFS in.
+    // web_store_pre.js mounts and loads the store before this is called: these bring IDBFS in.
     tilepaint_copy_to_store__deps: ['$FS', '$IDBFS'],
     tilepaint_copy_to_store: function(copy) {
         Module.tilepaintStore.copy(function(problem) {
@@ -98,5 +98,12 @@ mergeInto(LibraryManager.library, {
     tilepaint_store_load_problem: function() {
         var problem = Module.tilepaintStore.loadProblem;
         return problem ? allocateUTF8(problem) : 0;
+    },
+
+    tilepaint_store_put_back: function() { return Module.tilepaintStore.putBack ? 1 : 0; },
+
+    tilepaint_store_notes: function() {
+        var notes = Module.tilepaintStore.notes;
+        return notes.length ? allocateUTF8(notes.join('\n')) : 0;
     },
 });

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +20,9 @@ void tilepaint_offer_file(const char* name, const char* mimeType, const std::uin
 void tilepaint_copy_to_store(int copy);
 // A string made by the page with malloc, for the caller to free; empty for none.
 char* tilepaint_store_load_problem();
+// The same, the lines one after another.
+char* tilepaint_store_notes();
+int tilepaint_store_put_back();
 }
 
 namespace {
@@ -31,6 +35,12 @@ struct PageCallbacks {
 };
 
 PageCallbacks* callbacks = nullptr;
+
+std::string takePageString(char* text) {
+    std::string taken = text != nullptr ? text : "";
+    std::free(text);
+    return taken;
+}
 
 std::vector<double> milliseconds(const std::vector<long long>& pattern) {
     return {pattern.begin(), pattern.end()};
@@ -111,11 +121,14 @@ void BrowserBridge::copyToStore(std::function<void(const std::string& problem)> 
     tilepaint_copy_to_store(copy);
 }
 
-std::string BrowserBridge::storeLoadProblem() const {
-    char* problem = tilepaint_store_load_problem();
-    std::string text = problem != nullptr ? problem : "";
-    std::free(problem);
-    return text;
+StoreLoad BrowserBridge::storeLoad() const {
+    StoreLoad load{.problem = takePageString(tilepaint_store_load_problem()),
+                   .putBack = tilepaint_store_put_back() != 0};
+    std::istringstream lines(takePageString(tilepaint_store_notes()));
+    for (std::string line; std::getline(lines, line);) {
+        load.notes.push_back(std::move(line));
+    }
+    return load;
 }
 
 void BrowserBridge::onVisibility(std::function<void(bool hidden)> handler) {

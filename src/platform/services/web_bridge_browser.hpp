@@ -8,7 +8,7 @@
 namespace platform {
 
 // The page the game runs in, reached through web_bridge.js (linked with --js-library); the store
-// was loaded by web_bridge_pre.js before the program started. Only a browser build has it.
+// was loaded by web_store_pre.js before the program started. Only a browser build has it.
 class BrowserBridge : public WebBridge {
 public:
     BrowserBridge();
@@ -26,8 +26,8 @@ public:
                    std::span<const std::uint8_t> bytes) override;
     void copyToStore(std::function<void(const std::string& problem)> done) override;
 
-    // Why the store did not load before the start (no IndexedDB, private mode), or empty.
-    std::string storeLoadProblem() const;
+    // How loading the store went before the start.
+    StoreLoad storeLoad() const;
     // Called when the page is hidden (true: visibilitychange, pagehide) or shown again (false).
     // A hidden page gets no animation frames, so the handler runs the game's pause at once.
     void onVisibility(std::function<void(bool hidden)> handler);

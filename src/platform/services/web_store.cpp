@@ -2,19 +2,25 @@
 
 namespace platform {
 
-WebStore::WebStore(WebBridge& bridge, Files& files, Log& log, const std::string& loadProblem)
+WebStore::WebStore(WebBridge& bridge, Files& files, Log& log, const StoreLoad& load)
     : bridge_(bridge),
       files_(files),
       log_(log),
-      loaded_(loadProblem.empty()),
+      loaded_(load.problem.empty()),
       self_(std::make_shared<WebStore*>(this)) {
+    for (const std::string& note : load.notes) {
+        log_.write(note);
+    }
     if (!loaded_) {
         log_.write("progress not loaded from the browser's store, and this run's not kept there: " +
-                   loadProblem);
+                   load.problem);
         files_.markStoreFailed();
         return;
     }
     files_.onWritten([this] { copy(); });
+    if (load.putBack) {
+        copy();
+    }
 }
 
 WebStore::~WebStore() {

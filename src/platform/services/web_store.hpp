@@ -19,11 +19,11 @@ namespace platform {
 class WebStore {
 public:
     // Starts following the folder's writes. The page and the files outlive the store.
-    // loadProblem is why the page could not load the folder from the store before the start
-    // (empty when it could): then the store is never written in this run, since a copy of the
-    // folder as it is would remove from the store the progress that did not load, and the
-    // saves are failing from the start.
-    WebStore(WebBridge& bridge, Files& files, Log& log, const std::string& loadProblem = {});
+    // load says how the page loaded the folder from the store before the start. Where it could
+    // not, the store is never written in this run, since a copy of the folder as it is would
+    // remove from the store the progress that did not load, and the saves are failing from the
+    // start. Its notes go to the log; files put back that the store lacks are copied at once.
+    WebStore(WebBridge& bridge, Files& files, Log& log, const StoreLoad& load = {});
     WebStore(const WebStore&) = delete;
     WebStore& operator=(const WebStore&) = delete;
     ~WebStore();
