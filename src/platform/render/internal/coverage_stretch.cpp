@@ -60,8 +60,22 @@ void CoverageStretch::operator()(const std::uint8_t* from, int fromPitch, int fr
                                  std::uint8_t* to, int toW, int toH) {
     const Samples down = samplesFor(fromH, toH);
     const Samples across = samplesFor(fromW, toW);
-    const int middle = toW - across.leftPad - across.rightPad;
+    // The columns' taps, the same for every row: an edge pixel as it is beyond the outer centres.
+    taps_.resize(static_cast<std::size_t>(toW));
+    int atX = across.first + across.leftPad * across.step;
+    for (int x = 0; x < toW; ++x) {
+        Tap& tap = taps_[static_cast<std::size_t>(x)];
+        if (x < across.leftPad) {
+            tap = {0, 0, 0};
+        } else if (x >= toW - across.rightPad) {
+            tap = {fromW - 1, fromW - 1, kFracOne};
+        } else {
+            tap = {indexOf(atX), indexOf(atX) + 1, fractionOf(atX)};
+            atX += across.step;
+        }
+    }
     columns_.resize(static_cast<std::size_t>(fromW));
+    int* column = columns_.data();
     int atY = down.first;
     for (int y = 0; y < toH; ++y, atY += down.step) {
         const bool padded = y < down.leftPad || y > toH - 1 - down.rightPad;
@@ -72,25 +86,13 @@ void CoverageStretch::operator()(const std::uint8_t* from, int fromPitch, int fr
         // Each column's vertical mix, kept at full precision where SDL's vector code keeps it.
         for (int x = 0; x < fromW; ++x) {
             const int mixed = (kFracOne - below) * upper[x] + below * lower[x];
-            columns_[static_cast<std::size_t>(x)] = kWholeMix ? mixed : mixed >> kPrecision;
+            column[x] = kWholeMix ? mixed : mixed >> kPrecision;
         }
-        const int* column = columns_.data();
-        const auto mixAcross = [&](int left, int right, int weight) {
-            const int mixed = (kFracOne - weight) * left + weight * right;
-            return static_cast<std::uint8_t>(mixed >> (kWholeMix ? 2 * kPrecision : kPrecision));
-        };
         std::uint8_t* out = to + static_cast<std::ptrdiff_t>(y) * toW;
-        for (int x = 0; x < across.leftPad; ++x) {
-            *out++ = mixAcross(column[0], 0, 0);
-        }
-        int atX = across.first + across.leftPad * across.step;
-        for (int x = 0; x < middle; ++x, atX += across.step) {
-            const int left = indexOf(atX);
-            const int right = fractionOf(atX);
-            *out++ = mixAcross(column[left], column[left + 1], right);
-        }
-        for (int x = 0; x < across.rightPad; ++x) {
-            *out++ = mixAcross(0, column[fromW - 1], kFracOne);
+        for (const Tap& tap : taps_) {
+            const int mixed =
+                (kFracOne - tap.weight) * column[tap.left] + tap.weight * column[tap.right];
+            *out++ = static_cast<std::uint8_t>(mixed >> (kWholeMix ? 2 * kPrecision : kPrecision));
         }
     }
 }
