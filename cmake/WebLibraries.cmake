@@ -29,6 +29,7 @@ endfunction()
 web_library(PkgConfig::SDL2 ${web_include}/SDL2 ${web_lib}/libSDL2.a)
 web_library(PkgConfig::SDL2_TTF ${web_include}/SDL2 ${web_lib}/libSDL2_ttf.a
             ${web_lib}/libfreetype.a ${web_lib}/libz.a)
+web_library(PkgConfig::FREETYPE ${web_include}/freetype2 ${web_lib}/libfreetype.a ${web_lib}/libz.a)
 web_library(PkgConfig::SPNG ${web_include} ${web_lib}/libspng.a ${web_lib}/libz.a)
 web_library(PkgConfig::GIF ${web_include} ${web_lib}/libgif.a)
 web_library(PkgConfig::SDL2_IMAGE ${web_include}/SDL2 ${web_lib}/libSDL2_image.a)

@@ -1,6 +1,7 @@
 #include "platform/render/internal/glyph_atlas.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kAtlasSide = GlyphAtlas::kSide;
 constexpr int kPadding = 1;
-constexpr std::array<int, 10> kBuckets{8, 11, 16, 22, 32, 45, 64, 90, 128, 180};
 // Coverage from which a pixel counts as the glyph's ink, where it looks: at least half covered,
 // so a faint edge on one side does not pull the middle over.
 constexpr std::uint8_t kInkCoverage = 128;
@@ -106,15 +106,18 @@ TTF_Font* GlyphAtlas::font(FontFace face, int bucket) {
     return opened;
 }
 
+GlyphRaster::Font GlyphAtlas::sized(FontFace face, int bucket) const {
+    return {static_cast<std::uint32_t>(face), &fileBytes_[static_cast<std::size_t>(face)], bucket};
+}
+
 float GlyphAtlas::heightRatio(FontFace face) {
     constexpr int kProbe = 64;
-    return static_cast<float>(TTF_FontHeight(font(face, kProbe))) / kProbe;
+    return static_cast<float>(raster_.line(sized(face, kProbe)).height) / kProbe;
 }
 
 GlyphAtlas::Metrics GlyphAtlas::metrics(FontFace face, int bucket) {
-    TTF_Font* opened = font(face, bucket);
-    return {static_cast<float>(TTF_FontHeight(opened)),
-            static_cast<float>(TTF_FontLineSkip(opened))};
+    const GlyphRaster::Line line = raster_.line(sized(face, bucket));
+    return {static_cast<float>(line.height), static_cast<float>(line.lineSkip)};
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::glyph(FontFace face, int bucket, char32_t codePoint) {
@@ -124,9 +127,13 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(FontFace face, int bucket, char32_t c
     if (found != glyphs_.end()) {
         return found->second;
     }
-    TTF_Font* opened = font(face, bucket);
-    const char32_t shown = TTF_GlyphIsProvided32(opened, codePoint) != 0 ? codePoint : U'?';
-    return glyphs_.emplace(key, rasterise(opened, shown)).first->second;
+    const GlyphRaster::Font font = sized(face, bucket);
+    unsigned index = raster_.glyphIndex(font, codePoint);
+    const char32_t shown = index != 0 ? codePoint : U'?';
+    if (index == 0) {
+        index = raster_.glyphIndex(font, shown);
+    }
+    return glyphs_.emplace(key, rasterise(face, bucket, shown, index)).first->second;
 }
 
 SDL_Rect GlyphAtlas::inkWithin(const SDL_Rect& cell) const {
@@ -149,7 +156,21 @@ SDL_Rect GlyphAtlas::inkWithin(const SDL_Rect& cell) const {
     return right < 0 ? SDL_Rect{} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* opened, char32_t codePoint) {
+GlyphAtlas::Glyph GlyphAtlas::rasterise(FontFace face, int bucket, char32_t codePoint,
+                                        unsigned glyphIndex) {
+    const std::optional<GlyphRaster::Cell> drawn = raster_.draw(sized(face, bucket), glyphIndex);
+    if (!drawn) {
+        return rasteriseBySdlTtf(font(face, bucket), codePoint);
+    }
+    Glyph made;
+    made.advance = static_cast<float>(drawn->advance);
+    if (codePoint == U' ' || drawn->width == 0) {
+        return made;
+    }
+    return place(made, drawn->coverage, drawn->width, drawn->width, drawn->height);
+}
+
+GlyphAtlas::Glyph GlyphAtlas::rasteriseBySdlTtf(TTF_Font* opened, char32_t codePoint) {
     Glyph made;
     int minX = 0;
     int maxX = 0;
@@ -163,50 +184,58 @@ GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* opened, char32_t codePoint) {
         return made;
     }
     SdlPtr<SDL_Surface> cell(TTF_RenderGlyph32_Blended(opened, codePoint, {255, 255, 255, 255}));
+    if (cell && cell->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        cell.reset(SDL_ConvertSurfaceFormat(cell.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
     if (!cell) {
         return made;
     }
-    if (shelfX_ + cell->w + kPadding > kAtlasSide) {
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(cell->w) *
+                                       static_cast<std::size_t>(cell->h));
+    for (int y = 0; y < cell->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const std::uint8_t*>(cell->pixels) + y * cell->pitch);
+        for (int x = 0; x < cell->w; ++x) {
+            coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(cell->w) +
+                     static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(row[x] >> 24);
+        }
+    }
+    return place(made, coverage.data(), cell->w, cell->w, cell->h);
+}
+
+GlyphAtlas::Glyph GlyphAtlas::place(Glyph made, const std::uint8_t* cell, int pitch, int width,
+                                    int height) {
+    if (shelfX_ + width + kPadding > kAtlasSide) {
         shelfX_ = 0;
         shelfY_ += shelfHeight_ + kPadding;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + cell->h > kAtlasSide || cell->w > kAtlasSide) {
+    if (shelfY_ + height > kAtlasSide || width > kAtlasSide) {
         if (!fullReported_ && Engine::currentOrNull() != nullptr) {
             logLine("the glyph atlas is full: some text is not drawn");
         }
         fullReported_ = true;
         return made;
     }
-    SDL_Rect place{shelfX_, shelfY_, cell->w, cell->h};
-    if (cell->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        cell.reset(SDL_ConvertSurfaceFormat(cell.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!cell) {
-            return made;
-        }
-    }
-    for (int y = 0; y < cell->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const std::uint8_t*>(cell->pixels) + y * cell->pitch);
-        std::uint8_t* into =
-            coverage_.get() + static_cast<std::size_t>(place.y + y) * kAtlasSide + place.x;
-        for (int x = 0; x < cell->w; ++x) {
-            into[x] = static_cast<std::uint8_t>(row[x] >> 24);
-        }
+    const SDL_Rect place{shelfX_, shelfY_, width, height};
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(cell + static_cast<std::ptrdiff_t>(y) * pitch, width,
+                    coverage_.get() + static_cast<std::size_t>(place.y + y) * kAtlasSide + place.x);
     }
     if (texture_) {
         // White ink: the colour is the same everywhere, only the coverage is kept.
-        for (int y = 0; y < cell->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(cell->pixels) +
-                                                  y * cell->pitch);
-            for (int x = 0; x < cell->w; ++x) {
-                row[x] |= 0x00FFFFFF;
+        std::vector<Uint32> white(static_cast<std::size_t>(width) *
+                                  static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                white[static_cast<std::size_t>(y * width + x)] =
+                    static_cast<Uint32>(cell[y * pitch + x]) << 24 | 0x00FFFFFF;
             }
         }
-        SDL_UpdateTexture(texture_.get(), &place, cell->pixels, cell->pitch);
+        SDL_UpdateTexture(texture_.get(), &place, white.data(), width * 4);
     }
-    shelfX_ += cell->w + kPadding;
-    shelfHeight_ = std::max(shelfHeight_, cell->h);
+    shelfX_ += width + kPadding;
+    shelfHeight_ = std::max(shelfHeight_, height);
     made.source = place;
     made.ink = inkWithin(place);
     return made;

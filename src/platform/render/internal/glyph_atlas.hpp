@@ -13,6 +13,7 @@
 
 #include "platform/gui/font_face.hpp"
 #include "platform/render/internal/draw_list.hpp"
+#include "platform/render/internal/glyph_raster.hpp"
 #include "platform/render/sdl_ptr.hpp"
 
 namespace platform {
@@ -35,6 +36,8 @@ public:
     };
 
     static constexpr int kSide = 2048;
+    // The font sizes glyphs are rasterised at, in pixels.
+    static constexpr std::array<int, 10> kBuckets{8, 11, 16, 22, 32, 45, 64, 90, 128, 180};
 
     // Loads the fonts from `fontsFolder`; throws MissingResourceError naming a missing file.
     GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder);
@@ -58,8 +61,13 @@ public:
     static UvRect uvOf(const SDL_Rect& source);
 
 private:
+    GlyphRaster::Font sized(FontFace face, int bucket) const;
+    // SDL_ttf's font, opened only for a glyph FreeType does not draw as coverage of an outline.
     TTF_Font* font(FontFace face, int bucket);
-    Glyph rasterise(TTF_Font* font, char32_t codePoint);
+    Glyph rasterise(FontFace face, int bucket, char32_t codePoint, unsigned glyphIndex);
+    Glyph rasteriseBySdlTtf(TTF_Font* font, char32_t codePoint);
+    // Puts a glyph's cell of coverage (`pitch` bytes a row) on the atlas.
+    Glyph place(Glyph made, const std::uint8_t* cell, int pitch, int width, int height);
     // The smallest rectangle of a cell of the atlas that holds all its ink (pixels at least half
     // covered), within the cell.
     SDL_Rect inkWithin(const SDL_Rect& cell) const;
@@ -67,6 +75,7 @@ private:
     SDL_Renderer* renderer_;
     std::array<std::vector<std::uint8_t>, kFontFaceCount> fileBytes_;
     std::unordered_map<std::uint32_t, SdlPtr<TTF_Font>> fonts_;
+    GlyphRaster raster_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     struct FreeBytes {
         void operator()(std::uint8_t* bytes) const { std::free(bytes); }

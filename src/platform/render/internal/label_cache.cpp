@@ -38,22 +38,18 @@ Uint32 tint(Uint32 pixel, SDL_Color color) {
            channel(pixel >> 8, color.g) << 8 | channel(pixel, color.b);
 }
 
-// tint() of every white pixel, by its alpha. Scaling white ink keeps it white (every weighted
-// sum of 255s is 255), so nearly every pixel of a label is looked up here instead of multiplied.
+// tint() of white ink at each of its alpha levels: scaled white ink stays white, so a label's
+// pixels are looked up here by their coverage instead of multiplied.
 class WhiteTints {
 public:
-    explicit WhiteTints(SDL_Color color) : color_(color) {
+    explicit WhiteTints(SDL_Color color) {
         for (Uint32 alpha = 0; alpha < tints_.size(); ++alpha) {
-            tints_[alpha] = tint(alpha << 24 | kWhite, color);
+            tints_[alpha] = tint(alpha << 24 | 0x00FFFFFF, color);
         }
     }
-    Uint32 operator()(Uint32 pixel) const {
-        return (pixel & kWhite) == kWhite ? tints_[pixel >> 24] : tint(pixel, color_);
-    }
+    Uint32 operator()(std::uint8_t alpha) const { return tints_[alpha]; }
 
 private:
-    static constexpr Uint32 kWhite = 0x00FFFFFF;
-    SDL_Color color_;
     std::array<Uint32, 256> tints_{};
 };
 
@@ -72,35 +68,6 @@ Uint32 over(Uint32 top, Uint32 below) {
         mixed |= value << shift;
     }
     return mixed;
-}
-
-// A surface over `pixels`, grown to hold w x h of them: baking a label takes two for each of
-// its glyphs, and made afresh each would be allocated and cleared only to be written over.
-SdlPtr<SDL_Surface> surfaceOver(std::vector<Uint32>& pixels, int w, int h) {
-    pixels.resize(
-        std::max(pixels.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
-    return SdlPtr<SDL_Surface>(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
-                                                                  SDL_PIXELFORMAT_ARGB8888));
-}
-
-// A glyph's cell of the atlas as the texture holds it: white ink over its coverage.
-SdlPtr<SDL_Surface> glyphPixels(const GlyphAtlas& atlas, const SDL_Rect& source,
-                                std::vector<Uint32>& pixels) {
-    SdlPtr<SDL_Surface> cell = surfaceOver(pixels, source.w, source.h);
-    if (!cell) {
-        return cell;
-    }
-    for (int y = 0; y < source.h; ++y) {
-        const std::uint8_t* from = atlas.coverage() +
-                                   static_cast<std::size_t>(source.y + y) * GlyphAtlas::kSide +
-                                   source.x;
-        auto* into =
-            reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(cell->pixels) + y * cell->pitch);
-        for (int x = 0; x < source.w; ++x) {
-            into[x] = static_cast<Uint32>(from[x]) << 24 | 0x00FFFFFF;
-        }
-    }
-    return cell;
 }
 
 bool sameRequest(const TextRequest& a, const TextRequest& b) {
@@ -242,20 +209,19 @@ void LabelCache::bake(Entry& entry, SDL_Color color) {
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(entry.height), 0);
     const WhiteTints tinted(color);
     for (Cut& cut : cuts_) {
-        SdlPtr<SDL_Surface> glyph = glyphPixels(atlas_, cut.source, cellPixels_);
         // The same linear scaling SDL applies when it draws the glyph itself.
-        SdlPtr<SDL_Surface> scaled = surfaceOver(scaledPixels_, cut.target.w, cut.target.h);
-        if (!glyph || !scaled ||
-            SDL_SoftStretchLinear(glyph.get(), nullptr, scaled.get(), nullptr) != 0) {
-            throw std::runtime_error(std::string("cannot draw a label: ") + SDL_GetError());
-        }
+        scaledCoverage_.resize(static_cast<std::size_t>(cut.target.w) *
+                               static_cast<std::size_t>(cut.target.h));
+        stretch_(atlas_.coverage() + static_cast<std::size_t>(cut.source.y) * GlyphAtlas::kSide +
+                     static_cast<std::size_t>(cut.source.x),
+                 GlyphAtlas::kSide, cut.source.w, cut.source.h, scaledCoverage_.data(),
+                 cut.target.w, cut.target.h);
+        const std::uint8_t* scaled = scaledCoverage_.data();
         for (int y = 0; y < cut.target.h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(
-                static_cast<const std::uint8_t*>(scaled->pixels) + y * scaled->pitch);
             Uint32* into =
                 pixels.data() + static_cast<std::size_t>(cut.target.y + y) * width + cut.target.x;
             for (int x = 0; x < cut.target.w; ++x) {
-                const Uint32 pixel = tinted(row[x]);
+                const Uint32 pixel = tinted(*scaled++);
                 into[x] = into[x] >> 24 == 0 ? pixel : over(pixel, into[x]);
             }
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/internal/blend_runs.hpp"
+#include "platform/render/internal/coverage_stretch.hpp"
 #include "platform/render/internal/glyph_atlas.hpp"
 #include "platform/render/internal/surface_fill.hpp"
 #include "platform/render/internal/text_layout.hpp"
@@ -108,9 +109,9 @@ private:
     std::size_t rememberedUsed_ = 0;
     std::string key_;
     std::vector<Cut> cuts_;
-    // A glyph's cell and its scaled copy while a label is baked.
-    std::vector<Uint32> cellPixels_;
-    std::vector<Uint32> scaledPixels_;
+    // A glyph's coverage scaled to its place while a label is baked.
+    std::vector<std::uint8_t> scaledCoverage_;
+    CoverageStretch stretch_;
 };
 
 }  // namespace platform
