@@ -105,10 +105,85 @@ void WorldDrawer::sortItems() {
     items_.swap(sorted_);
 }
 
+namespace {
+
+// Whether a rectangle's edges are whole pixels a float counts exactly, at least one pixel
+// apart: its pixels then end where the next one's begin, and two such neighbours fill exactly
+// the pixels of one rectangle over both.
+bool wholePixels(const SDL_FRect& rect) {
+    constexpr float kFarthest = 1 << 23;
+    auto whole = [](float value) {
+        return std::fabs(value) <= kFarthest &&
+               static_cast<float>(static_cast<int>(value)) == value;
+    };
+    return whole(rect.x) && whole(rect.y) && whole(rect.w) && whole(rect.h) && rect.w >= 1 &&
+           rect.h >= 1;
+}
+
+bool sameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+void WorldDrawer::fill(const SDL_FRect& target, SDL_Color color) {
+    if (!wholePixels(target)) {
+        endFills();
+        list_->fill(target, color);
+        return;
+    }
+    const float right = target.x + target.w;
+    const float bottom = target.y + target.h;
+    // Beyond either end of its column, or a new column beyond either side of all of them: it
+    // overlaps none of the fills so far.
+    const bool inColumn = target.x == column_.left && right == column_.right &&
+                          (target.y >= column_.bottom || bottom <= column_.top);
+    const bool newColumn = target.x >= across_.right || right <= across_.left;
+    if (filling_ && !inColumn && !newColumn) {
+        endFills();
+    }
+    if (!filling_) {
+        filling_ = true;
+        across_ = {target.x, target.y, right, bottom};
+        column_ = across_;
+        inColumn_ = 0;
+    } else if (inColumn) {
+        column_.top = std::min(column_.top, target.y);
+        column_.bottom = std::max(column_.bottom, bottom);
+    } else {
+        column_ = {target.x, target.y, right, bottom};
+        across_.left = std::min(across_.left, target.x);
+        across_.right = std::max(across_.right, right);
+        inColumn_ = 0;
+    }
+    if (inColumn_ == strips_.size()) {
+        strips_.push_back({target, color});
+    } else {
+        Strip& strip = strips_[inColumn_];
+        if (sameColor(strip.color, color) && strip.target.y == target.y &&
+            strip.target.h == target.h && strip.target.x + strip.target.w == target.x) {
+            strip.target.w += target.w;
+        } else {
+            list_->fill(strip.target, strip.color);
+            strip = {target, color};
+        }
+    }
+    ++inColumn_;
+}
+
+void WorldDrawer::endFills() {
+    for (const Strip& strip : strips_) {
+        list_->fill(strip.target, strip.color);
+    }
+    strips_.clear();
+    filling_ = false;
+}
+
 void WorldDrawer::put(SDL_Texture* texture, const SDL_FRect& target, const Quad& quad) {
     if (texture == nullptr && quad.image.pixels == nullptr) {
-        list_->fill(target, quad.color);
+        fill(target, quad.color);
     } else {
+        endFills();
         list_->copy(texture, target, quad.source, quad.color, quad.opaque, quad.image);
     }
 }
@@ -288,6 +363,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
             put(item.texture, quad.target, quad);
         }
     }
+    endFills();
 }
 
 }  // namespace platform
