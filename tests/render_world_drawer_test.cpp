@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -131,7 +132,8 @@ protected:
 };
 
 // A picture's tiles, made column by column from the bottom as the game makes them: rows of
-// paper broken by ink, a stretch of half-clear glass, and a tile missing at a column's top.
+// paper broken by ink, a stretch of half-clear glass, and a tile missing at the top of one
+// column and at the foot of another.
 std::vector<Square> pictureTiles(bool columnByColumn) {
     std::vector<Square> tiles;
     auto colorAt = [](int x, int y) {
@@ -144,7 +146,7 @@ std::vector<Square> pictureTiles(bool columnByColumn) {
         for (int inner = -4; inner < 4; ++inner) {
             const int x = columnByColumn ? outer : inner;
             const int y = columnByColumn ? inner : outer;
-            if (x == -1 && y == 3) {
+            if ((x == -1 && y == 3) || (x == 1 && y == -4)) {
                 continue;
             }
             tiles.push_back({x, y, 1, colorAt(x, y)});
@@ -164,10 +166,25 @@ TEST_P(WorldDrawerTest, NeighbouringFillsOfOneColourJoinIntoRowsAndDrawTheSamePi
     EXPECT_EQ(firstDifference(drawn, expected), "");
 }
 
+// A picture whose shape leaves its corners clear: each column starts and ends at a row of its
+// own.
+std::vector<Square> diamondTiles() {
+    std::vector<Square> tiles;
+    for (int x = -4; x <= 4; ++x) {
+        for (int y = -4; y <= 4; ++y) {
+            if (std::abs(x) + std::abs(y) <= 4) {
+                tiles.push_back({x, y, 1, y == 0 ? kInk : kPaper});
+            }
+        }
+    }
+    return tiles;
+}
+
 std::vector<Case> cases() {
     const Case shapes[] = {
         {"PictureColumnByColumn", pictureTiles(true), true},
         {"PictureRowByRow", pictureTiles(false), true},
+        {"APictureWithAShape", diamondTiles(), true},
         // Joined, the half-clear squares' shared column would be blended once instead of twice.
         {"OverlappingHalfClearSquaresOfOneColour",
          {{-6, -2, 2, kGlass}, {-5, -2, 2, kGlass}, {-3, -2, 2, kGlass}},

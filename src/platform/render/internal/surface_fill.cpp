@@ -173,35 +173,46 @@ __attribute__((target("avx2"))) inline __m256i mixEight(__m256i source, __m256i 
         _mm256_srli_epi16(_mm256_mullo_epi16(below, _mm256_sub_epi16(full, alpha)), 8));
 }
 
-// RowBlend's blend of a row eight pixels at a time, on a processor with AVX2: the same 16-bit
+// RowBlend's blend of rows eight pixels at a time, on a processor with AVX2: the same 16-bit
 // lanes as its fours, two pixels to each half. A label's rows are a few pixels more or less
 // than a multiple of four, so the last pixels of a row go in one eight that loads and stores
-// only them.
-__attribute__((target("avx2"))) void blendRowInEights(const std::uint32_t* from,
-                                                      std::uint32_t* into, int count) {
+// only them. `rows` rows of `count` pixels, each row `fromStep` and `intoStep` pixels on.
+__attribute__((target("avx2"))) void blendRowsInEights(const std::uint32_t* from,
+                                                       std::ptrdiff_t fromStep, std::uint32_t* into,
+                                                       std::ptrdiff_t intoStep, int count,
+                                                       int rows) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i opaque = _mm256_set1_epi32(255);
     const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-    for (int x = 0; x < count; x += 8) {
-        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - x), lanes);
-        auto* at = reinterpret_cast<int*>(into + x);
-        const __m256i source = _mm256_maskload_epi32(reinterpret_cast<const int*>(from + x), mask);
-        const __m256i alpha = _mm256_srli_epi32(source, 24);
-        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
-        if (_mm256_movemask_epi8(clear) == -1) {
-            continue;
+    for (int row = 0; row < rows; ++row, from += fromStep, into += intoStep) {
+        for (int x = 0; x < count; x += 8) {
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - x), lanes);
+            auto* at = reinterpret_cast<int*>(into + x);
+            const __m256i source =
+                _mm256_maskload_epi32(reinterpret_cast<const int*>(from + x), mask);
+            const __m256i alpha = _mm256_srli_epi32(source, 24);
+            const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+            if (_mm256_movemask_epi8(clear) == -1) {
+                continue;
+            }
+            const __m256i below = _mm256_maskload_epi32(at, mask);
+            const __m256i mixed = _mm256_packus_epi16(
+                mixEight(_mm256_unpacklo_epi8(source, zero), _mm256_unpacklo_epi8(below, zero)),
+                mixEight(_mm256_unpackhi_epi8(source, zero), _mm256_unpackhi_epi8(below, zero)));
+            const __m256i whole = _mm256_cmpeq_epi32(alpha, opaque);
+            const __m256i kept =
+                _mm256_or_si256(_mm256_and_si256(clear, below), _mm256_and_si256(whole, source));
+            _mm256_maskstore_epi32(
+                at, mask,
+                _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(clear, whole), mixed), kept));
         }
-        const __m256i below = _mm256_maskload_epi32(at, mask);
-        const __m256i mixed = _mm256_packus_epi16(
-            mixEight(_mm256_unpacklo_epi8(source, zero), _mm256_unpacklo_epi8(below, zero)),
-            mixEight(_mm256_unpackhi_epi8(source, zero), _mm256_unpackhi_epi8(below, zero)));
-        const __m256i whole = _mm256_cmpeq_epi32(alpha, opaque);
-        const __m256i kept =
-            _mm256_or_si256(_mm256_and_si256(clear, below), _mm256_and_si256(whole, source));
-        _mm256_maskstore_epi32(
-            at, mask,
-            _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(clear, whole), mixed), kept));
     }
+}
+
+// Whether blendRowsInEights runs here, asked once.
+bool blendsInEights() {
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    return wide;
 }
 #endif
 
@@ -213,7 +224,7 @@ public:
     void operator()(const std::uint32_t* from, std::uint32_t* into, int count) const {
 #if defined(TILEPAINT_WIDE_BLEND)
         if (wide_) {
-            blendRowInEights(from, into, count);
+            blendRowsInEights(from, 0, into, 0, count, 1);
             return;
         }
 #endif
@@ -292,7 +303,7 @@ private:
     const __m128i opaque_ = _mm_set1_epi32(255);
 #endif
 #if defined(TILEPAINT_WIDE_BLEND)
-    bool wide_ = __builtin_cpu_supports("avx2") != 0;
+    bool wide_ = blendsInEights();
 #endif
 };
 
@@ -468,6 +479,15 @@ void copyUnscaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage
         return;
     }
     const Rows rows(surface);
+#if defined(TILEPAINT_WIDE_BLEND)
+    if (plain && blend && blendsInEights()) {
+        blendRowsInEights(
+            image.pixels + static_cast<std::ptrdiff_t>(source.y) * image.width + source.x,
+            image.width, rows[cut.y] + cut.x,
+            surface->pitch / static_cast<int>(sizeof(std::uint32_t)), cut.w, cut.h);
+        return;
+    }
+#endif
     const RowBlend blendRow;
     for (int row = 0; row < cut.h; ++row) {
         const std::uint32_t* from =

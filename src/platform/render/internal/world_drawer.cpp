@@ -146,36 +146,56 @@ void WorldDrawer::fill(const SDL_FRect& target, SDL_Color color) {
         filling_ = true;
         across_ = {target.x, target.y, right, bottom};
         column_ = across_;
-        inColumn_ = 0;
     } else if (inColumn) {
         column_.top = std::min(column_.top, target.y);
         column_.bottom = std::max(column_.bottom, bottom);
     } else {
+        // The last column's strips that no fill of its own carried on end here.
+        endStrips(strips_, nextStrip_);
+        strips_.swap(columnStrips_);
+        columnStrips_.clear();
+        nextStrip_ = 0;
         column_ = {target.x, target.y, right, bottom};
         across_.left = std::min(across_.left, target.x);
         across_.right = std::max(across_.right, right);
-        inColumn_ = 0;
     }
-    if (inColumn_ == strips_.size()) {
-        strips_.push_back({target, color});
-    } else {
-        Strip& strip = strips_[inColumn_];
+    // The last column's strips come in the order its fills did, as this column's do: those
+    // this fill has passed end, and the next one carries on if it ends where this fill begins.
+    // (Their order shows only once there are two.)
+    const bool down = strips_.size() >= 2 && strips_[1].target.y > strips_[0].target.y;
+    auto passed = [&](const Strip& strip) {
+        return strips_.size() >= 2 &&
+               (down ? strip.target.y < target.y : strip.target.y > target.y);
+    };
+    while (nextStrip_ < strips_.size() && passed(strips_[nextStrip_])) {
+        const Strip& strip = strips_[nextStrip_++];
+        list_->fill(strip.target, strip.color);
+    }
+    if (nextStrip_ < strips_.size()) {
+        const Strip& strip = strips_[nextStrip_];
         if (sameColor(strip.color, color) && strip.target.y == target.y &&
             strip.target.h == target.h && strip.target.x + strip.target.w == target.x) {
-            strip.target.w += target.w;
-        } else {
-            list_->fill(strip.target, strip.color);
-            strip = {target, color};
+            columnStrips_.push_back(
+                {{strip.target.x, target.y, strip.target.w + target.w, target.h}, color});
+            ++nextStrip_;
+            return;
         }
     }
-    ++inColumn_;
+    columnStrips_.push_back({target, color});
+}
+
+void WorldDrawer::endStrips(const std::vector<Strip>& strips, std::size_t from) {
+    for (std::size_t i = from; i < strips.size(); ++i) {
+        list_->fill(strips[i].target, strips[i].color);
+    }
 }
 
 void WorldDrawer::endFills() {
-    for (const Strip& strip : strips_) {
-        list_->fill(strip.target, strip.color);
-    }
+    endStrips(strips_, nextStrip_);
+    endStrips(columnStrips_, 0);
     strips_.clear();
+    columnStrips_.clear();
+    nextStrip_ = 0;
     filling_ = false;
 }
 

@@ -85,8 +85,8 @@ private:
     std::vector<std::uint8_t> layerOrder_;
     std::vector<PlacedGlyph> glyphs_;
     // The fills being joined lie in columns side by side, each column's fills one after
-    // another along it (so none overlaps another); strips_[k] is the row joined so far from
-    // the k-th fill of each column.
+    // another along it (so none overlaps another). Each is a strip: the row joined so far,
+    // kept while the next column may carry it on.
     struct Strip {
         SDL_FRect target;
         SDL_Color color;
@@ -94,11 +94,13 @@ private:
     struct Edges {
         float left, top, right, bottom;
     };
+    void endStrips(const std::vector<Strip>& strips, std::size_t from);
     bool filling_ = false;
-    Edges column_{};  // the pixels the current column's fills lie in
-    Edges across_{};  // the columns' sides (left and right)
-    std::size_t inColumn_ = 0;
-    std::vector<Strip> strips_;
+    Edges column_{};             // the pixels the current column's fills lie in
+    Edges across_{};             // the columns' sides (left and right)
+    std::vector<Strip> strips_;  // the last column's, from nextStrip_ on not yet carried on
+    std::size_t nextStrip_ = 0;
+    std::vector<Strip> columnStrips_;  // the current column's
 };
 
 }  // namespace platform
