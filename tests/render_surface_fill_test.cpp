@@ -133,6 +133,9 @@ const Copy kCopies[] = {
     {"across the left and top edges", {0, 0, 6, 6}, {-7.3f, -5.5f, 23.9f, 19.2f}},
     {"across the right and bottom edges", {1, 1, 5, 5}, {80.6f, 50.1f, 27.3f, 21.7f}},
     {"unscaled across an edge", {0, 0, 6, 6}, {-2, 60, 6, 6}},
+    // Cut by the viewport, a few pixels from the surface's right edge: too little room after
+    // the copy for a whole eight of pixels below.
+    {"unscaled near the surface's right edge", {0, 0, 6, 6}, {89, 30, 6, 6}},
 };
 
 const SDL_Color kTints[] = {

@@ -174,12 +174,15 @@ __attribute__((target("avx2"))) inline __m256i mixEight(__m256i source, __m256i 
 }
 
 // RowBlend's blend of rows eight pixels at a time, on a processor with AVX2: the same 16-bit
-// lanes as its fours, two pixels to each half. A label's rows are a few pixels more or less
-// than a multiple of four, so the last pixels of a row go in one eight that loads and stores
-// only them. `rows` rows of `count` pixels, each row `fromStep` and `intoStep` pixels on.
+// lanes as its fours, two pixels to each half. `rows` rows of `count` pixels, each row
+// `fromStep` and `intoStep` pixels on; `room` pixels of each row below may be read and written
+// (at least `count`). A label's rows are a few pixels more or less than a multiple of four: the
+// last pixels of a row go in one eight that loads only them from the label, and takes in the
+// pixels after them below where the row has room, writing them back as they were (a masked
+// store is much slower on some processors); where it has none, it stores only them.
 __attribute__((target("avx2"))) void blendRowsInEights(const std::uint32_t* from,
                                                        std::ptrdiff_t fromStep, std::uint32_t* into,
-                                                       std::ptrdiff_t intoStep, int count,
+                                                       std::ptrdiff_t intoStep, int count, int room,
                                                        int rows) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i opaque = _mm256_set1_epi32(255);
@@ -187,7 +190,8 @@ __attribute__((target("avx2"))) void blendRowsInEights(const std::uint32_t* from
     for (int row = 0; row < rows; ++row, from += fromStep, into += intoStep) {
         for (int x = 0; x < count; x += 8) {
             const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - x), lanes);
-            auto* at = reinterpret_cast<int*>(into + x);
+            const bool wholeEight = x + 8 <= room;
+            auto* at = reinterpret_cast<__m256i*>(into + x);
             const __m256i source =
                 _mm256_maskload_epi32(reinterpret_cast<const int*>(from + x), mask);
             const __m256i alpha = _mm256_srli_epi32(source, 24);
@@ -195,16 +199,22 @@ __attribute__((target("avx2"))) void blendRowsInEights(const std::uint32_t* from
             if (_mm256_movemask_epi8(clear) == -1) {
                 continue;
             }
-            const __m256i below = _mm256_maskload_epi32(at, mask);
+            const __m256i below = wholeEight
+                                      ? _mm256_loadu_si256(at)
+                                      : _mm256_maskload_epi32(reinterpret_cast<int*>(at), mask);
             const __m256i mixed = _mm256_packus_epi16(
                 mixEight(_mm256_unpacklo_epi8(source, zero), _mm256_unpacklo_epi8(below, zero)),
                 mixEight(_mm256_unpackhi_epi8(source, zero), _mm256_unpackhi_epi8(below, zero)));
             const __m256i whole = _mm256_cmpeq_epi32(alpha, opaque);
             const __m256i kept =
                 _mm256_or_si256(_mm256_and_si256(clear, below), _mm256_and_si256(whole, source));
-            _mm256_maskstore_epi32(
-                at, mask,
-                _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(clear, whole), mixed), kept));
+            const __m256i blended =
+                _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(clear, whole), mixed), kept);
+            if (wholeEight) {
+                _mm256_storeu_si256(at, blended);
+            } else {
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(at), mask, blended);
+            }
         }
     }
 }
@@ -224,7 +234,7 @@ public:
     void operator()(const std::uint32_t* from, std::uint32_t* into, int count) const {
 #if defined(TILEPAINT_WIDE_BLEND)
         if (wide_) {
-            blendRowsInEights(from, 0, into, 0, count, 1);
+            blendRowsInEights(from, 0, into, 0, count, count, 1);
             return;
         }
 #endif
@@ -484,7 +494,8 @@ void copyUnscaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage
         blendRowsInEights(
             image.pixels + static_cast<std::ptrdiff_t>(source.y) * image.width + source.x,
             image.width, rows[cut.y] + cut.x,
-            surface->pitch / static_cast<int>(sizeof(std::uint32_t)), cut.w, cut.h);
+            surface->pitch / static_cast<int>(sizeof(std::uint32_t)), cut.w, surface->w - cut.x,
+            cut.h);
         return;
     }
 #endif
