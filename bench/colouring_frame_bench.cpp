@@ -74,11 +74,12 @@ struct FadedScene {
         frame();
     }
     void frame() { engine->runFrame({}, kBenchFrame); }
-    // The whole picture's tiles drawn, under a fade that shows.
+    // The whole picture's tiles drawn, under a fade that shows: a border and a number for
+    // every tile (the tiles' own fills join along their rows).
     bool asExpected() const {
         const float fade = GameUi::o->FadingAnimation->color.a;
         return builtAsExpected() && fade > 0 && fade < 1 &&
-               renderer->drawCalls() > 3 * kBenchSide * kBenchSide;
+               renderer->drawCalls() > 2 * kBenchSide * kBenchSide;
     }
 
     BenchWorld world;

@@ -22,6 +22,7 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_label_3d.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/software_world.hpp"
 
 using platform::Color;
 
@@ -32,20 +33,10 @@ constexpr int kHeight = 200;
 
 // The world drawn by one software renderer through either rasteriser: SDL's own drawing, or
 // the engine's writes straight into its surface, which draws in bands.
-struct Drawing {
+struct Drawing : SoftwareWorld {
     Drawing(bool intoSurface, const std::filesystem::path& fonts)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
-          renderer(SDL_CreateSoftwareRenderer(surface.get())),
-          textures(renderer.get()),
-          atlas(renderer.get(), fonts),
-          labels(renderer.get(), atlas),
-          batch(renderer.get()),
-          bySdl(renderer.get(), batch),
-          bySurface(renderer.get(), surface.get(), batch),
-          rasteriser(intoSurface ? static_cast<platform::Rasteriser*>(&bySurface) : &bySdl),
-          world(textures, atlas, labels) {
-        SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
-    }
+        : SoftwareWorld(kWidth, kHeight, fonts),
+          rasteriser(intoSurface ? static_cast<platform::Rasteriser*>(&bySurface) : &bySdl) {}
     // Starts from a surface of varied pixels, so what the camera does not cover shows too.
     void draw(const platform::Engine& engine, const platform::Camera& camera,
               platform::TargetRows needed = {}) {
@@ -71,25 +62,8 @@ struct Drawing {
     static std::uint32_t startPixel(int x, int y) {
         return static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u);
     }
-    std::uint32_t pixel(int x, int y) const {
-        std::uint32_t value = 0;
-        std::memcpy(&value,
-                    static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4,
-                    4);
-        return value;
-    }
 
-    platform::SdlPtr<SDL_Surface> surface;
-    platform::SdlPtr<SDL_Renderer> renderer;
-    platform::TextureCache textures;
-    platform::GlyphAtlas atlas;
-    platform::LabelCache labels;
-    platform::GeometryBatch batch;
-    platform::SdlRasteriser bySdl;
-    platform::SurfaceRasteriser bySurface;
     platform::Rasteriser* rasteriser;
-    platform::WorldDrawer world;
-    platform::DrawList list;
 };
 
 // A small picture: border tiles under tiles under their numbers, a see-through tile and a
@@ -153,19 +127,6 @@ protected:
         auto& renderer = object->addComponent<platform::SpriteRenderer>();
         renderer.sprite = shown;
         renderer.color = color;
-    }
-    // The first pixel where the two drawings differ, or "" when none does.
-    static std::string firstDifference(const Drawing& a, const Drawing& b) {
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                if (a.pixel(x, y) != b.pixel(x, y)) {
-                    return std::to_string(x) + "," + std::to_string(y) + ": SDL " +
-                           std::to_string(a.pixel(x, y)) + ", bands " +
-                           std::to_string(b.pixel(x, y));
-                }
-            }
-        }
-        return "";
     }
 
     platform::Camera* camera = nullptr;

@@ -115,6 +115,9 @@ const Copy kCopies[] = {
     {"across the left and top edges", {0, 0, 6, 6}, {-7.3f, -5.5f, 23.9f, 19.2f}},
     {"across the right and bottom edges", {1, 1, 5, 5}, {80.6f, 50.1f, 27.3f, 21.7f}},
     {"unscaled across an edge", {0, 0, 6, 6}, {-2, 60, 6, 6}},
+    // Cut by the viewport, a few pixels from the surface's right edge: too little room after
+    // the copy for a whole eight of pixels below.
+    {"unscaled near the surface's right edge", {0, 0, 6, 6}, {89, 30, 6, 6}},
 };
 
 const SDL_Color kTints[] = {
@@ -238,6 +241,56 @@ TEST_F(SurfaceFillTest, ALabelsRunsCutAtTheAreasSidesAndInBandsMatchSdl) {
     }
 }
 
+// A tile's border: an outline of one colour, clear inside, its left side two texels wide.
+// Scaled, its rows come in a few kinds (the top, the sides, the bottom), whose runs are kept for
+// the size and written kind by kind; drawn in bands of five rows, each band takes a part.
+TEST_F(SurfaceFillTest, AnOutlinesScaledCopiesInBandsMatchSdl) {
+    for (int y = 0; y < kImageSide; ++y) {
+        for (int x = 0; x < kImageSide; ++x) {
+            const bool edge = x <= 1 || y == 0 || x == kImageSide - 1 || y == kImageSide - 1;
+            image[static_cast<std::size_t>(y * kImageSide + x)] = edge ? 0xFF9E9EA6u : 0;
+        }
+    }
+    SDL_UpdateTexture(texture, nullptr, image.data(), kImageSide * 4);
+    struct Scaled {
+        const char* what;
+        SDL_FRect target;
+        SDL_Color tint;
+    };
+    const Scaled kScaled[] = {
+        {"a tile's size", {5, 6, 17, 17}, {255, 255, 255, 255}},
+        {"the same size, elsewhere", {40, 13, 17, 17}, {255, 255, 255, 255}},
+        {"a pixel shorter", {60, 30, 17, 16}, {255, 255, 255, 255}},
+        {"zoomed in", {20, 20, 54, 40}, {255, 255, 255, 255}},
+        {"shrunk below its texels", {3, 50, 4, 5}, {255, 255, 255, 255}},
+        {"across the top and left edges", {-6.4f, -3.2f, 17, 17}, {255, 255, 255, 255}},
+        {"across the bottom and right edges", {82.5f, 52.7f, 17, 17}, {255, 255, 255, 255}},
+        {"tinted", {30, 35, 17, 17}, {90, 200, 255, 255}},
+        {"faded", {62, 8, 17, 17}, {255, 255, 255, 128}},
+    };
+    cutBoth({4, 3, 88, 58}, nullptr);
+    const std::uint64_t stamp = platform::SurfaceImage::newStamp();
+    for (const bool blend : {true, false}) {
+        SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        for (const Scaled& copy : kScaled) {
+            const SDL_Rect source{0, 0, kImageSide, kImageSide};
+            SDL_SetTextureColorMod(texture, copy.tint.r, copy.tint.g, copy.tint.b);
+            SDL_SetTextureAlphaMod(texture, copy.tint.a);
+            SDL_RenderCopyF(sdlRenderer, texture, &source, &copy.target);
+            SDL_RenderFlush(sdlRenderer);
+            platform::SurfaceTarget into = platform::surfaceTarget(directRenderer, direct);
+            for (int band = 0; band < kHeight; band += 5) {
+                into.firstRow = band;
+                into.endRow = band + 5;
+                platform::copyImage(into, {image.data(), kImageSide, kImageSide, nullptr, stamp},
+                                    source, copy.target, copy.tint, blend);
+            }
+            ASSERT_EQ(firstDifference(), "")
+                << copy.what << (blend ? ", blended" : ", not blended");
+        }
+    }
+}
+
 TEST_F(SurfaceFillTest, FillsMatchSdlsSoftwareRendererPixelForPixel) {
     // Widths from one pixel up, so that the blend's fours and the pixels after them both show.
     const SDL_FRect rects[] = {{2.6f, 3.1f, 20.9f, 11.5f},
@@ -248,7 +301,9 @@ TEST_F(SurfaceFillTest, FillsMatchSdlsSoftwareRendererPixelForPixel) {
                                {55, 4, 3, 6},
                                {20, 45, 5, 5},
                                {60, 25, 6.8f, 4},
-                               {8, 52, 13, 2}};
+                               {8, 52, 13, 2},
+                               // Cut to the clip's 70 pixels: long rows.
+                               {-3, 33, 99, 4.5f}};
     const int kCount = static_cast<int>(std::size(rects));
     const SDL_Rect clip{5, 1, 70, 60};
     cutBoth({1, 2, 90, 60}, &clip);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <cwchar>
 #include <span>
 #include <vector>
 
@@ -52,10 +53,26 @@ SDL_Rect bandOf(const SurfaceTarget& into) {
 // Pixels written at once by fillRow: a few vector stores.
 constexpr int kChunk = 8;
 
+// From this many pixels on, a row of one colour is the C library's to fill (wmemset, which
+// glibc writes with the widest stores the processor has): a background's or a row of tiles'
+// thousand pixels in a tenth of the instructions of chunks, for the cost of a call.
+constexpr int kLongRow = 64;
+static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "a pixel is one wide character");
+
+void fillLongRow(std::uint32_t* line, int width, std::uint32_t pixel) {
+    wchar_t wide = 0;
+    std::memcpy(&wide, &pixel, sizeof pixel);
+    std::wmemset(reinterpret_cast<wchar_t*>(line), wide, static_cast<std::size_t>(width));
+}
+
 // A row of one colour. A tile's rows are short and their widths vary by a pixel as its edges
 // round, so the row goes in whole chunks, the last overlapping the one before: the same few
 // stores whatever the width, and no pixel-by-pixel end whose length is mispredicted.
 void fillRow(std::uint32_t* line, int width, const std::array<std::uint32_t, kChunk>& chunk) {
+    if (width >= kLongRow) {
+        fillLongRow(line, width, chunk[0]);
+        return;
+    }
     if (width < kChunk) {
         std::fill_n(line, width, chunk[0]);
         return;
@@ -81,6 +98,10 @@ void copyRow(const std::uint32_t* from, std::uint32_t* into, int width) {
 // A scaled copy's run of one colour: a border's runs are a whole tile wide or a pixel or two,
 // so a long one goes in overlapping fours instead of pixel by pixel.
 void fillRun(std::uint32_t* line, int width, std::uint32_t pixel) {
+    if (width >= kLongRow) {
+        fillLongRow(line, width, pixel);
+        return;
+    }
     constexpr int kFour = 4;
     if (width < kFour) {
         std::fill_n(line, width, pixel);
@@ -138,11 +159,85 @@ inline std::uint32_t blendPixelAlpha(std::uint32_t source, std::uint32_t below) 
     return mixAlpha(source, below);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TILEPAINT_WIDE_BLEND 1
+// Four pixels, one channel a lane, as RowBlend mixes two: the source's alpha counts as 255.
+__attribute__((target("avx2"))) inline __m256i mixEight(__m256i source, __m256i below) {
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xFF), 0xFF);
+    const __m256i top = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, source),
+                                        _mm256_and_si256(alphaLanes, full));
+    return _mm256_add_epi16(
+        _mm256_srli_epi16(_mm256_mullo_epi16(top, alpha), 8),
+        _mm256_srli_epi16(_mm256_mullo_epi16(below, _mm256_sub_epi16(full, alpha)), 8));
+}
+
+// RowBlend's blend of rows eight pixels at a time, on a processor with AVX2: the same 16-bit
+// lanes as its fours, two pixels to each half. `rows` rows of `count` pixels, each row
+// `fromStep` and `intoStep` pixels on; `room` pixels of each row below may be read and written
+// (at least `count`). A label's rows are a few pixels more or less than a multiple of four: the
+// last pixels of a row go in one eight that loads only them from the label, and takes in the
+// pixels after them below where the row has room, writing them back as they were (a masked
+// store is much slower on some processors); where it has none, it stores only them.
+__attribute__((target("avx2"))) void blendRowsInEights(const std::uint32_t* from,
+                                                       std::ptrdiff_t fromStep, std::uint32_t* into,
+                                                       std::ptrdiff_t intoStep, int count, int room,
+                                                       int rows) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(255);
+    const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    for (int row = 0; row < rows; ++row, from += fromStep, into += intoStep) {
+        for (int x = 0; x < count; x += 8) {
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - x), lanes);
+            const bool wholeEight = x + 8 <= room;
+            auto* at = reinterpret_cast<__m256i*>(into + x);
+            const __m256i source =
+                _mm256_maskload_epi32(reinterpret_cast<const int*>(from + x), mask);
+            const __m256i alpha = _mm256_srli_epi32(source, 24);
+            const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+            if (_mm256_movemask_epi8(clear) == -1) {
+                continue;
+            }
+            const __m256i below = wholeEight
+                                      ? _mm256_loadu_si256(at)
+                                      : _mm256_maskload_epi32(reinterpret_cast<int*>(at), mask);
+            const __m256i mixed = _mm256_packus_epi16(
+                mixEight(_mm256_unpacklo_epi8(source, zero), _mm256_unpacklo_epi8(below, zero)),
+                mixEight(_mm256_unpackhi_epi8(source, zero), _mm256_unpackhi_epi8(below, zero)));
+            const __m256i whole = _mm256_cmpeq_epi32(alpha, opaque);
+            const __m256i kept =
+                _mm256_or_si256(_mm256_and_si256(clear, below), _mm256_and_si256(whole, source));
+            const __m256i blended =
+                _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(clear, whole), mixed), kept);
+            if (wholeEight) {
+                _mm256_storeu_si256(at, blended);
+            } else {
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(at), mask, blended);
+            }
+        }
+    }
+}
+
+// Whether blendRowsInEights runs here, asked once.
+bool blendsInEights() {
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    return wide;
+}
+#endif
+
 // A row of blendPixelAlpha without a branch: a label's pixels switch between clear, ink and
-// edge too often to guess. Made once for a copy, it keeps its constants at hand for every row.
+// edge too often to guess. Made once for a copy, it keeps its constants at hand for every row,
+// and blends eights where the processor has AVX2, fours where it has SSE2.
 class RowBlend {
 public:
     void operator()(const std::uint32_t* from, std::uint32_t* into, int count) const {
+#if defined(TILEPAINT_WIDE_BLEND)
+        if (wide_) {
+            blendRowsInEights(from, 0, into, 0, count, count, 1);
+            return;
+        }
+#endif
         int x = 0;
 #if defined(__SSE2__)
         for (; x + 4 <= count; x += 4) {
@@ -217,10 +312,12 @@ private:
     const __m128i alphaLanes_ = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i opaque_ = _mm_set1_epi32(255);
 #endif
+#if defined(TILEPAINT_WIDE_BLEND)
+    bool wide_ = blendsInEights();
+#endif
 };
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define TILEPAINT_WIDE_BLEND 1
+#if defined(TILEPAINT_WIDE_BLEND)
 // BlendOver's rows eight pixels at a time, on a processor with AVX2 (the program is built for
 // any x86-64, so the choice is made as it runs): the pixels up to the last whole eight, as
 // `width` rounded down to eights.
@@ -392,6 +489,16 @@ void copyUnscaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage
         return;
     }
     const Rows rows(surface);
+#if defined(TILEPAINT_WIDE_BLEND)
+    if (plain && blend && blendsInEights()) {
+        blendRowsInEights(
+            image.pixels + static_cast<std::ptrdiff_t>(source.y) * image.width + source.x,
+            image.width, rows[cut.y] + cut.x,
+            surface->pitch / static_cast<int>(sizeof(std::uint32_t)), cut.w, surface->w - cut.x,
+            cut.h);
+        return;
+    }
+#endif
     const RowBlend blendRow;
     for (int row = 0; row < cut.h; ++row) {
         const std::uint32_t* from =
@@ -412,6 +519,11 @@ void copyUnscaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage
 // The rectangles SDL's scaled blit ends up with after cutting the target to the drawable area
 // and the source in proportion, rounded as SDL rounds them.
 bool cutScaled(const SDL_Rect& area, SDL_Rect& source, SDL_Rect& target) {
+    // Wholly inside, nothing is cut and whole pixels round to themselves.
+    if (target.x >= area.x && target.y >= area.y && target.x + target.w <= area.x + area.w &&
+        target.y + target.h <= area.y + area.h) {
+        return target.w > 0 && target.h > 0 && source.w > 0 && source.h > 0;
+    }
     const double scaleX = static_cast<double>(target.w) / source.w;
     const double scaleY = static_cast<double>(target.h) / source.h;
     double targetX0 = target.x - area.x;
@@ -483,11 +595,24 @@ struct RunsKey {
     }
 };
 
+// Rows of the target next to one another whose runs are the same, all of them filled.
+struct RowGroup {
+    int firstRow;
+    int endRow;
+    std::uint32_t firstRun;
+    std::uint32_t endRun;
+};
+
 struct Runs {
     RunsKey key;
     std::vector<Run> runs;
     // Runs of source row r of the source: rowStarts[r] up to rowStarts[r + 1].
     std::vector<std::uint32_t> rowStarts;
+    // Every row of the target, when no run blends and the target is not too tall to walk
+    // once: a border tile is its top row, the rows between (one run at each edge) and its
+    // bottom row, so it is written as four rectangles instead of row by row.
+    std::vector<RowGroup> groups;
+    bool grouped = false;
 };
 
 // The runs of every row of the source, each placed by `columnOf` on the target's columns.
@@ -529,6 +654,89 @@ void makeRuns(Runs& made, const SurfaceImage& image, const SDL_Rect& source, con
         runs.erase(kept, runs.end());
     }
     made.rowStarts.push_back(static_cast<std::uint32_t>(runs.size()));
+}
+
+// Taller targets keep to their runs row by row: grouping walks every row of the target once.
+constexpr int kTallestGrouped = 4096;
+
+// The target's rows of `made` grouped where their source rows have the same runs, when every
+// run is filled; `sourceRowOf(row)` is the source row a target row shows.
+template <typename SourceRowOf>
+void groupRows(Runs& made, int targetHeight, SourceRowOf sourceRowOf) {
+    made.groups.clear();
+    made.grouped = targetHeight <= kTallestGrouped &&
+                   std::all_of(made.runs.begin(), made.runs.end(),
+                               [](const Run& run) { return run.kind == Run::Fill; });
+    if (!made.grouped) {
+        return;
+    }
+    auto runsOf = [&made](int sourceRow) {
+        const auto at = static_cast<std::size_t>(sourceRow);
+        return std::span<const Run>(made.runs.data() + made.rowStarts[at],
+                                    made.runs.data() + made.rowStarts[at + 1]);
+    };
+    auto same = [](const Run& a, const Run& b) {
+        return a.begin == b.begin && a.end == b.end && a.pixel == b.pixel;
+    };
+    int lastSource = -1;
+    for (int row = 0; row < targetHeight; ++row) {
+        const int source = sourceRowOf(row);
+        if (lastSource >= 0 && (source == lastSource ||
+                                std::ranges::equal(runsOf(source), runsOf(lastSource), same))) {
+            ++made.groups.back().endRow;
+        } else {
+            const auto at = static_cast<std::size_t>(source);
+            made.groups.push_back({row, row + 1, made.rowStarts[at], made.rowStarts[at + 1]});
+        }
+        lastSource = source;
+    }
+}
+
+// The grouped runs of a copy whose target's corner is `corner`, on the target's rows from
+// firstRow up to endRow: each run a rectangle over its group's rows.
+void fillGroups(SDL_Surface* surface, const Runs& runs, SDL_Point corner, int firstRow,
+                int endRow) {
+    const Rows rows(surface);
+    const std::ptrdiff_t pitch = surface->pitch / static_cast<int>(sizeof(std::uint32_t));
+    for (const RowGroup& group : runs.groups) {
+        const int top = std::max(group.firstRow, firstRow);
+        const int bottom = std::min(group.endRow, endRow);
+        if (top >= bottom) {
+            continue;
+        }
+        std::uint32_t* const first = rows[corner.y + top] + corner.x;
+        for (std::uint32_t at = group.firstRun; at < group.endRun; ++at) {
+            const Run& run = runs.runs[at];
+            const int width = run.end - run.begin;
+            std::uint32_t* line = first + run.begin;
+            const std::uint32_t pixel = run.pixel;
+            // A border's sides are columns a pixel or a few wide: each width its own stores.
+            switch (width) {
+                case 1:
+                    for (int row = top; row < bottom; ++row, line += pitch) {
+                        line[0] = pixel;
+                    }
+                    break;
+                case 2:
+                    for (int row = top; row < bottom; ++row, line += pitch) {
+                        line[0] = pixel;
+                        line[1] = pixel;
+                    }
+                    break;
+                case 3:
+                    for (int row = top; row < bottom; ++row, line += pitch) {
+                        line[0] = pixel;
+                        line[1] = pixel;
+                        line[2] = pixel;
+                    }
+                    break;
+                default:
+                    for (int row = top; row < bottom; ++row, line += pitch) {
+                        fillRun(line, width, pixel);
+                    }
+            }
+        }
+    }
 }
 
 // The runs of the last few scaled copies, found by their key: the thousands of border tiles of
@@ -614,8 +822,14 @@ void copyScaled(const SurfaceTarget& into, const SurfaceImage& image, SDL_Rect s
                       endColumn,
                       pack(color.a, color.r, color.g, color.b),
                       blend};
-    const Runs& runs =
-        kept.get(key, [&](Runs& made) { makeRuns(made, image, source, tint, blend, columnOf); });
+    const Runs& runs = kept.get(key, [&](Runs& made) {
+        makeRuns(made, image, source, tint, blend, columnOf);
+        groupRows(made, target.h, sourceRowOf);
+    });
+    if (runs.grouped) {
+        fillGroups(surface, runs, {target.x, target.y}, firstRow, endRow);
+        return;
+    }
     for (int row = firstRow; row < endRow; ++row) {
         const int sourceRow = sourceRowOf(row);
         const std::uint32_t* from =

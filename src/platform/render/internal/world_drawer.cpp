@@ -105,10 +105,105 @@ void WorldDrawer::sortItems() {
     items_.swap(sorted_);
 }
 
+namespace {
+
+// Whether a rectangle's edges are whole pixels a float counts exactly, at least one pixel
+// apart: its pixels then end where the next one's begin, and two such neighbours fill exactly
+// the pixels of one rectangle over both.
+bool wholePixels(const SDL_FRect& rect) {
+    constexpr float kFarthest = 1 << 23;
+    auto whole = [](float value) {
+        return std::fabs(value) <= kFarthest &&
+               static_cast<float>(static_cast<int>(value)) == value;
+    };
+    return whole(rect.x) && whole(rect.y) && whole(rect.w) && whole(rect.h) && rect.w >= 1 &&
+           rect.h >= 1;
+}
+
+bool sameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+void WorldDrawer::fill(const SDL_FRect& target, SDL_Color color) {
+    if (!wholePixels(target)) {
+        endFills();
+        list_->fill(target, color);
+        return;
+    }
+    const float right = target.x + target.w;
+    const float bottom = target.y + target.h;
+    // Beyond either end of its column, or a new column beyond either side of all of them: it
+    // overlaps none of the fills so far.
+    const bool inColumn = target.x == column_.left && right == column_.right &&
+                          (target.y >= column_.bottom || bottom <= column_.top);
+    const bool newColumn = target.x >= across_.right || right <= across_.left;
+    if (filling_ && !inColumn && !newColumn) {
+        endFills();
+    }
+    if (!filling_) {
+        filling_ = true;
+        across_ = {target.x, target.y, right, bottom};
+        column_ = across_;
+    } else if (inColumn) {
+        column_.top = std::min(column_.top, target.y);
+        column_.bottom = std::max(column_.bottom, bottom);
+    } else {
+        // The last column's strips that no fill of its own carried on end here.
+        endStrips(strips_, nextStrip_);
+        strips_.swap(columnStrips_);
+        columnStrips_.clear();
+        nextStrip_ = 0;
+        column_ = {target.x, target.y, right, bottom};
+        across_.left = std::min(across_.left, target.x);
+        across_.right = std::max(across_.right, right);
+    }
+    // The last column's strips come in the order its fills did, as this column's do: those
+    // this fill has passed end, and the next one carries on if it ends where this fill begins.
+    // (Their order shows only once there are two.)
+    const bool down = strips_.size() >= 2 && strips_[1].target.y > strips_[0].target.y;
+    auto passed = [&](const Strip& strip) {
+        return strips_.size() >= 2 &&
+               (down ? strip.target.y < target.y : strip.target.y > target.y);
+    };
+    while (nextStrip_ < strips_.size() && passed(strips_[nextStrip_])) {
+        const Strip& strip = strips_[nextStrip_++];
+        list_->fill(strip.target, strip.color);
+    }
+    if (nextStrip_ < strips_.size()) {
+        const Strip& strip = strips_[nextStrip_];
+        if (sameColor(strip.color, color) && strip.target.y == target.y &&
+            strip.target.h == target.h && strip.target.x + strip.target.w == target.x) {
+            columnStrips_.push_back(
+                {{strip.target.x, target.y, strip.target.w + target.w, target.h}, color});
+            ++nextStrip_;
+            return;
+        }
+    }
+    columnStrips_.push_back({target, color});
+}
+
+void WorldDrawer::endStrips(const std::vector<Strip>& strips, std::size_t from) {
+    for (std::size_t i = from; i < strips.size(); ++i) {
+        list_->fill(strips[i].target, strips[i].color);
+    }
+}
+
+void WorldDrawer::endFills() {
+    endStrips(strips_, nextStrip_);
+    endStrips(columnStrips_, 0);
+    strips_.clear();
+    columnStrips_.clear();
+    nextStrip_ = 0;
+    filling_ = false;
+}
+
 void WorldDrawer::put(SDL_Texture* texture, const SDL_FRect& target, const Quad& quad) {
     if (texture == nullptr && quad.image.pixels == nullptr) {
-        list_->fill(target, quad.color);
+        fill(target, quad.color);
     } else {
+        endFills();
         list_->copy(texture, target, quad.source, quad.color, quad.opaque, quad.image);
     }
 }
@@ -288,6 +383,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
             put(item.texture, quad.target, quad);
         }
     }
+    endFills();
 }
 
 }  // namespace platform

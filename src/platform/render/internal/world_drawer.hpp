@@ -64,6 +64,11 @@ private:
     void addItem(float z, int order, bool label, SDL_Texture* texture, std::uint32_t firstQuad);
     void sortItems();
     void put(SDL_Texture* texture, const SDL_FRect& target, const Quad& quad);
+    // Fills that come one after another without overlapping (a picture's tiles, column by
+    // column) write the same pixels in any order, so neighbours of one colour along a row are
+    // joined into one fill: a row of tiles is one span of pixels a row, not one per tile.
+    void fill(const SDL_FRect& target, SDL_Color color);
+    void endFills();
 
     TextureCache& textures_;
     GlyphAtlas& atlas_;
@@ -79,6 +84,23 @@ private:
     std::vector<std::uint8_t> layerOfItem_;
     std::vector<std::uint8_t> layerOrder_;
     std::vector<PlacedGlyph> glyphs_;
+    // The fills being joined lie in columns side by side, each column's fills one after
+    // another along it (so none overlaps another). Each is a strip: the row joined so far,
+    // kept while the next column may carry it on.
+    struct Strip {
+        SDL_FRect target;
+        SDL_Color color;
+    };
+    struct Edges {
+        float left, top, right, bottom;
+    };
+    void endStrips(const std::vector<Strip>& strips, std::size_t from);
+    bool filling_ = false;
+    Edges column_{};             // the pixels the current column's fills lie in
+    Edges across_{};             // the columns' sides (left and right)
+    std::vector<Strip> strips_;  // the last column's, from nextStrip_ on not yet carried on
+    std::size_t nextStrip_ = 0;
+    std::vector<Strip> columnStrips_;  // the current column's
 };
 
 }  // namespace platform

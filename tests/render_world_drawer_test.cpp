@@ -1,0 +1,211 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/camera.hpp"
+#include "platform/image/sprite.hpp"
+#include "platform/image/texture.hpp"
+#include "platform/render/internal/draw_color.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "support/engine_fixture.hpp"
+#include "support/software_world.hpp"
+
+using platform::Color;
+
+namespace {
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 100;
+// The camera's size that shows ten pixels a unit: every tile's edges fall on whole pixels.
+constexpr float kTenPixelsAUnit = kHeight / 20.0f;
+constexpr int kPixelsAUnit = 10;
+
+const Color kBackground{0.2f, 0.4f, 0.7f, 1};
+const Color kPaper{0.9f, 0.9f, 0.85f, 1};
+const Color kInk{0.3f, 0.1f, 0.1f, 1};
+const Color kGlass{1, 1, 1, 0.5f};
+
+// A square of `side` units at (x, y) in the world, in the colour given.
+struct Square {
+    int x;
+    int y;
+    int side;
+    Color color;
+};
+
+// What a test draws: squares made in this order, and whether drawn into the surface or by SDL.
+struct Case {
+    const char* what;
+    std::vector<Square> squares;
+    bool intoSurface;
+};
+
+class WorldDrawerTest : public EngineFixture, public ::testing::WithParamInterface<Case> {
+protected:
+    WorldDrawerTest() {
+        engine->setScreenSize(kWidth, kHeight);
+        auto object = engine->createObject("Main Camera");
+        object->setTag("MainCamera");
+        object->setPosition({0, 0, -10});
+        camera = &object->addComponent<platform::Camera>();
+        camera->backgroundColor = kBackground;
+        camera->orthographicSize = kTenPixelsAUnit;
+        auto texture = std::make_shared<platform::Texture>(4, 4);
+        for (int i = 0; i < 16; ++i) {
+            texture->setPixel(i % 4, i / 4, Color::white());
+        }
+        plain = platform::Sprite::create(std::move(texture), {0, 0, 4, 4}, {0, 0}, 4);
+    }
+    // Made in this order, all at one depth: drawn in this order.
+    void show(const std::vector<Square>& squares) {
+        for (const Square& square : squares) {
+            auto object = engine->createObject("Square");
+            object->setPosition({static_cast<float>(square.x), static_cast<float>(square.y), 0});
+            object->setLocalScale(
+                {static_cast<float>(square.side), static_cast<float>(square.side), 1});
+            auto& renderer = object->addComponent<platform::SpriteRenderer>();
+            renderer.sprite = plain;
+            renderer.color = square.color;
+        }
+        frames(1);
+    }
+    // The world drawn into `screen`, with how many fills its list holds.
+    int draw(SoftwareWorld& screen, bool intoSurface) {
+        screen.labels.startFrame();
+        screen.list.clear();
+        platform::Rasteriser& rasteriser =
+            intoSurface ? static_cast<platform::Rasteriser&>(screen.bySurface) : screen.bySdl;
+        screen.world.draw(*engine, *camera, screen.list, rasteriser.writesPixels());
+        rasteriser.draw(screen.list, {});
+        SDL_RenderFlush(screen.renderer.get());
+        int fills = 0;
+        for (const platform::DrawCommand& command : screen.list.commands()) {
+            fills += command.kind == platform::DrawCommand::Kind::Fill ? 1 : 0;
+        }
+        return fills;
+    }
+    // The squares drawn one by one by SDL, each a rectangle of its own, over the background.
+    static void drawEachBySdl(SoftwareWorld& screen, const std::vector<Square>& squares) {
+        SDL_Renderer* renderer = screen.renderer.get();
+        auto fill = [renderer](const SDL_Rect& rect, Color color) {
+            const SDL_Color bytes = platform::toSdlColor(color);
+            SDL_SetRenderDrawBlendMode(renderer,
+                                       bytes.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, bytes.r, bytes.g, bytes.b, bytes.a);
+            SDL_RenderFillRect(renderer, &rect);
+        };
+        fill({0, 0, kWidth, kHeight}, kBackground);
+        for (const Square& square : squares) {
+            // The square's lower left corner at (x, y); the screen's y runs down from the middle.
+            const int side = square.side * kPixelsAUnit;
+            fill({kWidth / 2 + square.x * kPixelsAUnit,
+                  kHeight / 2 - square.y * kPixelsAUnit - side, side, side},
+                 square.color);
+        }
+        SDL_RenderFlush(renderer);
+    }
+    // Fills left once neighbours along a row in one colour are joined: one for each stretch of
+    // squares of one colour touching side by side in a row, with the background's.
+    static int joinedFills(const std::vector<Square>& squares) {
+        int stretches = 0;
+        for (const Square& square : squares) {
+            bool continues = false;
+            for (const Square& left : squares) {
+                continues =
+                    continues || (left.y == square.y && left.side == square.side &&
+                                  left.x + left.side == square.x && left.color == square.color);
+            }
+            stretches += continues ? 0 : 1;
+        }
+        return stretches + 1;
+    }
+
+    platform::Camera* camera = nullptr;
+    std::shared_ptr<platform::Sprite> plain;
+    const std::filesystem::path fonts = std::filesystem::path(TILEPAINT_ASSETS) / "fonts";
+};
+
+// A picture's tiles, made column by column from the bottom as the game makes them: rows of
+// paper broken by ink, a stretch of half-clear glass, and a tile missing at the top of one
+// column and at the foot of another.
+std::vector<Square> pictureTiles(bool columnByColumn) {
+    std::vector<Square> tiles;
+    auto colorAt = [](int x, int y) {
+        if (y == 1 && x >= -2 && x <= 1) {
+            return kGlass;
+        }
+        return (x == 0 && y == -1) || (x == 2 && y != 1) ? kInk : kPaper;
+    };
+    for (int outer = -4; outer < 4; ++outer) {
+        for (int inner = -4; inner < 4; ++inner) {
+            const int x = columnByColumn ? outer : inner;
+            const int y = columnByColumn ? inner : outer;
+            if ((x == -1 && y == 3) || (x == 1 && y == -4)) {
+                continue;
+            }
+            tiles.push_back({x, y, 1, colorAt(x, y)});
+        }
+    }
+    return tiles;
+}
+
+TEST_P(WorldDrawerTest, NeighbouringFillsOfOneColourJoinIntoRowsAndDrawTheSamePixels) {
+    const Case& test = GetParam();
+    show(test.squares);
+    SoftwareWorld drawn(kWidth, kHeight, fonts);
+    SoftwareWorld expected(kWidth, kHeight, fonts);
+    const int fills = draw(drawn, test.intoSurface);
+    drawEachBySdl(expected, test.squares);
+    EXPECT_EQ(fills, joinedFills(test.squares));
+    EXPECT_EQ(firstDifference(drawn, expected), "");
+}
+
+// A picture whose shape leaves its corners clear: each column starts and ends at a row of its
+// own.
+std::vector<Square> diamondTiles() {
+    std::vector<Square> tiles;
+    for (int x = -4; x <= 4; ++x) {
+        for (int y = -4; y <= 4; ++y) {
+            if (std::abs(x) + std::abs(y) <= 4) {
+                tiles.push_back({x, y, 1, y == 0 ? kInk : kPaper});
+            }
+        }
+    }
+    return tiles;
+}
+
+std::vector<Case> cases() {
+    const Case shapes[] = {
+        {"PictureColumnByColumn", pictureTiles(true), true},
+        {"PictureRowByRow", pictureTiles(false), true},
+        {"APictureWithAShape", diamondTiles(), true},
+        // Joined, the half-clear squares' shared column would be blended once instead of twice.
+        {"OverlappingHalfClearSquaresOfOneColour",
+         {{-6, -2, 2, kGlass}, {-5, -2, 2, kGlass}, {-3, -2, 2, kGlass}},
+         true},
+        {"AColumnComingBackOverItself",
+         {{3, -3, 1, kPaper}, {3, -2, 1, kPaper}, {3, -3, 1, kGlass}, {4, -3, 1, kGlass}},
+         true},
+    };
+    std::vector<Case> all;
+    for (const Case& shape : shapes) {
+        for (const bool intoSurface : {true, false}) {
+            all.push_back({shape.what, shape.squares, intoSurface});
+        }
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WorldDrawerTest, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.what) +
+                                    (info.param.intoSurface ? "IntoTheSurface" : "BySdl");
+                         });
+
+}  // namespace
