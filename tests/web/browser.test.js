@@ -181,7 +181,8 @@ function meanColour(image, rect) {
 }
 
 // The menu's category buttons in the page are where the native program of the same screen puts
-// them and drawn in its colours; the chosen category's apart from the others.
+// them and drawn in its colours; the chosen category's apart from the others. Returns the page's
+// snapshot of the menu.
 async function assertMenuDrawnAsNative(page, native, devicePixels) {
     const menu = await snapshot(page);
     const nativeMenu =
@@ -202,6 +203,7 @@ async function assertMenuDrawnAsNative(page, native, devicePixels) {
         return seen;
     });
     assert.ok(colours.slice(1).every((c) => c.some((v, i) => Math.abs(v - colours[0][i]) > 10)));
+    return menu;
 }
 
 // The native program's colouring frame of the same picture, whole, at the same size: the time of
@@ -267,7 +269,7 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
     t.after(() => native.close());
     await waitFor(page, 'the menu', () => Module.tilepaintSnapshot().scene === 0);
     await nextFrames(page, 30);
-    await assertMenuDrawnAsNative(page, native, kPhone);
+    const menu = await assertMenuDrawnAsNative(page, native, kPhone);
 
     phase('menu checked');
     // The whole first visit: the page, the game, its bundle and the service worker's copy.
@@ -419,6 +421,9 @@ test('an image chosen in the page becomes an own picture that stays after a relo
     const {page, cdp} = await openBrowser(t);
     await openGame(page, server.url);
     await waitFor(page, 'the menu', () => Module.tilepaintSnapshot().scene === 0);
+    // A first start's loading veil covers the menu, and takes the touches, for its first half
+    // second, as before the first player's tap.
+    await nextFrames(page, 30);
     // One of the bundled pictures stands in for a photo: a small PNG.
     const image = path.join(kAssets, 'Resources', 'coloredimages1', '300.png');
     await page.setInputFiles('#image-input', image);
