@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <wasm_simd128.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
