@@ -23,3 +23,8 @@ set(WEB_PAGE_FILES index.html)
 foreach(file IN LISTS WEB_PAGE_FILES)
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/${file} COPYONLY)
 endforeach()
+
+# The page turns each frame's pixels into the canvas's byte order with WebAssembly's SIMD, which
+# every browser has had since 2023 (Safari 16.4).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/backend/web/web_page.cpp
+                            PROPERTIES COMPILE_OPTIONS -msimd128)

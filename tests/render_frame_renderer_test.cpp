@@ -209,6 +209,35 @@ TEST_F(FrameRendererTest, TheFrameFollowsTheScreenSize) {
     EXPECT_EQ(pixel(60, 45), (Color{1, 0, 0, 1}));
 }
 
+// The surface a page puts on its canvas is the frame itself, pixel for pixel, and no surface is
+// offered once the frame is drawn at another size than the renderer's.
+TEST_F(FrameRendererTest, TheFrameSurfaceIsTheLastFrameWhileTheScreenKeepsItsSize) {
+    square(0, 0, 0, 4, {0, 0, 1, 1});
+    square(2, 1, -1, 2, {0, 1, 0, 0.5f});
+    frames(1);
+    const SDL_Surface* surface = renderer->frameSurface();
+    ASSERT_NE(surface, nullptr);
+    const platform::PixelBuffer frame = renderer->lastFrame();
+    ASSERT_EQ(surface->w, frame.width);
+    ASSERT_EQ(surface->h, frame.height);
+    int differing = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < frame.width; ++x) {
+            const std::uint8_t* rgb =
+                &frame.bytes[(static_cast<std::size_t>(y) * frame.width + x) * 3];
+            const std::uint32_t argb = row[x];
+            differing += (argb >> 16 & 0xFF) != rgb[0] || (argb >> 8 & 0xFF) != rgb[1] ||
+                         (argb & 0xFF) != rgb[2];
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    engine->setScreenSize(120, 90);
+    frames(1);
+    EXPECT_EQ(renderer->frameSurface(), nullptr);
+}
+
 TEST_F(FrameRendererTest, UiIsDrawnOverTheWorld) {
     square(0, 0, 0, 100, {0, 0, 1, 1});
     auto canvas = engine->createObject("Canvas");

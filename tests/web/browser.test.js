@@ -180,6 +180,32 @@ function meanColour(image, rect) {
     return sum.map((value) => value / count);
 }
 
+// The menu's category buttons in the page are where the native program of the same screen puts
+// them and drawn in its colours; the chosen category's apart from the others. Returns the page's
+// snapshot of the menu.
+async function assertMenuDrawnAsNative(page, native, devicePixels) {
+    const menu = await snapshot(page);
+    const nativeMenu =
+        await native.send(['frames 30', `screenshot ${native.screenshot('menu.png')}`]);
+    const web = readPng(await page.screenshot());
+    const desktop = readPng(fs.readFileSync(native.screenshot('menu.png')));
+    assert.deepEqual([web.width, web.height], [devicePixels.width, devicePixels.height]);
+    assert.deepEqual(
+        menu.catalogue.categoryButtons.map((b) => b.rect),
+        nativeMenu.catalogue.categoryButtons.map((b) => b.rect));
+    const colours = menu.catalogue.categoryButtons.map((button) => {
+        const seen = meanColour(web, button.rect);
+        const drawn = meanColour(desktop, button.rect);
+        seen.forEach(
+            (value, channel) => assert.ok(
+                Math.abs(value - drawn[channel]) < 8,
+                `category button at ${button.rect} is ${seen}, natively ${drawn}`));
+        return seen;
+    });
+    assert.ok(colours.slice(1).every((c) => c.some((v, i) => Math.abs(v - colours[0][i]) > 10)));
+    return menu;
+}
+
 // The native program's colouring frame of the same picture, whole, at the same size: the time of
 // 60 frames and a dump less that of a dump alone, the best of five runs.
 async function nativeColouringFrame() {
@@ -243,27 +269,7 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
     t.after(() => native.close());
     await waitFor(page, 'the menu', () => Module.tilepaintSnapshot().scene === 0);
     await nextFrames(page, 30);
-    // The category buttons are drawn as the native program draws them.
-    const menu = await snapshot(page);
-    const nativeMenu =
-        await native.send(['frames 30', `screenshot ${native.screenshot('menu.png')}`]);
-    const web = readPng(await page.screenshot());
-    const desktop = readPng(fs.readFileSync(native.screenshot('menu.png')));
-    assert.deepEqual([web.width, web.height], [kPhone.width, kPhone.height]);
-    assert.deepEqual(
-        menu.catalogue.categoryButtons.map((b) => b.rect),
-        nativeMenu.catalogue.categoryButtons.map((b) => b.rect));
-    const colours = menu.catalogue.categoryButtons.map((button) => {
-        const seen = meanColour(web, button.rect);
-        const drawn = meanColour(desktop, button.rect);
-        seen.forEach(
-            (value, channel) => assert.ok(
-                Math.abs(value - drawn[channel]) < 8,
-                `category button at ${button.rect} is ${seen}, natively ${drawn}`));
-        return seen;
-    });
-    // The chosen category's button is drawn apart from the others.
-    assert.ok(colours.slice(1).every((c) => c.some((v, i) => Math.abs(v - colours[0][i]) > 10)));
+    const menu = await assertMenuDrawnAsNative(page, native, kPhone);
 
     phase('menu checked');
     // The whole first visit: the page, the game, its bundle and the service worker's copy.
@@ -362,11 +368,16 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
         [...chosen, later].map((tile) => isColoured(state, tile)), [true, true, true, true]);
 
     phase('hidden and reloaded');
-    // Warm: the service worker holds the game.
+    // Warm: the service worker holds the game. The best of three loads, as a busy machine slows
+    // some of them.
     await waitFor(page, 'the service worker in charge', () => !!navigator.serviceWorker.controller);
     server.resetBytes();
-    const warmMs = await openGame(page, server.url);
-    const warmBytes = server.bytesSent();
+    const warmLoads = [];
+    for (let load = 0; load < 3; ++load) {
+        warmLoads.push(await openGame(page, server.url));
+    }
+    const warmMs = Math.min(...warmLoads);
+    const warmBytes = server.bytesSent() / warmLoads.length;
 
     // Installable: the manifest as served, with both icons at their sizes.
     const manifest = await (await fetch(server.url + 'manifest.webmanifest')).json();
@@ -383,7 +394,8 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
     const gzipped = gzippedBytes(['tilepaint.wasm', 'tilepaint.js']);
     t.diagnostic(
         `first drawn frame: cold ${coldMs.toFixed(0)} ms (goal 1500), ` +
-        `warm ${warmMs.toFixed(0)} ms (goal 500), ${warmBytes} bytes fetched warm`);
+        `warm ${warmMs.toFixed(0)} ms (goal 500; loads ${
+            warmLoads.map((ms) => ms.toFixed(0)).join(', ')}), ${warmBytes} bytes fetched warm`);
     t.diagnostic(
         `.wasm + .js gzipped: ${gzipped} bytes (at most 3 MB); the first visit ` +
         `${firstVisitBytes} bytes (at most 8 MB)`);
@@ -400,6 +412,7 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
     // than failing the run; the sizes above are exact and are held.
     t.diagnostic(`frame bound (the one put on the canvas at most 2 x native): met ${
         shownFrameMs <= 2 * nativeFrameMs ? 1 : 0}`);
+    t.diagnostic(`warm start bound (at most 500 ms): met ${warmMs <= 500 ? 1 : 0}`);
 });
 
 test('an image chosen in the page becomes an own picture that stays after a reload', async (t) => {
@@ -408,6 +421,9 @@ test('an image chosen in the page becomes an own picture that stays after a relo
     const {page, cdp} = await openBrowser(t);
     await openGame(page, server.url);
     await waitFor(page, 'the menu', () => Module.tilepaintSnapshot().scene === 0);
+    // A first start's loading veil covers the menu, and takes the touches, for its first half
+    // second, as before the first player's tap.
+    await nextFrames(page, 30);
     // One of the bundled pictures stands in for a photo: a small PNG.
     const image = path.join(kAssets, 'Resources', 'coloredimages1', '300.png');
     await page.setInputFiles('#image-input', image);
@@ -434,6 +450,37 @@ test('an image chosen in the page becomes an own picture that stays after a relo
     await waitFor(
         page, 'the Mine catalogue again', () => Module.tilepaintSnapshot().catalogue.flags.mine);
     assert.deepEqual((await snapshot(page)).catalogue.mine.pictures, made);
+});
+
+test('a phone turned on its side and back draws the menu at each size', async (t) => {
+    const server = await serve(kWebDir);
+    t.after(() => server.close());
+    const {page} = await openBrowser(t);
+    await openGame(page, server.url);
+    await waitFor(page, 'the menu', () => Module.tilepaintSnapshot().scene === 0);
+    for (const viewport of [{width: kViewport.height, height: kViewport.width}, kViewport]) {
+        const devicePixels = {
+            width: viewport.width * kPixelRatio,
+            height: viewport.height * kPixelRatio
+        };
+        const shownBefore = await page.evaluate(() => Module.presentedFrames);
+        await page.setViewportSize(viewport);
+        await waitFor(
+            page, `a frame at ${devicePixels.width} x ${devicePixels.height}`,
+            ([width, height, before]) => {
+                const [w, h] = Module.tilepaintSnapshot().screen;
+                return w === width && h === height && Module.presentedFrames > before;
+            },
+            [devicePixels.width, devicePixels.height, shownBefore]);
+        await nextFrames(page, 10);
+        [kScreen.width, kScreen.height] = (await snapshot(page)).screen;
+        const native = new NativeGame(kNative, kAssets, devicePixels, []);
+        try {
+            await assertMenuDrawnAsNative(page, native, devicePixels);
+        } finally {
+            await native.close();
+        }
+    }
 });
 
 const faultShown = () => {

@@ -87,14 +87,14 @@ struct FrameRenderer::State {
 
     Engine& engine;
     SDL_Window* window;
-    SdlPtr<SDL_Surface> baseSurface;  // offscreen only: what the software renderer draws on
+    SdlPtr<SDL_Surface> baseSurface;  // offscreen and a page's: what the software renderer draws on
     SdlPtr<SDL_Renderer> renderer;
     TextureCache textures;
     GlyphAtlas atlas;
     LabelCache labels;
     GeometryBatch batch;
     SdlRasteriser bySdl;
-    std::optional<SurfaceRasteriser> intoSurface;  // offscreen only
+    std::optional<SurfaceRasteriser> intoSurface;  // offscreen and a page's
     Rasteriser* rasteriser = &bySdl;               // the one writing this frame's pixels
     DrawList list;                                 // the pass being drawn
     SdlPtr<SDL_Texture> disc;
@@ -207,11 +207,12 @@ void FrameRenderer::checkAssets(const std::filesystem::path& assetsFolder) {
 }
 
 std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, SDL_Window* window,
+                                                     bool onSurface,
                                                      const std::filesystem::path& assetsFolder) {
     checkAssets(assetsFolder);
     SdlPtr<SDL_Surface> base;
     SdlPtr<SDL_Renderer> renderer;
-    if (window == nullptr) {
+    if (onSurface) {
         base.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(engine.screenWidth(), 1),
                                                   std::max(engine.screenHeight(), 1), 32,
                                                   SDL_PIXELFORMAT_ARGB8888));
@@ -261,7 +262,15 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, SDL_Window*
 
 std::unique_ptr<FrameRenderer> FrameRenderer::offscreen(Engine& engine,
                                                         const std::filesystem::path& assetsFolder) {
-    return create(engine, nullptr, assetsFolder);
+    return create(engine, nullptr, true, assetsFolder);
+}
+
+std::unique_ptr<FrameRenderer> FrameRenderer::forPage(Engine& engine, SDL_Window* window,
+                                                      const std::filesystem::path& assetsFolder) {
+    if (window == nullptr) {
+        throw std::invalid_argument("FrameRenderer::forPage needs a window");
+    }
+    return create(engine, window, true, assetsFolder);
 }
 
 std::unique_ptr<FrameRenderer> FrameRenderer::forWindow(Engine& engine, SDL_Window* window,
@@ -269,7 +278,7 @@ std::unique_ptr<FrameRenderer> FrameRenderer::forWindow(Engine& engine, SDL_Wind
     if (window == nullptr) {
         throw std::invalid_argument("FrameRenderer::forWindow needs a window");
     }
-    return create(engine, window, assetsFolder);
+    return create(engine, window, false, assetsFolder);
 }
 
 FrameRenderer::FrameRenderer(std::shared_ptr<State> state) : state_(std::move(state)) {
@@ -363,10 +372,14 @@ void FrameRenderer::readScreen(Texture& into, Rect screenRect, int destX, int de
     into.setPixels(into.width(), into.height(), std::move(pixels));
 }
 
+const SDL_Surface* FrameRenderer::frameSurface() const {
+    return state_->target ? nullptr : state_->baseSurface.get();
+}
+
 void FrameRenderer::present() {
     State& state = *state_;
-    if (state.window == nullptr) {
-        return;
+    if (state.window == nullptr || state.baseSurface) {
+        return;  // nothing to show, or the page puts the frame on its canvas itself
     }
     SDL_Renderer* renderer = state.renderer.get();
     SDL_SetRenderTarget(renderer, nullptr);

@@ -25,8 +25,10 @@ class Engine;
 // passes, is when routines waiting for the end of the frame run. Headless, the renderer is SDL's
 // software renderer and needs no display: it draws on a surface of the screen size it starts
 // with (and on a texture at any other size); in a window it draws into a texture, which
-// present() shows. Each frame's pixels are written by the one rasteriser chosen for it: the
-// engine's own writes into that surface while the screen keeps its starting size, SDL otherwise.
+// present() shows; for a browser page it draws as headless, on a surface the page puts on its
+// canvas itself (frameSurface). Each frame's pixels are written by the one rasteriser chosen for
+// it: the engine's own writes into that surface while the screen keeps its starting size, SDL
+// otherwise.
 class FrameRenderer {
 public:
     // Throws MissingResourceError naming the first missing font or UI image.
@@ -37,6 +39,10 @@ public:
                                                     const std::filesystem::path& assetsFolder);
     static std::unique_ptr<FrameRenderer> forWindow(Engine& engine, SDL_Window* window,
                                                     const std::filesystem::path& assetsFolder);
+    // Draws as offscreen, on a surface of the screen's size at its creation; the window only
+    // gives the GUI its keyboard.
+    static std::unique_ptr<FrameRenderer> forPage(Engine& engine, SDL_Window* window,
+                                                  const std::filesystem::path& assetsFolder);
 
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -51,6 +57,10 @@ public:
     // into the texture with its lower-left corner at (destX, destY). The texture is not
     // applied. Throws IndexOutOfRangeError when the rectangle leaves the screen or the texture.
     void readScreen(Texture& into, Rect screenRect, int destX, int destY);
+
+    // The surface the last frame was drawn on (32-bit ARGB, rows top to bottom): offscreen or
+    // for a page, while the screen keeps the size the renderer started with; else null.
+    const SDL_Surface* frameSurface() const;
 
     // Window: shows the drawn frame (with vsync where the display offers it).
     void present();
@@ -71,7 +81,7 @@ public:
 
 private:
     struct State;
-    static std::unique_ptr<FrameRenderer> create(Engine& engine, SDL_Window* window,
+    static std::unique_ptr<FrameRenderer> create(Engine& engine, SDL_Window* window, bool onSurface,
                                                  const std::filesystem::path& assetsFolder);
     explicit FrameRenderer(std::shared_ptr<State> state);
     std::shared_ptr<State> state_;

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <wasm_simd128.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -40,6 +44,42 @@ EM_JS(void, putFaultInPage, (const char* message), {
     }
 });
 
+// The frame's pixels, RGBA, onto the canvas: one ImageData over the wasm memory holding them,
+// so the browser copies them once. The canvas's 2D context is opaque, as the game's frame is.
+EM_JS(void, putOnCanvas, (const std::uint32_t* pixels, int width, int height), {
+    if (!Module.frameContext) {
+        Module.frameContext = Module.canvas.getContext('2d', {alpha : false});
+    }
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    Module.frameContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+});
+
+// ARGB words (SDL's 32-bit surface) as the canvas's RGBA bytes, opaque: the blue and red bytes
+// of each pixel change places, four pixels at a time.
+void toCanvasOrder(const SDL_Surface& surface, std::vector<std::uint32_t>& into) {
+    const auto width = static_cast<std::size_t>(surface.w);
+    into.resize(width * static_cast<std::size_t>(surface.h));
+    const v128_t opaque = wasm_i32x4_splat(static_cast<std::int32_t>(0xFF000000u));
+    std::uint32_t* to = into.data();
+    for (int row = 0; row < surface.h; ++row, to += width) {
+        const auto* from = static_cast<const std::uint8_t*>(surface.pixels) +
+                           static_cast<std::ptrdiff_t>(row) * surface.pitch;
+        std::size_t column = 0;
+        for (; column + 4 <= width; column += 4) {
+            const v128_t argb = wasm_v128_load(from + column * 4);
+            const v128_t rgba = wasm_i8x16_shuffle(argb, argb, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11,
+                                                   14, 13, 12, 15);
+            wasm_v128_store(to + column, wasm_v128_or(rgba, opaque));
+        }
+        for (; column < width; ++column) {
+            std::uint32_t argb = 0;
+            std::memcpy(&argb, from + column * 4, 4);
+            to[column] =
+                0xFF000000u | (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16;
+        }
+    }
+}
+
 double secondsNow() {
     return emscripten_get_now() / 1000.0;
 }
@@ -58,9 +98,8 @@ public:
         if (!window_) {
             throw BackendError(std::string("the page has no canvas to draw on: ") + SDL_GetError());
         }
-        renderer_ = FrameRenderer::forWindow(engine, window_.get(), options.assetsFolder);
-        sdlRenderer_ = SDL_GetRenderer(window_.get());
-        followWindowSize(window_.get(), sdlRenderer_, engine, input_);
+        followWindowSize(window_.get(), nullptr, engine, input_);
+        fitRendererToScreen();
         last_ = secondsNow();
     }
 
@@ -109,7 +148,12 @@ public:
 
     // The browser shows the canvas when the animation frame ends, at the display's rate.
     void present() override {
-        renderer_->present();
+        const SDL_Surface* drawn = renderer_->frameSurface();
+        if (drawn == nullptr) {
+            return;  // no frame drawn at the screen's size yet
+        }
+        toCanvasOrder(*drawn, canvasPixels_);
+        putOnCanvas(canvasPixels_.data(), drawn->w, drawn->h);
         countPresentedFrame();
     }
 
@@ -120,7 +164,9 @@ private:
     WebPageOptions options_;
     SdlPtr<SDL_Window> window_;
     std::unique_ptr<FrameRenderer> renderer_;
-    SDL_Renderer* sdlRenderer_ = nullptr;
+    int rendererWidth_ = 0;  // the screen size renderer_ draws at
+    int rendererHeight_ = 0;
+    std::vector<std::uint32_t> canvasPixels_;  // the frame as the canvas takes it
     SdlInputTranslator input_;
     std::vector<SDL_Event> pending_;
     // Since when the page has found no frame due; none right after a frame.
@@ -130,9 +176,23 @@ private:
     void handle(const SDL_Event& event, BackendFrame& frame) {
         renderer_->processEvent(event);
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            followWindowSize(window_.get(), sdlRenderer_, engine_, input_);
+            followWindowSize(window_.get(), nullptr, engine_, input_);
+            fitRendererToScreen();
         }
         input_.translate(event, frame.events);
+    }
+
+    // The game draws on a surface of the screen's size, the engine writing its pixels; a new
+    // size (a rotated phone, a resized window) gets a renderer of its own.
+    void fitRendererToScreen() {
+        if (renderer_ && rendererWidth_ == engine_.screenWidth() &&
+            rendererHeight_ == engine_.screenHeight()) {
+            return;
+        }
+        renderer_.reset();
+        renderer_ = FrameRenderer::forPage(engine_, window_.get(), options_.assetsFolder);
+        rendererWidth_ = engine_.screenWidth();
+        rendererHeight_ = engine_.screenHeight();
     }
 };
 

@@ -19,7 +19,8 @@ struct WebPageOptions {
 
 // The browser backend: the page's canvas (#canvas), which the page sizes to fill the viewport
 // and SDL gives as many pixels as the screen has (CSS size times devicePixelRatio), the
-// browser's clock and its animation frames. Touches with any number of fingers, the mouse as
+// browser's clock and its animation frames. Frames are drawn as headless, on the CPU, and each
+// shown one is put on the canvas's 2D context. Touches with any number of fingers, the mouse as
 // one touch and the wheel come as they do in the desktop window. The browser calls the game
 // back at each animation frame (runAtAnimationFrames); a frame runs only when one is due, so a
 // page where nothing moves costs next to nothing.
