@@ -675,14 +675,17 @@ void groupRows(Runs& made, int targetHeight, SourceRowOf sourceRowOf) {
         return std::span<const Run>(made.runs.data() + made.rowStarts[at],
                                     made.runs.data() + made.rowStarts[at + 1]);
     };
-    auto same = [](const Run& a, const Run& b) {
-        return a.begin == b.begin && a.end == b.end && a.pixel == b.pixel;
+    // std::equal of four iterators: the browser build's library has no std::ranges::equal.
+    auto sameRuns = [](std::span<const Run> a, std::span<const Run> b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Run& x, const Run& y) {
+            return x.begin == y.begin && x.end == y.end && x.pixel == y.pixel;
+        });
     };
     int lastSource = -1;
     for (int row = 0; row < targetHeight; ++row) {
         const int source = sourceRowOf(row);
-        if (lastSource >= 0 && (source == lastSource ||
-                                std::ranges::equal(runsOf(source), runsOf(lastSource), same))) {
+        if (lastSource >= 0 &&
+            (source == lastSource || sameRuns(runsOf(source), runsOf(lastSource)))) {
             ++made.groups.back().endRow;
         } else {
             const auto at = static_cast<std::size_t>(source);
