@@ -34,6 +34,9 @@ void DrawList::blit(SDL_Surface* pixels, SDL_Texture* texture, const SDL_FRect& 
 }
 
 void DrawList::triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
+    if (count <= 0) {
+        return;  // a ring filled to nothing: no draw for the rasteriser to hand on
+    }
     const auto first = static_cast<std::uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + count);
     commands_.push_back({{},

@@ -67,6 +67,7 @@ public:
     // part of the texture drawn by SDL's renderer.
     void blit(SDL_Surface* pixels, SDL_Texture* texture, const SDL_FRect& target,
               const UvRect& source, SDL_Color color);
+    // None recorded for no vertices.
     void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count);
     // From here on, only `area` (none: the whole target) is drawn.
     void clip(const std::optional<SDL_Rect>& area);
