@@ -501,11 +501,11 @@ bool UiDrawer::drawKeptCorner(const SDL_FRect& patch, const UvRect& uv, SDL_Colo
     }
     const Drawn* under = plainUnder(placed);
     if (under == nullptr) {
-        SDL_Surface* scaled = corners_.scaled(placed.w, placed.h, uv);
+        const CornerCache::Scaled* scaled = corners_.scaled(placed.w, placed.h, uv);
         if (scaled == nullptr) {
             return false;
         }
-        list_->blit(scaled, disc_, patch, uv, color);
+        list_->blit(scaled->pixels.get(), disc_, patch, uv, color, &scaled->parts);
         return true;
     }
     const SurfaceImage* kept = corners_.get(placed.w, placed.h, uv, color, under->color);
