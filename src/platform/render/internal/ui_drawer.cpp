@@ -8,6 +8,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/image/sprite.hpp"
 #include "platform/render/internal/draw_color.hpp"
+#include "platform/render/internal/drop_unused.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_layout.hpp"
@@ -141,6 +142,7 @@ void UiDrawer::draw(const Engine& engine, DrawList& into, bool withPixels) {
     std::erase_if(texts_, [&](const auto& entry) { return entry.second.frame != frame_; });
     scaledCopies_.endFrame();
     corners_.endFrame();
+    dropUnused(blitSources_);
 }
 
 namespace {
@@ -313,12 +315,12 @@ void UiDrawer::planCopy(const UiImage& image, SDL_Texture* uploaded, ImageDraw& 
 
 void UiDrawer::planBlended(const UiImage& image, const std::optional<SDL_Rect>& clipArea,
                            ImageDraw& draw) {
-    // Only a scaled, untinted copy that SDL would write whole, neither cut to the clip nor to
-    // the surface: cutting moves its samples.
+    // Only a scaled copy that SDL would write whole, neither cut to the clip nor to the
+    // surface: cutting moves its samples. Untinted, it is cut by alpha; tinted (a colour
+    // button's ring track), SDL's blit tints and blends the scaled pixels as its scaled copy
+    // would have, pixel for pixel.
     const SDL_Color color = draw.color;
-    if (color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255) {
-        return;
-    }
+    const bool tinted = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
     const SDL_Rect source = sourcePixels(image, draw.uv);
     const SDL_Rect placed{static_cast<int>(draw.target.x), static_cast<int>(draw.target.y),
                           drawnSize(draw.target.x, draw.target.w),
@@ -327,16 +329,41 @@ void UiDrawer::planBlended(const UiImage& image, const std::optional<SDL_Rect>& 
         (clipArea && !inside(placed, *clipArea))) {
         return;
     }
-    const ScaledCopyCache::Scaled* scaled =
-        scaledCopies_.get(image.sprite->texture(), draw.texture, source, placed.w, placed.h,
-                          ScaledCopyCache::Keep::PixelsAndAlphaParts);
+    const ScaledCopyCache::Scaled* scaled = scaledCopies_.get(
+        image.sprite->texture(), draw.texture, source, placed.w, placed.h,
+        tinted ? ScaledCopyCache::Keep::Pixels : ScaledCopyCache::Keep::PixelsAndAlphaParts);
     if (scaled == nullptr || scaled->image.pixels == nullptr) {
         return;
     }
-    draw.kind = ImageDraw::Kind::Blended;
-    draw.scaled = scaled;
+    if (tinted) {
+        draw.surface = blitSource(scaled->image);
+        if (draw.surface == nullptr) {
+            return;
+        }
+        draw.kind = ImageDraw::Kind::Blit;
+    } else {
+        draw.kind = ImageDraw::Kind::Blended;
+        draw.scaled = scaled;
+    }
     draw.target = {static_cast<float>(placed.x), static_cast<float>(placed.y),
                    static_cast<float>(placed.w), static_cast<float>(placed.h)};
+}
+
+SDL_Surface* UiDrawer::blitSource(const SurfaceImage& scaled) {
+    BlitSource& kept = blitSources_[scaled.pixels];
+    kept.used = true;
+    SDL_Surface* surface = kept.surface.get();
+    if (surface == nullptr || surface->w != scaled.width || surface->h != scaled.height) {
+        // SDL only reads the pixels: it blits from them.
+        kept.surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(scaled.pixels), scaled.width, scaled.height, 32,
+            scaled.width * 4, SDL_PIXELFORMAT_ARGB8888));
+        surface = kept.surface.get();
+        if (surface != nullptr) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+        }
+    }
+    return surface;
 }
 
 void UiDrawer::drawElement(const UiElement& element, const Planned& planned, float screenHeight) {
@@ -404,6 +431,9 @@ void UiDrawer::drawImage(const ImageDraw& draw) {
             break;
         case ImageDraw::Kind::Blended:
             drawBlended(draw);
+            return;
+        case ImageDraw::Kind::Blit:
+            list_->blit(draw.surface, draw.texture, draw.target, draw.uv, draw.color);
             return;
         case ImageDraw::Kind::Copy:
         case ImageDraw::Kind::Fill:
