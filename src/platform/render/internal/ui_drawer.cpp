@@ -8,7 +8,6 @@
 #include "platform/core/engine.hpp"
 #include "platform/image/sprite.hpp"
 #include "platform/render/internal/draw_color.hpp"
-#include "platform/render/internal/drop_unused.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_layout.hpp"
@@ -142,7 +141,6 @@ void UiDrawer::draw(const Engine& engine, DrawList& into, bool withPixels) {
     std::erase_if(texts_, [&](const auto& entry) { return entry.second.frame != frame_; });
     scaledCopies_.endFrame();
     corners_.endFrame();
-    dropUnused(blitSources_);
 }
 
 namespace {
@@ -317,8 +315,8 @@ void UiDrawer::planBlended(const UiImage& image, const std::optional<SDL_Rect>& 
                            ImageDraw& draw) {
     // Only a scaled copy that SDL would write whole, neither cut to the clip nor to the
     // surface: cutting moves its samples. Untinted, it is cut by alpha; tinted (a colour
-    // button's ring track), SDL's blit tints and blends the scaled pixels as its scaled copy
-    // would have, pixel for pixel.
+    // button's ring track), its scaled pixels are copied tinted and blended, which SDL's scaled
+    // copy does to each pixel it samples.
     const SDL_Color color = draw.color;
     const bool tinted = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
     const SDL_Rect source = sourcePixels(image, draw.uv);
@@ -336,34 +334,16 @@ void UiDrawer::planBlended(const UiImage& image, const std::optional<SDL_Rect>& 
         return;
     }
     if (tinted) {
-        draw.surface = blitSource(scaled->image);
-        if (draw.surface == nullptr) {
-            return;
-        }
-        draw.kind = ImageDraw::Kind::Blit;
+        draw.kind = ImageDraw::Kind::Copy;
+        draw.texture = nullptr;
+        draw.uv = {};
+        draw.pixels = &scaled->image;
     } else {
         draw.kind = ImageDraw::Kind::Blended;
         draw.scaled = scaled;
     }
     draw.target = {static_cast<float>(placed.x), static_cast<float>(placed.y),
                    static_cast<float>(placed.w), static_cast<float>(placed.h)};
-}
-
-SDL_Surface* UiDrawer::blitSource(const SurfaceImage& scaled) {
-    BlitSource& kept = blitSources_[scaled.pixels];
-    kept.used = true;
-    SDL_Surface* surface = kept.surface.get();
-    if (surface == nullptr || surface->w != scaled.width || surface->h != scaled.height) {
-        // SDL only reads the pixels: it blits from them.
-        kept.surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint32_t*>(scaled.pixels), scaled.width, scaled.height, 32,
-            scaled.width * 4, SDL_PIXELFORMAT_ARGB8888));
-        surface = kept.surface.get();
-        if (surface != nullptr) {
-            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-        }
-    }
-    return surface;
 }
 
 void UiDrawer::drawElement(const UiElement& element, const Planned& planned, float screenHeight) {
@@ -431,9 +411,6 @@ void UiDrawer::drawImage(const ImageDraw& draw) {
             break;
         case ImageDraw::Kind::Blended:
             drawBlended(draw);
-            return;
-        case ImageDraw::Kind::Blit:
-            list_->blit(draw.surface, draw.texture, draw.target, draw.uv, draw.color);
             return;
         case ImageDraw::Kind::Copy:
         case ImageDraw::Kind::Fill:

@@ -17,7 +17,6 @@
 #include "platform/render/internal/scaled_copy_cache.hpp"
 #include "platform/render/internal/text_layout.hpp"
 #include "platform/render/internal/texture_cache.hpp"
-#include "platform/render/sdl_ptr.hpp"
 #include "platform/ui/fill_geometry.hpp"
 
 namespace platform {
@@ -79,7 +78,7 @@ private:
     };
     // How an element's image is drawn.
     struct ImageDraw {
-        enum class Kind { Copy, Blended, Blit, Fill, Rounded, Rect };
+        enum class Kind { Copy, Blended, Fill, Rounded, Rect };
         Kind kind = Kind::Rect;
         SDL_Texture* texture = nullptr;
         SDL_Color color{};
@@ -89,7 +88,6 @@ private:
         SDL_FRect target{};                    // the copy's target: whole pixels for a Copy
         float radius = 0;
         const ScaledCopyCache::Scaled* scaled = nullptr;  // a Blended image, cut by alpha
-        SDL_Surface* surface = nullptr;  // a Blit's scaled pixels, for SDL's blit to tint
     };
     struct Planned {
         const UiText* text = nullptr;
@@ -105,8 +103,6 @@ private:
     void planCopy(const UiImage& image, SDL_Texture* uploaded, ImageDraw& draw);
     void planBlended(const UiImage& image, const std::optional<SDL_Rect>& clipArea,
                      ImageDraw& draw);
-    // The scaled pixels as a surface for SDL's blit, kept while frames draw them.
-    SDL_Surface* blitSource(const SurfaceImage& scaled);
     void drawElement(const UiElement& element, const Planned& planned, float screenHeight);
     void drawImage(const ImageDraw& draw);
     void drawBlended(const ImageDraw& draw);
@@ -142,12 +138,6 @@ private:
     bool direct_ = false;    // the rasteriser writes pixels itself
     DrawList* list_ = nullptr;
     CornerCache corners_;
-    struct BlitSource {
-        SdlPtr<SDL_Surface> surface;
-        bool used = false;
-    };
-    // By the scaled copy's pixels.
-    std::unordered_map<const std::uint32_t*, BlitSource> blitSources_;
     // What the elements drawn so far this frame may have written, in drawing order.
     std::vector<Drawn> drawn_;
     std::vector<SDL_Rect> widthCovers_;  // opaque fills as wide as the screen, this frame
