@@ -168,14 +168,15 @@ platform::PixelBuffer tintedImagesFrame(bool startAtThisSize) {
                       {static_cast<float>(kWidth / 4), static_cast<float>(kHeight)})
                     ->color = stripes[i];
             }
-            // Every pixel another colour and alpha: clear, solid and between.
+            // Every pixel another colour; its alpha clear, solid or between, and the top rows
+            // solid.
             constexpr int kSide = 16;
             auto texture = std::make_shared<platform::Texture>(kSide, kSide);
             for (int y = 0; y < kSide; ++y) {
                 for (int x = 0; x < kSide; ++x) {
                     texture->setPixel(x, y,
                                       {static_cast<float>(x) / kSide, static_cast<float>(y) / kSide,
-                                       0.6f, static_cast<float>((x + 2 * y) % 5) / 4});
+                                       0.6f, y < 4 ? 1 : static_cast<float>((x + 2 * y) % 5) / 4});
                 }
             }
             texture->apply();

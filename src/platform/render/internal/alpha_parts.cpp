@@ -123,6 +123,17 @@ AlphaParts alphaPartsOf(const SurfaceImage& image) {
         open = row;
     }
     parts.opaque.insert(parts.opaque.end(), open.begin(), open.end());
+    for (const SDL_Rect& rect : parts.opaque) {
+        const std::uint32_t first =
+            image.pixels[static_cast<std::ptrdiff_t>(rect.y) * image.width + rect.x];
+        bool one = true;
+        for (int y = rect.y; one && y < rect.y + rect.h; ++y) {
+            const std::uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.width;
+            one = std::all_of(row + rect.x, row + rect.x + rect.w,
+                              [first](std::uint32_t pixel) { return pixel == first; });
+        }
+        parts.opaqueColor.push_back(one ? first : 0);
+    }
     return parts;
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/internal/surface_fill.hpp"
@@ -19,6 +20,9 @@ struct AlphaParts {
         SDL_Color color;
     };
     std::vector<SDL_Rect> opaque;
+    // Each opaque rectangle's one colour (as the image holds it) where all its pixels are of
+    // it, else 0, which no opaque pixel is: tinted, such a rectangle is a plain fill.
+    std::vector<std::uint32_t> opaqueColor;
     std::vector<Run> blended;
 };
 
