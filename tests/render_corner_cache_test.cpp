@@ -1,10 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/resource_file.hpp"
 #include "platform/image/png_codec.hpp"
@@ -73,9 +75,9 @@ protected:
         const SDL_FRect target{static_cast<float>(at.x), static_cast<float>(at.y),
                                static_cast<float>(at.w), static_cast<float>(at.h)};
         sdlList.copy(sdlDisc.get(), target, uv, color, false);
-        SDL_Surface* scaled = corners.scaled(at.w, at.h, uv);
+        const platform::CornerCache::Scaled* scaled = corners.scaled(at.w, at.h, uv);
         ASSERT_NE(scaled, nullptr);
-        directList.blit(scaled, directDisc.get(), target, uv, color);
+        directList.blit(scaled->pixels.get(), directDisc.get(), target, uv, color, &scaled->parts);
     }
     void drawBoth(const std::optional<SDL_Rect>& clip) {
         for (platform::DrawList* list : {&sdlList, &directList}) {
@@ -159,10 +161,10 @@ TEST_F(CornerCacheTest, AScaledCornerBlitsOverAnythingAsSdlDrawsIt) {
 // A quarter is scaled once for its size and kept while frames draw it: another size or
 // quarter is another copy, a frame that draws none of them drops them.
 TEST_F(CornerCacheTest, AScaledCornerIsKeptWhileFramesDrawIt) {
-    SDL_Surface* first = corners.scaled(20, 20, kQuarters[0]);
+    const platform::CornerCache::Scaled* first = corners.scaled(20, 20, kQuarters[0]);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->w, 20);
-    EXPECT_EQ(first->h, 20);
+    EXPECT_EQ(first->pixels->w, 20);
+    EXPECT_EQ(first->pixels->h, 20);
     EXPECT_EQ(corners.scaled(20, 20, kQuarters[0]), first);
     EXPECT_NE(corners.scaled(21, 20, kQuarters[0]), first);
     EXPECT_NE(corners.scaled(20, 20, kQuarters[3]), first);
@@ -172,7 +174,7 @@ TEST_F(CornerCacheTest, AScaledCornerIsKeptWhileFramesDrawIt) {
     corners.endFrame();
     corners.endFrame();
     // Made again after a frame without it: the same pixels SDL scales.
-    SDL_Surface* again = corners.scaled(20, 20, kQuarters[0]);
+    const platform::CornerCache::Scaled* again = corners.scaled(20, 20, kQuarters[0]);
     ASSERT_NE(again, nullptr);
     drawBoth(std::nullopt);
     add({5, 5, 20, 20}, kQuarters[0], {255, 255, 255, 255});
@@ -205,4 +207,46 @@ TEST_F(CornerCacheTest, AKeptCornerOnAPlainColourIsWhatSdlDrawsThere) {
         }
     }
     EXPECT_EQ(drawnDifference(), "");
+}
+
+// A scaled quarter's cut holds each of its pixels once: as white that SDL's blit writes as the
+// tint (every pixel of a solid part opaque white) or in an edge that is blitted, and most of a
+// large quarter's inside is filled rather than blended.
+TEST_F(CornerCacheTest, AScaledCornersPartsHoldEachPixelOnceAndItsWhiteIsSolid) {
+    for (const platform::UvRect& quarter : kQuarters) {
+        for (const Corner& corner : kCorners) {
+            const platform::CornerCache::Scaled* scaled =
+                corners.scaled(corner.at.w, corner.at.h, quarter);
+            ASSERT_NE(scaled, nullptr);
+            const SDL_Surface& pixels = *scaled->pixels;
+            std::vector<int> held(static_cast<std::size_t>(pixels.w * pixels.h));
+            int blitted = 0;
+            const auto hold = [&](const SDL_Rect& part, bool solid) {
+                for (int y = part.y; y < part.y + part.h; ++y) {
+                    const auto* row = reinterpret_cast<const std::uint32_t*>(
+                        static_cast<const std::uint8_t*>(pixels.pixels) + y * pixels.pitch);
+                    for (int x = part.x; x < part.x + part.w; ++x) {
+                        ASSERT_TRUE(x >= 0 && x < pixels.w && y >= 0 && y < pixels.h);
+                        ++held[static_cast<std::size_t>(y * pixels.w + x)];
+                        if (solid) {
+                            ASSERT_EQ(row[x], 0xFFFFFFFFu)
+                                << corner.what << " at " << x << ", " << y;
+                        }
+                    }
+                }
+                blitted += solid ? 0 : part.w * part.h;
+            };
+            for (const SDL_Rect& part : scaled->parts.solid) {
+                hold(part, true);
+            }
+            for (const SDL_Rect& part : scaled->parts.edge) {
+                hold(part, false);
+            }
+            EXPECT_TRUE(std::all_of(held.begin(), held.end(), [](int n) { return n == 1; }))
+                << corner.what;
+            if (corner.at.w >= 40 && corner.at.h >= 40) {
+                EXPECT_LT(blitted, pixels.w * pixels.h / 2) << corner.what;
+            }
+        }
+    }
 }

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 
 #include "catalogue/create_ui.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/image/png_codec.hpp"
+#include "platform/image/sprite.hpp"
+#include "platform/image/texture.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/render/internal/glyph_atlas.hpp"
 #include "platform/render/internal/label_cache.hpp"
@@ -86,19 +90,37 @@ TEST(UiDrawerTest, TheMenuLooksTheSameDrawnStraightOrBySdl) {
 
 namespace {
 
-// A text in the middle of a 540 x 960 screen over a panel of one colour, plain or with rounded
-// corners far from the text: the same pixels lie under the text either way.
-platform::PixelBuffer textOverPanel(bool rounded) {
-    const auto folder = makeTempFolder("tilepaint-text-over");
+// The third frame of a canvas that `build` fills, on a width x height screen. Started at another
+// size, the renderer draws with SDL into a texture; started at this size, straight into its
+// surface.
+platform::PixelBuffer canvasFrame(
+    int width, int height, bool startAtThisSize,
+    const std::function<void(platform::Engine&, platform::ObjectRef)>& build) {
+    const auto folder = makeTempFolder("tilepaint-canvas-frame");
     auto services = servicesForTests(folder);
     platform::Resources resources{TILEPAINT_ASSETS};
     platform::PixelBuffer frame;
     {
         platform::Engine engine(*services, resources);
-        engine.setScreenSize(540, 960);
+        engine.setScreenSize(startAtThisSize ? width : width + 20, height);
         auto renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        engine.setScreenSize(width, height);
         auto canvas = engine.createObject("Canvas");
         canvas->addComponent<platform::Canvas>();
+        build(engine, canvas);
+        for (int i = 0; i < 3; ++i) {
+            engine.runFrame({}, 1.0 / 60);
+        }
+        frame = renderer->lastFrame();
+    }
+    std::filesystem::remove_all(folder);
+    return frame;
+}
+
+// A text in the middle of a 540 x 960 screen over a panel of one colour, plain or with rounded
+// corners far from the text: the same pixels lie under the text either way.
+platform::PixelBuffer textOverPanel(bool rounded) {
+    return canvasFrame(540, 960, true, [&](platform::Engine& engine, platform::ObjectRef canvas) {
         auto panel = engine.createObject("Panel", canvas);
         auto& area = panel->addComponent<platform::LayoutRect>();
         area.anchorMin = {0, 0};
@@ -112,16 +134,87 @@ platform::PixelBuffer textOverPanel(bool rounded) {
         text.text = "colour by number";
         text.fontSize = 37;
         text.color = {1, 0.95f, 0.5f, 1};
-        for (int i = 0; i < 3; ++i) {
-            engine.runFrame({}, 1.0 / 60);
-        }
-        frame = renderer->lastFrame();
-    }
-    std::filesystem::remove_all(folder);
-    return frame;
+    });
 }
 
 }  // namespace
+
+namespace {
+
+// See-through images drawn larger and smaller than their texture and tinted (as a colour
+// button's ring track is: the disc at half its size, its white made see-through) over stripes of
+// four colours. Started at another size, the renderer draws with SDL into a texture; started at
+// the screen's, straight into its surface.
+platform::PixelBuffer tintedImagesFrame(bool startAtThisSize) {
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 160;
+    return canvasFrame(
+        kWidth, kHeight, startAtThisSize,
+        [&](platform::Engine& engine, platform::ObjectRef canvas) {
+            const auto place = [&](const char* name, platform::Vec2 at, platform::Vec2 size) {
+                auto object = engine.createObject(name, canvas);
+                auto& rect = object->addComponent<platform::LayoutRect>();
+                rect.anchorMin = {0, 0};
+                rect.anchorMax = {0, 0};
+                rect.pivot = {0, 0};
+                rect.anchoredPosition = at;
+                rect.size = size;
+                return &object->addComponent<platform::UiImage>();
+            };
+            const platform::Color stripes[] = {
+                {0.9f, 0.2f, 0.1f, 1}, {0.1f, 0.7f, 0.3f, 1}, {0.2f, 0.3f, 0.9f, 1}, {1, 1, 1, 1}};
+            for (int i = 0; i < 4; ++i) {
+                place("Stripe", {static_cast<float>(i * kWidth / 4), 0},
+                      {static_cast<float>(kWidth / 4), static_cast<float>(kHeight)})
+                    ->color = stripes[i];
+            }
+            // Every pixel another colour; its alpha clear, solid or between, and the top rows
+            // solid.
+            constexpr int kSide = 16;
+            auto texture = std::make_shared<platform::Texture>(kSide, kSide);
+            for (int y = 0; y < kSide; ++y) {
+                for (int x = 0; x < kSide; ++x) {
+                    texture->setPixel(x, y,
+                                      {static_cast<float>(x) / kSide, static_cast<float>(y) / kSide,
+                                       0.6f, y < 4 ? 1 : static_cast<float>((x + 2 * y) % 5) / 4});
+                }
+            }
+            texture->apply();
+            const platform::SpritePtr sprite = platform::Sprite::wholeOf(texture, kSide);
+            struct Shown {
+                platform::Vec2 at;
+                platform::Vec2 size;
+                platform::Color tint;
+            };
+            const Shown shown[] = {
+                {{10, 100}, {32, 32}, {1, 1, 1, 0.7f}},       // see-through white, enlarged
+                {{60, 110}, {8, 8}, {0.3f, 0.8f, 1, 1}},      // tinted, shrunk
+                {{80, 20}, {23, 17}, {1, 0.5f, 0.2f, 0.6f}},  // both, not square
+                {{35, 40},
+                 {40.5f, 40.5f},
+                 {0.2f, 0.4f, 0.9f, 0.45f}},  // across stripes, off pixels
+            };
+            for (const Shown& image : shown) {
+                platform::UiImage* drawn = place("Image", image.at, image.size);
+                drawn->sprite = sprite;
+                drawn->color = image.tint;
+            }
+        });
+}
+
+}  // namespace
+
+// A tinted image drawn at another size than its texture's is scaled once and tinted and blended
+// by SDL's own blit straight into the surface: the pixels SDL's renderer draws.
+TEST(UiDrawerTest, ATintedScaledImageLooksTheSameDrawnStraightOrBySdl) {
+    const platform::PixelBuffer bySdl = tintedImagesFrame(false);
+    const platform::PixelBuffer direct = tintedImagesFrame(true);
+    ASSERT_EQ(bySdl.bytes.size(), direct.bytes.size());
+    EXPECT_TRUE(bySdl.bytes == direct.bytes);
+    // Not the stripes alone: the images' blends show.
+    std::set<int> shades(bySdl.bytes.begin(), bySdl.bytes.end());
+    EXPECT_GT(shades.size(), 30u);
+}
 
 // A text on a plain fill is blended onto its colour once and copied from then on; on a rounded
 // panel it is blended each frame. Both give the same pixels.

@@ -1,6 +1,9 @@
 #include "platform/render/internal/alpha_parts.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 
 namespace platform {
 
@@ -11,7 +14,76 @@ SDL_Color colorOf(std::uint32_t pixel) {
             static_cast<Uint8>(pixel), static_cast<Uint8>(pixel >> 24)};
 }
 
+// The longest stretch of opaque white in a row, as [first, end).
+std::pair<int, int> whiteIn(const std::uint32_t* row, int width) {
+    std::pair<int, int> longest{0, 0};
+    for (int x = 0; x < width;) {
+        if (row[x] != 0xFFFFFFFFu) {
+            ++x;
+            continue;
+        }
+        const int first = x;
+        while (x < width && row[x] == 0xFFFFFFFFu) {
+            ++x;
+        }
+        if (x - first > longest.second - longest.first) {
+            longest = {first, x};
+        }
+    }
+    return longest;
+}
+
 }  // namespace
+
+BlitParts blitPartsOf(const SDL_Surface& pixels) {
+    BlitParts parts;
+    const int width = pixels.w;
+    // White left to the blit in a band, at most: a blit more costs about as much as this many
+    // pixels blended.
+    const int slack = std::max(2, width / 8);
+    int top = 0;
+    int left = 0;
+    int right = 0;
+    int widest = 0;
+    const auto endBand = [&](int bottom) {
+        const int rows = bottom - top;
+        if (right <= left) {
+            parts.edge.push_back({0, top, width, rows});
+            return;
+        }
+        parts.solid.push_back({left, top, right - left, rows});
+        if (left > 0) {
+            parts.edge.push_back({0, top, left, rows});
+        }
+        if (right < width) {
+            parts.edge.push_back({right, top, width - right, rows});
+        }
+    };
+    for (int y = 0; y < pixels.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels.pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * pixels.pitch);
+        const auto [first, end] = whiteIn(row, width);
+        const int both = std::max(0, std::min(right, end) - std::max(left, first));
+        if (y > 0 && std::max(widest, end - first) - both <= slack) {
+            left = both > 0 ? std::max(left, first) : 0;
+            right = both > 0 ? std::min(right, end) : 0;
+            widest = std::max(widest, end - first);
+            continue;
+        }
+        if (y > 0) {
+            endBand(y);
+        }
+        top = y;
+        left = first;
+        right = end;
+        widest = end - first;
+    }
+    if (pixels.h > 0) {
+        endBand(pixels.h);
+    }
+    return parts;
+}
 
 AlphaParts alphaPartsOf(const SurfaceImage& image) {
     AlphaParts parts;
@@ -51,6 +123,17 @@ AlphaParts alphaPartsOf(const SurfaceImage& image) {
         open = row;
     }
     parts.opaque.insert(parts.opaque.end(), open.begin(), open.end());
+    for (const SDL_Rect& rect : parts.opaque) {
+        const std::uint32_t first =
+            image.pixels[static_cast<std::ptrdiff_t>(rect.y) * image.width + rect.x];
+        bool one = true;
+        for (int y = rect.y; one && y < rect.y + rect.h; ++y) {
+            const std::uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.width;
+            one = std::all_of(row + rect.x, row + rect.x + rect.w,
+                              [first](std::uint32_t pixel) { return pixel == first; });
+        }
+        parts.opaqueColor.push_back(one ? first : 0);
+    }
     return parts;
 }
 

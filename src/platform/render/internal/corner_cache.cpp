@@ -34,10 +34,11 @@ const SurfaceImage* CornerCache::get(int width, int height, const UvRect& uv, SD
 bool CornerCache::make(Entry& entry, int width, int height, const UvRect& uv, SDL_Color color,
                        SDL_Color below) {
     // The scaled quarter blitted onto the plain colour: the pixels SDL draws there.
-    SDL_Surface* quarter = scaled(width, height, uv);
-    if (quarter == nullptr) {
+    const Scaled* made = scaled(width, height, uv);
+    if (made == nullptr) {
         return false;
     }
+    SDL_Surface* quarter = made->pixels.get();
     entry.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                         packed({below.r, below.g, below.b, 255}));
     SdlPtr<SDL_Surface> onto(SDL_CreateRGBSurfaceWithFormatFrom(
@@ -85,14 +86,14 @@ bool CornerCache::readDisc() {
     return true;
 }
 
-SDL_Surface* CornerCache::scaled(int width, int height, const UvRect& uv) {
+const CornerCache::Scaled* CornerCache::scaled(int width, int height, const UvRect& uv) {
     if (width <= 0 || height <= 0 || (!discPixels_ && !readDisc())) {
         return nullptr;
     }
     const int quarter = (uv.left > 0 ? 1 : 0) + (uv.top > 0 ? 2 : 0);
     Entry& entry = entries_[{width, height, quarter, 0, 0}];
     entry.used = true;
-    if (!entry.scaled) {
+    if (!entry.scaled.pixels) {
         // As SDL's software renderer copies the disc scaled, tinted and blended: the quarter's
         // texels stretched linearly into a surface of the disc's format, which its blit then
         // tints and blends.
@@ -103,9 +104,10 @@ SDL_Surface* CornerCache::scaled(int width, int height, const UvRect& uv) {
             return nullptr;
         }
         SDL_SetSurfaceBlendMode(made.get(), SDL_BLENDMODE_BLEND);
-        entry.scaled = std::move(made);
+        entry.scaled.parts = blitPartsOf(*made);
+        entry.scaled.pixels = std::move(made);
     }
-    return entry.scaled.get();
+    return &entry.scaled;
 }
 
 void CornerCache::endFrame() {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/internal/alpha_parts.hpp"
 #include "platform/render/internal/draw_list.hpp"
 #include "platform/render/internal/surface_fill.hpp"
 #include "platform/render/sdl_ptr.hpp"
@@ -28,9 +29,14 @@ public:
     // the surface's format; null when SDL cannot make it.
     const SurfaceImage* get(int width, int height, const UvRect& uv, SDL_Color color,
                             SDL_Color below);
+    // A quarter scaled, and cut by what SDL's blit writes of it.
+    struct Scaled {
+        SdlPtr<SDL_Surface> pixels;
+        BlitParts parts;
+    };
     // The `uv` part of the disc scaled to width x height, untinted, for SDL_LowerBlit to tint
     // and blend as SDL would have drawn it; null when SDL cannot make it.
-    SDL_Surface* scaled(int width, int height, const UvRect& uv);
+    const Scaled* scaled(int width, int height, const UvRect& uv);
     void endFrame();
 
 private:
@@ -54,7 +60,7 @@ private:
     struct Entry {
         std::vector<std::uint32_t> pixels;
         SurfaceImage image;
-        SdlPtr<SDL_Surface> scaled;
+        Scaled scaled;
         bool used = false;
     };
     bool make(Entry& entry, int width, int height, const UvRect& uv, SDL_Color color,

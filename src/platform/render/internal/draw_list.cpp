@@ -28,12 +28,15 @@ void DrawList::copy(SDL_Texture* texture, const SDL_FRect& target, const UvRect&
 }
 
 void DrawList::blit(SDL_Surface* pixels, SDL_Texture* texture, const SDL_FRect& target,
-                    const UvRect& source, SDL_Color color) {
+                    const UvRect& source, SDL_Color color, const BlitParts* parts) {
     commands_.push_back(
-        {target, source, {}, texture, color, DrawCommand::Kind::Blit, true, 0, 0, pixels});
+        {target, source, {}, texture, color, DrawCommand::Kind::Blit, true, 0, 0, pixels, parts});
 }
 
 void DrawList::triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
+    if (count <= 0) {
+        return;  // a ring filled to nothing: no draw for the rasteriser to hand on
+    }
     const auto first = static_cast<std::uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + count);
     commands_.push_back({{},

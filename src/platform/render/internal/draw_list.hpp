@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/render/internal/alpha_parts.hpp"
 #include "platform/render/internal/surface_fill.hpp"
 
 namespace platform {
@@ -41,7 +42,8 @@ struct DrawCommand {
     bool blend = false;  // blended over what is there
     std::uint32_t first = 0;
     std::uint32_t count = 0;
-    SDL_Surface* surface = nullptr;  // a blit's pixels, the size of `target`
+    SDL_Surface* surface = nullptr;    // a blit's pixels, the size of `target`
+    const BlitParts* parts = nullptr;  // the blit's pixels cut by what it writes, where known
 };
 
 // What a pass of the frame asks to be drawn, in order: the drawers record into it and the
@@ -63,10 +65,12 @@ public:
     void copy(SDL_Texture* texture, const SDL_FRect& target, const UvRect& source, SDL_Color color,
               bool opaque, const SurfaceImage& image = {});
     // `pixels`, made by scaling `source` of `texture` to the size of `target` (whole pixels),
-    // tinted and blended by SDL's blit where the rasteriser writes pixels, and otherwise that
-    // part of the texture drawn by SDL's renderer.
+    // tinted and blended by SDL's blit where the rasteriser writes pixels (`parts`, the pixels'
+    // cut, lets it fill their opaque white under an opaque tint), and otherwise that part of the
+    // texture drawn by SDL's renderer.
     void blit(SDL_Surface* pixels, SDL_Texture* texture, const SDL_FRect& target,
-              const UvRect& source, SDL_Color color);
+              const UvRect& source, SDL_Color color, const BlitParts* parts = nullptr);
+    // None recorded for no vertices.
     void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count);
     // From here on, only `area` (none: the whole target) is drawn.
     void clip(const std::optional<SDL_Rect>& area);

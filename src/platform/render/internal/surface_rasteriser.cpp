@@ -67,21 +67,46 @@ void SurfaceRasteriser::endFills() {
     fills_.clear();
 }
 
-void SurfaceRasteriser::blit(const SurfaceTarget& into, const DrawCommand& command) {
-    SDL_Surface* pixels = command.surface;
+namespace {
+
+// `part` of the pixels blitted with its upper-left pixel at `at`.
+void blitPart(const SurfaceTarget& into, SDL_Surface* pixels, const SDL_Rect& part, SDL_Point at) {
     // SDL_LowerBlit leaves the cutting to its caller: the target to the drawable area, the
     // source with it.
-    const SDL_Rect placed{static_cast<int>(command.target.x) + into.corner.x,
-                          static_cast<int>(command.target.y) + into.corner.y, pixels->w, pixels->h};
+    const SDL_Rect placed{at.x + part.x, at.y + part.y, part.w, part.h};
     SDL_Rect cut;
     if (SDL_IntersectRect(&placed, &into.area, &cut) != SDL_TRUE) {
         return;
     }
-    SDL_Rect source{cut.x - placed.x, cut.y - placed.y, cut.w, cut.h};
+    SDL_Rect source{part.x + cut.x - placed.x, part.y + cut.y - placed.y, cut.w, cut.h};
+    SDL_LowerBlit(pixels, &source, into.surface, &cut);
+}
+
+}  // namespace
+
+void SurfaceRasteriser::blit(const SurfaceTarget& into, const DrawCommand& command) {
+    SDL_Surface* pixels = command.surface;
     const SDL_Color tint = command.color;
     SDL_SetSurfaceColorMod(pixels, tint.r, tint.g, tint.b);
     SDL_SetSurfaceAlphaMod(pixels, tint.a);
-    SDL_LowerBlit(pixels, &source, into.surface, &cut);
+    const SDL_Point at{static_cast<int>(command.target.x) + into.corner.x,
+                       static_cast<int>(command.target.y) + into.corner.y};
+    const BlitParts* parts = command.parts;
+    if (parts == nullptr || tint.a != 255) {
+        blitPart(into, pixels, {0, 0, pixels->w, pixels->h}, at);
+        return;
+    }
+    for (const SDL_Rect& edge : parts->edge) {
+        blitPart(into, pixels, edge, at);
+    }
+    // SDL's blit writes opaque white tinted by an opaque colour as that colour.
+    for (const SDL_Rect& solid : parts->solid) {
+        const SDL_Rect placed{at.x + solid.x, at.y + solid.y, solid.w, solid.h};
+        SDL_Rect cut;
+        if (SDL_IntersectRect(&placed, &into.area, &cut) == SDL_TRUE) {
+            fillPlaced(into, cut, tint, false);
+        }
+    }
 }
 
 void SurfaceRasteriser::drawInOrder(const DrawList& list,

@@ -313,12 +313,9 @@ void UiDrawer::planCopy(const UiImage& image, SDL_Texture* uploaded, ImageDraw& 
 
 void UiDrawer::planBlended(const UiImage& image, const std::optional<SDL_Rect>& clipArea,
                            ImageDraw& draw) {
-    // Only a scaled, untinted copy that SDL would write whole, neither cut to the clip nor to
-    // the surface: cutting moves its samples.
-    const SDL_Color color = draw.color;
-    if (color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255) {
-        return;
-    }
+    // Only a scaled copy that SDL would write whole, neither cut to the clip nor to the
+    // surface: cutting moves its samples. It is cut by alpha, and a tint (a colour button's ring
+    // track) taken into each part as SDL's scaled copy tints each pixel it samples.
     const SDL_Rect source = sourcePixels(image, draw.uv);
     const SDL_Rect placed{static_cast<int>(draw.target.x), static_cast<int>(draw.target.y),
                           drawnSize(draw.target.x, draw.target.w),
@@ -414,29 +411,55 @@ void UiDrawer::drawImage(const ImageDraw& draw) {
                 hasPixels ? *draw.pixels : SurfaceImage{});
 }
 
+namespace {
+
+// A pixel's colour as SDL's copy tints it: each channel times the tint's, divided by 255.
+SDL_Color tinted(SDL_Color color, SDL_Color tint) {
+    const auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
+    return {times(color.r, tint.r), times(color.g, tint.g), times(color.b, tint.b),
+            times(color.a, tint.a)};
+}
+
+SDL_Color colorOfPixel(std::uint32_t pixel) {
+    return {static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8),
+            static_cast<Uint8>(pixel), static_cast<Uint8>(pixel >> 24)};
+}
+
+}  // namespace
+
 void UiDrawer::drawBlended(const ImageDraw& draw) {
     const SurfaceImage& image = draw.scaled->image;
+    const AlphaParts& parts = draw.scaled->parts;
+    const SDL_Color tint = draw.color;
+    const bool tints = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
     const int x = static_cast<int>(draw.target.x);
     const int y = static_cast<int>(draw.target.y);
     const auto width = static_cast<float>(image.width);
     const auto height = static_cast<float>(image.height);
     auto at = [](int from, int offset) { return static_cast<float>(from + offset); };
-    for (const SDL_Rect& part : draw.scaled->parts.opaque) {
+    for (std::size_t i = 0; i < parts.opaque.size(); ++i) {
+        const SDL_Rect& part = parts.opaque[i];
+        const SDL_FRect target{at(x, part.x), at(y, part.y), static_cast<float>(part.w),
+                               static_cast<float>(part.h)};
+        if (tints && parts.opaqueColor[i] != 0) {
+            list_->fill(target, tinted(colorOfPixel(parts.opaqueColor[i]), tint));
+            continue;
+        }
         // Texel centres, so the batch cuts the part's own texels from the copy.
         const UvRect uv{(static_cast<float>(part.x) + 0.5f) / width,
                         (static_cast<float>(part.y) + 0.5f) / height,
                         (static_cast<float>(part.x + part.w) + 0.5f) / width,
                         (static_cast<float>(part.y + part.h) + 0.5f) / height};
-        list_->copy(
-            draw.scaled->texture,
-            {at(x, part.x), at(y, part.y), static_cast<float>(part.w), static_cast<float>(part.h)},
-            uv, draw.color, true, image);
+        list_->copy(draw.scaled->texture, target, uv, tint, true, image);
     }
     // The edge's runs are short and many, and blended: the cover pass leaves them whole.
-    for (const AlphaParts::Run& run : draw.scaled->parts.blended) {
-        list_->fill({at(x, run.rect.x), at(y, run.rect.y), static_cast<float>(run.rect.w),
-                     static_cast<float>(run.rect.h)},
-                    run.color);
+    for (const AlphaParts::Run& run : parts.blended) {
+        const SDL_Color color = tinted(run.color, tint);
+        if (color.a > 0) {
+            list_->fill({at(x, run.rect.x), at(y, run.rect.y), static_cast<float>(run.rect.w),
+                         static_cast<float>(run.rect.h)},
+                        color);
+        }
     }
 }
 
@@ -501,11 +524,11 @@ bool UiDrawer::drawKeptCorner(const SDL_FRect& patch, const UvRect& uv, SDL_Colo
     }
     const Drawn* under = plainUnder(placed);
     if (under == nullptr) {
-        SDL_Surface* scaled = corners_.scaled(placed.w, placed.h, uv);
+        const CornerCache::Scaled* scaled = corners_.scaled(placed.w, placed.h, uv);
         if (scaled == nullptr) {
             return false;
         }
-        list_->blit(scaled, disc_, patch, uv, color);
+        list_->blit(scaled->pixels.get(), disc_, patch, uv, color, &scaled->parts);
         return true;
     }
     const SurfaceImage* kept = corners_.get(placed.w, placed.h, uv, color, under->color);
