@@ -422,10 +422,22 @@ private:
     }
 };
 
+// Four children c0..c3 of the parent, each recording its callbacks.
+class TreeChangeTest : public EngineTest {
+protected:
+    std::vector<ObjectRef> recordedChildren(ObjectRef parent) {
+        std::vector<ObjectRef> kids;
+        for (const char* name : {"c0", "c1", "c2", "c3"}) {
+            kids.push_back(addRecorder(name, parent).object());
+        }
+        return kids;
+    }
+};
+
 // However a callback changes the tree while a parent is destroyed, every child still under it
 // is disabled and told of its destruction exactly once, and a child destroyed in the same frame
 // as its parent hears of it once too.
-TEST_F(EngineTest, DestructionTellsEachChildOnceWhateverTheCallbacksDoToTheTree) {
+TEST_F(TreeChangeTest, DestructionTellsEachChildOnceWhateverTheCallbacksDoToTheTree) {
     struct Case {
         const char* name;
         // Given the parent, its children c0..c3 and an object outside: sets up the change.
@@ -466,10 +478,7 @@ TEST_F(EngineTest, DestructionTellsEachChildOnceWhateverTheCallbacksDoToTheTree)
         journal.clear();
         ObjectRef outside = engine->createObject("outside");
         ObjectRef parent = engine->createObject("parent");
-        Kids kids;
-        for (int i = 0; i < 4; ++i) {
-            kids.push_back(addRecorder("c" + std::to_string(i), parent).object());
-        }
+        const Kids kids = recordedChildren(parent);
         frames(1);
         c.arrange(*engine, parent, kids, outside);
         journal.clear();
@@ -489,13 +498,10 @@ TEST_F(EngineTest, DestructionTellsEachChildOnceWhateverTheCallbacksDoToTheTree)
 
 // Hiding a parent disables every child still under it, once, though one of their callbacks
 // takes an earlier child out from under it.
-TEST_F(EngineTest, HidingAParentDisablesEachChildOnceThoughACallbackMovesAnother) {
+TEST_F(TreeChangeTest, HidingAParentDisablesEachChildOnceThoughACallbackMovesAnother) {
     ObjectRef outside = engine->createObject("outside");
     ObjectRef parent = engine->createObject("parent");
-    std::vector<ObjectRef> kids;
-    for (int i = 0; i < 4; ++i) {
-        kids.push_back(addRecorder("c" + std::to_string(i), parent).object());
-    }
+    const std::vector<ObjectRef> kids = recordedChildren(parent);
     kids[1]->addComponent<TreeChanger>().onDisabled = [&] { kids[0]->setParent(outside); };
     frames(1);
     journal.clear();
