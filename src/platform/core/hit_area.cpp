@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -47,10 +47,10 @@ private:
     using Bits = std::array<std::uint32_t, 4>;
     static constexpr Shape kUnitSquare{{0, 0}, {1, 1}};
     static Bits bitsOf(Shape shape) {
-        return {std::bit_cast<std::uint32_t>(shape.center.x),
-                std::bit_cast<std::uint32_t>(shape.center.y),
-                std::bit_cast<std::uint32_t>(shape.size.x),
-                std::bit_cast<std::uint32_t>(shape.size.y)};
+        static_assert(sizeof(Bits) == sizeof(Shape));
+        Bits bits;
+        std::memcpy(bits.data(), &shape, sizeof bits);
+        return bits;
     }
     std::mutex lock_;
     std::vector<Shape> byNumber_{kUnitSquare};
