@@ -36,7 +36,7 @@ TEST_F(OpenColoursTest, CompletingAColourSelectsTheNextOpenOneWrappingAndSkippin
     ui().Select(2);
     tap(1, 0);
     expectSelected(3);
-    EXPECT_EQ(tileAt(2, 0).rend->color, kSelectedTileTint) << "as the colour bar selects";
+    EXPECT_EQ(tileAt(2, 0).rend().color, kSelectedTileTint) << "as the colour bar selects";
 
     ui().Select(1);
     tap(0, 0);

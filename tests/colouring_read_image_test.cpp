@@ -61,10 +61,10 @@ TEST_F(ReadImageTest, EveryNonWhitePixelBecomesATileNumberedInScanOrder) {
         EXPECT_EQ(object.tag(), std::to_string(e.number));
         EXPECT_EQ(object.position(), where);
         EXPECT_EQ(object.parent(), ui().tilesParent);
-        EXPECT_EQ(tile.rend->color, Color::white());
-        EXPECT_EQ(tile.text->text, std::to_string(e.number));
-        EXPECT_EQ(tile.text->sceneObject().parent(), ui().numberParent);
-        EXPECT_EQ(tile.text->sceneObject().position(), where);
+        EXPECT_EQ(tile.rend().color, Color::white());
+        EXPECT_EQ(tile.text().text, std::to_string(e.number));
+        EXPECT_EQ(tile.text().sceneObject().parent(), ui().numberParent);
+        EXPECT_EQ(tile.text().sceneObject().position(), where);
         EXPECT_EQ(tile.Bodr->parent(), ui().linedTiles);
         EXPECT_EQ(tile.Bodr->position(), where);
         EXPECT_TRUE(tile.Bodr->activeSelf());
@@ -134,8 +134,8 @@ TEST_F(ReadImageTest, ProgressPixelsWithinTheToleranceRestoreColouredTiles) {
 
         const Tile& tile = tileAt(0, 0);
         EXPECT_EQ(tile.isColored, c.restored);
-        EXPECT_EQ(tile.rend->color, c.restored ? ui().colors[0] : Color::white());
-        EXPECT_EQ(tile.text->text, c.restored ? "" : "1");
+        EXPECT_EQ(tile.rend().color, c.restored ? ui().colors[0] : Color::white());
+        EXPECT_EQ(tile.text().text, c.restored ? "" : "1");
         EXPECT_EQ(tile.Bodr->activeSelf(), !c.restored);
         EXPECT_EQ(ui().tilesFilledOfEachColor, (std::vector<int>{c.restored ? 1 : 0, 0}));
         EXPECT_EQ(ui().numOfColorsCompletelyFilled, c.restored ? 1 : 0);

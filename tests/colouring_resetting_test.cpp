@@ -88,15 +88,15 @@ TEST_F(ResetTest, ColouredTilesGoBackToTheStartImageAndTheCountersFollow) {
         for (const auto& [x, y] : {std::pair{0, 0}, {1, 1}, {2, 1}}) {
             const Tile& tile = tileAt(x, y);
             EXPECT_FALSE(tile.isColored);
-            EXPECT_EQ(tile.rend->color,
+            EXPECT_EQ(tile.rend().color,
                       tile.colorNumber == 1 ? kSelectedTileTint : platform::Color::white());
             // Whatever the zoom, it says again which colour it takes.
-            EXPECT_EQ(tile.text->text, std::to_string(tile.colorNumber));
+            EXPECT_EQ(tile.text().text, std::to_string(tile.colorNumber));
             EXPECT_TRUE(tile.Bodr->activeSelf());
         }
         const Tile& kept = tileAt(3, 0);
         EXPECT_TRUE(kept.isColored) << "the start image shows it in its colour";
-        EXPECT_TRUE(matchesWithinTolerance(kept.rend->color, kBlue));
+        EXPECT_TRUE(matchesWithinTolerance(kept.rend().color, kBlue));
         EXPECT_TRUE(holdsStartImage(progressTexture()));
         EXPECT_EQ(ui().selectedColor, 1) << "the selection stays";
     }

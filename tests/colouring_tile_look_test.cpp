@@ -30,7 +30,7 @@ protected:
     // What tile (x, y) shows: its own colour, its number's ink and its border's tint.
     std::tuple<Color, Color, Color> paintOf(int x, int y) {
         Tile& tile = tileAt(x, y);
-        return {tile.rend->color, tile.text->color,
+        return {tile.rend().color, tile.text().color,
                 tile.Bodr->component<platform::SpriteRenderer>().color};
     }
 };
@@ -40,7 +40,7 @@ TEST_F(TileLookTest, TilesAreBuiltAtNightAndRepaintedWhenTheLookChanges) {
     const TileLook& night = kNightTiles;
     EXPECT_EQ(paintOf(0, 0), std::tuple(night.paper, night.ink, night.lineTint));
     ui().Select(1);
-    EXPECT_EQ(tileAt(0, 0).rend->color, night.highlight);
+    EXPECT_EQ(tileAt(0, 0).rend().color, night.highlight);
     tap(0, 0);
     ASSERT_TRUE(tileAt(0, 0).isColored);
 
@@ -48,13 +48,13 @@ TEST_F(TileLookTest, TilesAreBuiltAtNightAndRepaintedWhenTheLookChanges) {
     // coloured one keeps its colour.
     choose(ThemeChoice::light);
     EXPECT_EQ(paintOf(1, 0), std::tuple(kDayTiles.paper, kDayTiles.ink, kDayTiles.lineTint));
-    EXPECT_EQ(tileAt(0, 0).rend->color, kRed);
+    EXPECT_EQ(tileAt(0, 0).rend().color, kRed);
     ui().Select(2);
-    EXPECT_EQ(tileAt(1, 0).rend->color, kDayTiles.highlight);
+    EXPECT_EQ(tileAt(1, 0).rend().color, kDayTiles.highlight);
     choose(ThemeChoice::night);
-    EXPECT_EQ(tileAt(1, 0).rend->color, night.highlight) << "the selection keeps its highlight";
+    EXPECT_EQ(tileAt(1, 0).rend().color, night.highlight) << "the selection keeps its highlight";
     ui().UnSelect();
-    EXPECT_EQ(tileAt(1, 0).rend->color, night.paper);
+    EXPECT_EQ(tileAt(1, 0).rend().color, night.paper);
 }
 
 TEST_F(TileLookTest, TheWholePictureIsShownOnTheNightSurroundAndTheSavedImageIsLeftAlone) {

@@ -33,7 +33,7 @@ protected:
             }
             SCOPED_TRACE("tile (" + std::to_string(tile->x) + ", " + std::to_string(tile->y) + ")");
             EXPECT_EQ(tile->isColored, expected);
-            EXPECT_EQ(tile->text->text.empty(), expected);
+            EXPECT_EQ(tile->text().text.empty(), expected);
             EXPECT_EQ(tile->Bodr->activeSelf(), !expected);
         }
     }
@@ -48,7 +48,7 @@ TEST_F(TileTest, ATapColoursOnlyTilesOfTheSelectedColour) {
     ui().Select(1);
     tap(1, 0);
     expectColoured({{1, 0}});
-    EXPECT_EQ(tileAt(1, 0).rend->color, kRed);
+    EXPECT_EQ(tileAt(1, 0).rend().color, kRed);
     EXPECT_EQ(ui().tilesFilledOfEachColor, (std::vector<int>{1, 0}));
     // The progress image gets the palette colour, not the image's own darker pixel.
     EXPECT_EQ(progressTexture().getPixel(1, 0), kRed);
@@ -165,19 +165,19 @@ TEST_F(TileTest, SelectingHighlightsTheColoursOpenTilesAndShrinksItsButton) {
     tap(0, 0);
     ui().Select(2);
     EXPECT_EQ(ui().selectedColor, 2);
-    EXPECT_EQ(tileAt(0, 1).rend->color, Color::white());
-    EXPECT_EQ(tileAt(0, 0).rend->color, kRed) << "a coloured tile keeps its colour";
-    EXPECT_EQ(tileAt(1, 1).rend->color, grey);
+    EXPECT_EQ(tileAt(0, 1).rend().color, Color::white());
+    EXPECT_EQ(tileAt(0, 0).rend().color, kRed) << "a coloured tile keeps its colour";
+    EXPECT_EQ(tileAt(1, 1).rend().color, grey);
     EXPECT_EQ(buttonSize(1), full);
     EXPECT_FLOAT_EQ(buttonSize(2).x, full.x / 1.5f);
     EXPECT_FLOAT_EQ(buttonSize(2).y, full.y / 1.5f);
 
     ui().Select(2);
-    EXPECT_EQ(tileAt(1, 1).rend->color, grey);
+    EXPECT_EQ(tileAt(1, 1).rend().color, grey);
     EXPECT_FLOAT_EQ(buttonSize(2).x, full.x / 1.5f) << "selecting again ends the same";
 
     ui().UnSelect();
-    EXPECT_EQ(tileAt(1, 1).rend->color, Color::white());
+    EXPECT_EQ(tileAt(1, 1).rend().color, Color::white());
     EXPECT_FLOAT_EQ(buttonSize(2).x, full.x);
     EXPECT_EQ(ui().selectedColor, 0);
 }
@@ -188,7 +188,7 @@ TEST_F(TileTest, ACompleteColourCanStillBeSelected) {
     ui().Select(1);
     ui().Select(2);
     EXPECT_EQ(ui().selectedColor, 2);
-    EXPECT_EQ(tileAt(1, 1).rend->color, kBlue);
+    EXPECT_EQ(tileAt(1, 1).rend().color, kBlue);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/block_pool.hpp"
@@ -10,6 +12,7 @@
 #include "platform/core/errors.hpp"
 #include "support/engine_fixture.hpp"
 
+using platform::Engine;
 using platform::InputEvents;
 using platform::ObjectRef;
 using platform::Vec3;
@@ -399,6 +402,113 @@ TEST_F(EngineTest, ComponentsAreFoundByTheirClassOrABaseClass) {
         int shapes = 0;
         engine->forEachActive<Shape>([&](Shape&) { ++shapes; });
         EXPECT_EQ(shapes, 2);
+    }
+}
+
+// Changes the tree from its onDisable or onDestroy, as a game's component may while its scene
+// goes.
+class TreeChanger : public platform::ComponentOf<TreeChanger> {
+public:
+    std::function<void()> onDisabled;
+    std::function<void()> onDestroyed;
+
+private:
+    void onDisable() override { run(onDisabled); }
+    void onDestroy() override { run(onDestroyed); }
+    static void run(std::function<void()>& change) {
+        if (change) {
+            std::exchange(change, nullptr)();
+        }
+    }
+};
+
+// Four children c0..c3 of the parent, each recording its callbacks.
+class TreeChangeTest : public EngineTest {
+protected:
+    std::vector<ObjectRef> recordedChildren(ObjectRef parent) {
+        std::vector<ObjectRef> kids;
+        for (const char* name : {"c0", "c1", "c2", "c3"}) {
+            kids.push_back(addRecorder(name, parent).object());
+        }
+        return kids;
+    }
+};
+
+// However a callback changes the tree while a parent is destroyed, every child still under it
+// is disabled and told of its destruction exactly once, and a child destroyed in the same frame
+// as its parent hears of it once too.
+TEST_F(TreeChangeTest, DestructionTellsEachChildOnceWhateverTheCallbacksDoToTheTree) {
+    struct Case {
+        const char* name;
+        // Given the parent, its children c0..c3 and an object outside: sets up the change.
+        std::function<void(Engine&, ObjectRef, const std::vector<ObjectRef>&, ObjectRef)> arrange;
+        std::vector<std::string> told;  // the children that must hear of it, once each
+    };
+    using Kids = std::vector<ObjectRef>;
+    const std::vector<Case> cases{
+        {"nothing changes",
+         [](Engine&, ObjectRef, const Kids&, ObjectRef) {},
+         {"c0", "c1", "c2", "c3"}},
+        {"an earlier child is moved out while disabling",
+         [](Engine&, ObjectRef, const Kids& kids, ObjectRef outside) {
+             kids[1]->addComponent<TreeChanger>().onDisabled = [=] { kids[0]->setParent(outside); };
+         },
+         {"c1", "c2", "c3"}},
+        {"a child is made under the parent while disabling",
+         [](Engine& engine, ObjectRef parent, const Kids& kids, ObjectRef) {
+             kids[0]->addComponent<TreeChanger>().onDisabled = [&engine, parent] {
+                 for (int i = 0; i < 64; ++i) {
+                     engine.createObject("late", parent);
+                 }
+             };
+         },
+         {"c0", "c1", "c2", "c3"}},
+        {"a child is moved out while hearing of its destruction",
+         [](Engine&, ObjectRef, const Kids& kids, ObjectRef outside) {
+             kids[2]->addComponent<TreeChanger>().onDestroyed = [=] {
+                 kids[2]->setParent(outside);
+             };
+         },
+         {"c0", "c1", "c2", "c3"}},
+        {"a child is destroyed in the same frame as its parent",
+         [](Engine& engine, ObjectRef, const Kids& kids, ObjectRef) { engine.destroy(kids[3]); },
+         {"c0", "c1", "c2", "c3"}},
+    };
+    for (const Case& c : cases) {
+        journal.clear();
+        ObjectRef outside = engine->createObject("outside");
+        ObjectRef parent = engine->createObject("parent");
+        const Kids kids = recordedChildren(parent);
+        frames(1);
+        c.arrange(*engine, parent, kids, outside);
+        journal.clear();
+        engine->destroy(parent);
+        frames(1);
+        for (const std::string& child : c.told) {
+            for (const char* what : {".disable", ".destroy"}) {
+                EXPECT_EQ(std::count(journal.begin(), journal.end(), child + what), 1)
+                    << c.name << ": " << child << what;
+            }
+        }
+        EXPECT_TRUE(parent == nullptr) << c.name;
+        engine->destroy(outside);
+        frames(1);
+    }
+}
+
+// Hiding a parent disables every child still under it, once, though one of their callbacks
+// takes an earlier child out from under it.
+TEST_F(TreeChangeTest, HidingAParentDisablesEachChildOnceThoughACallbackMovesAnother) {
+    ObjectRef outside = engine->createObject("outside");
+    ObjectRef parent = engine->createObject("parent");
+    const std::vector<ObjectRef> kids = recordedChildren(parent);
+    kids[1]->addComponent<TreeChanger>().onDisabled = [&] { kids[0]->setParent(outside); };
+    frames(1);
+    journal.clear();
+    parent->setActive(false);
+    for (const char* child : {"c0", "c1", "c2", "c3"}) {
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string(child) + ".disable"), 1)
+            << child;
     }
 }
 

@@ -3,6 +3,10 @@
 // the areas were made, moved, scaled, resized, hidden or destroyed since the grid was binned.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -140,6 +144,59 @@ TEST_F(PointerOverTest, NoFingerDownNoPointerOver) {
     hover.pointer = {271, 481};
     frame(hover);
     EXPECT_EQ(counter.overs, 3);
+}
+
+// An area's centre and size are kept apart from it, by number, shared by every area given the
+// same ones: each reads back what it was given, copies of a template keep it, and an area
+// given another shape leaves the others as they were.
+TEST_F(HitAreaGridTest, AnAreaKeepsTheCentreAndSizeItWasGiven) {
+    struct Case {
+        const char* name;
+        Vec2 center;
+        Vec2 size;
+        Vec2 inside;
+        Vec2 outside;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases{
+        {"the unit square", {0, 0}, {1, 1}, {0.4f, -0.4f}, {0.6f, 0}},
+        {"moved off the origin", {0.75f, -0.25f}, {1, 1}, {1.2f, -0.7f}, {-0.4f, 0}},
+        {"wide and flat", {0, 0}, {30, 0.5f}, {14.5f, 0.2f}, {0, 0.3f}},
+        {"mirrored", {2, 0}, {-4, -2}, {3.5f, 0.9f}, {0, 1.1f}},
+        {"not a number wide", {0, 0}, {nan, 1}, {nan, nan}, {0, 0}},
+    };
+    const auto same = [](Vec2 a, Vec2 b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    ObjectRef untouched = area(nullptr, 100, 100, 0);
+    std::vector<ObjectRef> given;
+    for (const Case& c : cases) {
+        ObjectRef made = area(nullptr, 0, 0, 0);
+        HitArea& shaped = made->component<HitArea>();
+        shaped.setCenter(c.center);
+        shaped.setSize(c.size);
+        given.push_back(made);
+
+        ObjectRef original = engine->createTemplate("shaped");
+        HitArea& kept = original->addComponent<HitArea>();
+        kept.setSize(c.size);
+        kept.setCenter(c.center);
+        ObjectRef copy = engine->instantiate(original, {0, 0, 0});
+        for (const HitArea* read : {&shaped, &copy->component<HitArea>()}) {
+            EXPECT_TRUE(same(read->center(), c.center)) << c.name;
+            EXPECT_TRUE(same(read->size(), c.size)) << c.name;
+        }
+        if (!std::isnan(c.inside.x)) {
+            EXPECT_TRUE(shaped.contains(c.inside)) << c.name;
+            EXPECT_FALSE(shaped.contains(c.outside)) << c.name;
+        }
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_TRUE(same(given[i]->component<HitArea>().size(), cases[i].size))
+            << cases[i].name << " after the others were given theirs";
+    }
+    EXPECT_TRUE(same(untouched->component<HitArea>().center(), {0, 0}));
+    EXPECT_TRUE(same(untouched->component<HitArea>().size(), {1, 1}));
 }
 
 }  // namespace

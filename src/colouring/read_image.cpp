@@ -100,18 +100,17 @@ void ReadImage::addTile(int x, int y, const Scan& scan) {
     madeTile.setTag(number.tag);
 
     Tile& made = madeTile.component<Tile>();
-    made.text = label->getComponent<platform::TextLabel3D>();
+    made.label = label;
     made.Bodr = border;
     made.x = static_cast<std::int16_t>(x);
     made.y = static_cast<std::int16_t>(y);
     made.colorNumber = static_cast<std::int16_t>(n);
-    made.rend = madeTile.getComponent<platform::SpriteRenderer>();
-    platform::TextLabel3D& number3D = *made.text;
+    platform::TextLabel3D& number3D = made.text();
     number3D.text = number.text;
 
     const platform::Color q = ui.colors.at(entry);
     if (matchesWithinTolerance(p, q)) {
-        made.rend->color = q;
+        made.rend().color = q;
         number3D.text.clear();
         made.isColored = true;
         ++ui.tilesFilledOfEachColor.at(entry);

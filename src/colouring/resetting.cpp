@@ -57,15 +57,15 @@ void GameUi::recountAfterReset() {
         }
         const platform::Color c = coloured.getPixel(tile.x, tile.y);
         if (matchesWithinTolerance(progress.getPixel(tile.x, tile.y), c)) {
-            tile.rend->color = c;
+            tile.rend().color = c;
             ++tilesFilledOfEachColor.at(static_cast<std::size_t>(tile.colorNumber - 1));
             continue;
         }
-        tile.rend->color = selectedColor == tile.colorNumber ? tileLook.highlight : tileLook.paper;
+        tile.rend().color = selectedColor == tile.colorNumber ? tileLook.highlight : tileLook.paper;
         tile.isColored = false;
         // Whatever the zoom, an uncoloured tile shows its number and border again, as one never
         // coloured does, so the player can see which colour it takes.
-        tile.text->text = std::to_string(tile.colorNumber);
+        tile.text().text = std::to_string(tile.colorNumber);
         tile.Bodr->setActive(true);
     }
     for (std::size_t i = 0; i < totalTilesOfEachColor.size(); ++i) {

@@ -7,6 +7,14 @@
 #include "store/open_picture.hpp"
 #include "store/settings_keys.hpp"
 
+platform::SpriteRenderer& Tile::rend() const {
+    return sceneObject().component<platform::SpriteRenderer>();
+}
+
+platform::TextLabel3D& Tile::text() const {
+    return label->component<platform::TextLabel3D>();
+}
+
 void Tile::Coloring() {
     if (isColored) {
         return;
@@ -17,8 +25,8 @@ void Tile::Coloring() {
     }
     const auto entry = static_cast<std::size_t>(colorNumber - 1);
     const platform::Color colour = ui.colors.at(entry);
-    rend->color = colour;
-    text->text.clear();
+    rend().color = colour;
+    text().text.clear();
     Bodr->setActive(false);
     isColored = true;
     OpenPicture& open = openPictureOf(sceneObject().engine());

@@ -19,9 +19,13 @@ public:
     std::int16_t y = 0;  // pixel row from the bottom, also world y
     std::int16_t colorNumber = 0;
     bool isColored = false;
-    platform::Ref<platform::SpriteRenderer> rend;
-    platform::Ref<platform::TextLabel3D> text;  // the number label
-    platform::ObjectRef Bodr;                   // the border tile
+    platform::ObjectRef label;  // the number's object
+    platform::ObjectRef Bodr;   // the border tile
+
+    // The tile's sprite and its number's label, found on their objects when asked rather than
+    // held: a picture of 256 x 256 has 65,536 tiles.
+    platform::SpriteRenderer& rend() const;
+    platform::TextLabel3D& text() const;
 
     // Colours the tile when it is uncoloured and its colour is the selected one.
     void Coloring();

@@ -12,10 +12,10 @@ void showTileLook(GameUi& ui, const TileLook& look) {
     ui.tileLook = look;
     for (const platform::Ref<Tile>& ref : ui.tiles) {
         Tile& tile = *ref;
-        tile.text->color = look.ink;
+        tile.text().color = look.ink;
         tile.Bodr->component<platform::SpriteRenderer>().color = look.lineTint;
         if (!tile.isColored) {
-            tile.rend->color = tile.colorNumber == ui.selectedColor ? look.highlight : look.paper;
+            tile.rend().color = tile.colorNumber == ui.selectedColor ? look.highlight : look.paper;
         }
     }
     // Colours move no change count: the frame is asked for.

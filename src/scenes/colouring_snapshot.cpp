@@ -59,8 +59,8 @@ nlohmann::json tileStates(const GameUi& ui) {
                          {"y", tile->y},
                          {"colorNumber", tile->colorNumber},
                          {"isColored", tile->isColored},
-                         {"tint", tile->rend ? rgba(tile->rend->color) : nullptr},
-                         {"label", tile->text ? nlohmann::json(tile->text->text) : nullptr},
+                         {"tint", rgba(tile->rend().color)},
+                         {"label", tile->label ? nlohmann::json(tile->text().text) : nullptr},
                          {"border", shown(tile->Bodr)},
                          {"scale", xyz(tile->sceneObject().localScale())}});
     }

@@ -19,11 +19,11 @@ Ref<Camera> Camera::main() {
 }
 
 void Camera::onEnable() {
-    sceneObject().engine().cameras().add(*this, listed_);
+    sceneObject().engine().cameras().add(*this);
 }
 
 void Camera::onDisable() {
-    sceneObject().engine().cameras().remove(listed_);
+    sceneObject().engine().cameras().remove(*this);
 }
 
 float Camera::halfHeight() const {

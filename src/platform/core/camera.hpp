@@ -47,6 +47,8 @@ public:
     Vec3 viewportToWorld(Vec3 point) const { return screenToWorld(viewportToScreen(point)); }
 
 private:
+    template <class>
+    friend class EnabledList;
     void onEnable() override;
     void onDisable() override;
     ListPlace listed_;

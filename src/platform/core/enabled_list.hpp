@@ -19,38 +19,37 @@ struct ListPlace {
 // Components of one kind that are enabled on active objects, kept by the engine so that
 // finding them (the hit area under the pointer, the main camera) does not walk the whole scene
 // every frame. Items add themselves when enabled and leave when disabled; order is not kept.
+// Each item keeps its place in a member `listed_` (the list is its friend), so an entry is one
+// pointer: every tile has a hit area.
 template <class T>
 class EnabledList {
 public:
-    void add(T& item, ListPlace& place) {
-        if (place.index == ListPlace::kNone) {
-            place.index = static_cast<std::uint32_t>(items_.size());
-            items_.push_back({&item, &place});
+    void add(T& item) {
+        if (item.listed_.index == ListPlace::kNone) {
+            item.listed_.index = static_cast<std::uint32_t>(items_.size());
+            items_.push_back(&item);
         }
     }
-    void remove(ListPlace& place) {
-        if (place.index == ListPlace::kNone) {
+    void remove(T& item) {
+        const std::uint32_t index = item.listed_.index;
+        if (index == ListPlace::kNone) {
             return;
         }
-        items_[place.index] = items_.back();
-        items_[place.index].place->index = place.index;
+        items_[index] = items_.back();
+        items_[index]->listed_.index = index;
         items_.pop_back();
-        place.index = ListPlace::kNone;
+        item.listed_.index = ListPlace::kNone;
     }
     template <class F>
     void forEach(F&& f) const {
-        for (const Entry& entry : items_) {
-            f(*entry.item);
+        for (T* item : items_) {
+            f(*item);
         }
     }
     bool empty() const { return items_.empty(); }
 
 private:
-    struct Entry {
-        T* item;
-        ListPlace* place;
-    };
-    std::vector<Entry> items_;
+    std::vector<T*> items_;
 };
 
 }  // namespace platform

@@ -34,6 +34,15 @@ Engine::~Engine() {
             callDestroyCallbacks(*object);
         }
     }
+    // Every callback has run: the lists of children and of hit areas go before the objects,
+    // whose blocks then lengthen the pool's lists of freed blocks into the room they held.
+    for (const auto& [slot, children] : childLists_) {
+        if (SceneObject* parent = slots_[slot].live()) {
+            parent->hasChildren_ = false;
+        }
+    }
+    childLists_ = {};
+    hitAreas_ = {};
     slots_.clear();
     settleBlockPool();
     current_ = previous_;
@@ -199,6 +208,28 @@ void Engine::awakenTree(SceneObject& object) {
     }
 }
 
+template <class Visit>
+void Engine::forEachChild(const SceneObject& object, Visit visit) {
+    const std::uint64_t unchanged = structureChanges_;
+    for (std::size_t i = 0; i < object.children().size(); ++i) {
+        const ObjectRef child = object.children()[i];
+        if (SceneObject* target = child.get()) {
+            visit(*target);
+        }
+        if (structureChanges_ != unchanged) {
+            // A visit changed the tree: the list may have moved under the walk, so every
+            // child now listed is visited from a copy, those already done a second time.
+            const std::vector<ObjectRef> children = object.children();
+            for (const ObjectRef& listed : children) {
+                if (SceneObject* target = listed.get()) {
+                    visit(*target);
+                }
+            }
+            return;
+        }
+    }
+}
+
 void Engine::disableTree(SceneObject& object) {
     for (std::size_t i = 0; i < object.components().size(); ++i) {
         Component& component = *object.components()[i];
@@ -207,12 +238,7 @@ void Engine::disableTree(SceneObject& object) {
             guarded(component, "onDisable", [&] { component.onDisable(); });
         }
     }
-    const std::vector<ObjectRef> children = object.children();
-    for (const ObjectRef& child : children) {
-        if (SceneObject* target = child.get()) {
-            disableTree(*target);
-        }
-    }
+    forEachChild(object, [this](SceneObject& child) { disableTree(child); });
 }
 
 void Engine::notifyActiveChanged(SceneObject& object, bool wasActive) {
@@ -260,15 +286,14 @@ void Engine::keepThroughLoads(ObjectRef object) {
 }
 
 void Engine::callDestroyCallbacks(SceneObject& object) {
+    if (object.destroyCallbacksRun_) {
+        return;
+    }
+    object.destroyCallbacksRun_ = true;
     if (!object.isTemplate()) {
         disableTree(object);
     }
-    const std::vector<ObjectRef> children = object.children();
-    for (const ObjectRef& child : children) {
-        if (SceneObject* target = child.get()) {
-            callDestroyCallbacks(*target);
-        }
-    }
+    forEachChild(object, [this](SceneObject& child) { callDestroyCallbacks(child); });
     for (std::size_t i = 0; i < object.components().size(); ++i) {
         Component& component = *object.components()[i];
         if (component.awoken_) {
@@ -286,8 +311,9 @@ void Engine::dropRoutinesOf(const SceneObject& object) {
 }
 
 void Engine::releaseTree(SceneObject& object) {
-    const std::vector<ObjectRef> children = object.children();
-    for (const ObjectRef& child : children) {
+    // Walked where it lies: releasing runs no callbacks, and a child's release leaves this
+    // list as it is.
+    for (const ObjectRef& child : object.children()) {
         if (SceneObject* target = child.get()) {
             releaseTree(*target);
         }

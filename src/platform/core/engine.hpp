@@ -234,6 +234,12 @@ private:
     SceneObject& allocate(Name name, std::size_t partsBytes = 0);
     SceneObject& copyTree(const SceneObject& original, SceneObject* parent);
     void awakenTree(SceneObject& object);
+    // Calls visit(child) for each child of the object, walking its list where it lies rather
+    // than a copy (a picture's layers have tens of thousands of children, and the copies were
+    // what a scene's teardown held most); a visit may be made twice if one changes the tree,
+    // so each must do nothing the second time.
+    template <class Visit>
+    void forEachChild(const SceneObject& object, Visit visit);
     void disableTree(SceneObject& object);
     void callDestroyCallbacks(SceneObject& object);
     void releaseTree(SceneObject& object);

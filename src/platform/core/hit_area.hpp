@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/component.hpp"
 #include "platform/core/enabled_list.hpp"
 #include "platform/core/handle.hpp"
@@ -15,8 +17,8 @@ class HitArea : public ComponentOf<HitArea> {
 public:
     static constexpr bool kPerFrame = false;
 
-    Vec2 center() const { return center_; }
-    Vec2 size() const { return size_; }
+    Vec2 center() const;
+    Vec2 size() const;
     // Through these only: the engine's grid of hit areas learns that the area changed.
     void setCenter(Vec2 center);
     void setSize(Vec2 size);
@@ -36,12 +38,16 @@ public:
 
 private:
     friend class HitAreaGrid;
+    template <class>
+    friend class EnabledList;
     void onEnable() override;
     void onDisable() override;
-    void changed();
+    void setShape(Vec2 center, Vec2 size);
 
-    Vec2 center_;
-    Vec2 size_{1, 1};
+    // The centre and size, as their number in the program's list of the shapes areas have
+    // been given: 0 is the unit square on the origin, which every tile keeps, so its area
+    // takes four bytes for them instead of sixteen.
+    std::uint32_t shape_ = 0;
     ListPlace listed_;
     ListPlace gridPlace_;
 };

@@ -27,13 +27,14 @@ void HitAreaGrid::add(HitArea& area, ListPlace& place) {
     }
     std::uint32_t slot = 0;
     if (freeSlots_.empty()) {
-        slot = static_cast<std::uint32_t>(entries_.size());
-        entries_.emplace_back();
+        slot = static_cast<std::uint32_t>(areas_.size());
+        areas_.emplace_back();
+        states_.emplace_back(State::Free);
     } else {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
     }
-    entries_[slot].area = &area;
+    areas_[slot] = &area;
     place.index = slot;
     ++live_;
     makeLoose(slot);
@@ -44,11 +45,12 @@ void HitAreaGrid::remove(ListPlace& place) {
         return;
     }
     const std::uint32_t slot = place.index;
-    Entry& entry = entries_[slot];
-    if (entry.state == State::Binned || entry.state == State::Wide) {
+    State& state = states_[slot];
+    if (state == State::Binned || state == State::Wide) {
         --binned_;
     }
-    entry = {};
+    state = State::Free;
+    areas_[slot] = nullptr;
     freeSlots_.push_back(slot);
     place.index = ListPlace::kNone;
     --live_;
@@ -81,31 +83,34 @@ void HitAreaGrid::objectMoved(const SceneObject& object) {
 }
 
 void HitAreaGrid::makeLoose(std::uint32_t slot) {
-    Entry& entry = entries_[slot];
-    if (entry.state == State::Loose) {
+    State& state = states_[slot];
+    if (state == State::Loose) {
         return;
     }
-    if (entry.state == State::Binned || entry.state == State::Wide) {
+    if (state == State::Binned || state == State::Wide) {
         --binned_;
     }
-    entry.state = State::Loose;
-    loose_.push_back(slot);
+    state = State::Loose;
+    if (binnedOnce_) {
+        loose_.push_back(slot);
+    }
 }
 
 void HitAreaGrid::bin() {
-    if (loose_.size() <= kLooseAllowance + live_ / kLooseShare) {
+    if (binnedOnce_ && loose_.size() <= kLooseAllowance + live_ / kLooseShare) {
         return;
     }
-    std::vector<Bounds> bounds(entries_.size());
+    binnedOnce_ = true;
+    std::vector<Bounds> bounds(areas_.size());
     Bounds all{INFINITY, INFINITY, -INFINITY, -INFINITY};
     std::size_t finite = 0;
     wide_.clear();
-    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        Entry& entry = entries_[slot];
-        if (entry.state == State::Free) {
+    for (std::uint32_t slot = 0; slot < areas_.size(); ++slot) {
+        State& state = states_[slot];
+        if (state == State::Free) {
             continue;
         }
-        const HitArea::WorldRect rect = entry.area->worldRect();
+        const HitArea::WorldRect rect = areas_[slot]->worldRect();
         const Vec2 c = rect.center;
         const Vec2 h = rect.half;
         // A little wider than the area, so rounding in the test against the point never
@@ -116,11 +121,11 @@ void HitAreaGrid::bin() {
         b = {c.x - h.x - padX, c.y - h.y - padY, c.x + h.x + padX, c.y + h.y + padY};
         if (!std::isfinite(b.left) || !std::isfinite(b.bottom) || !std::isfinite(b.right) ||
             !std::isfinite(b.top)) {
-            entry.state = State::Wide;
+            state = State::Wide;
             wide_.push_back(slot);
             continue;
         }
-        entry.state = State::Binned;
+        state = State::Binned;
         ++finite;
         all = {std::min(all.left, b.left), std::min(all.bottom, b.bottom),
                std::max(all.right, b.right), std::max(all.top, b.top)};
@@ -158,15 +163,15 @@ void HitAreaGrid::bin() {
             }
         }
     };
-    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        if (entries_[slot].state != State::Binned) {
+    for (std::uint32_t slot = 0; slot < areas_.size(); ++slot) {
+        if (states_[slot] != State::Binned) {
             continue;
         }
         const Bounds& b = bounds[slot];
         const long spanned =
             long{row(b.top) - row(b.bottom) + 1} * long{column(b.right) - column(b.left) + 1};
         if (spanned > kMostCellsAnArea) {
-            entries_[slot].state = State::Wide;
+            states_[slot] = State::Wide;
             wide_.push_back(slot);
             continue;
         }
@@ -177,8 +182,8 @@ void HitAreaGrid::bin() {
     }
     cellSlots_.resize(cellStarts_[cells]);
     std::vector<std::uint32_t> filled(cellStarts_.begin(), cellStarts_.end() - 1);
-    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        if (entries_[slot].state == State::Binned) {
+    for (std::uint32_t slot = 0; slot < areas_.size(); ++slot) {
+        if (states_[slot] == State::Binned) {
             eachCell(slot, [&](std::size_t cell) { cellSlots_[filled[cell]++] = slot; });
         }
     }

@@ -14,11 +14,11 @@ class SceneObject;
 // The enabled hit areas binned by where they lie in the world, so that finding what lies under
 // a finger looks at the few areas near it rather than at every tile of the picture.
 //
-// An area enters loose: it is tried at every look-up. The bins are made at a look-up once
-// enough areas are loose, from the world rectangles the areas have then; an area whose object
-// (or one above it) moves or scales, or whose centre or size changes, leaves its bins and is
-// loose again until the next binning. So a look-up always sees every area where it is now, and
-// nothing is binned before the first look-up.
+// An area enters loose: it is tried at every look-up. The bins are made at the first look-up
+// and then at a look-up once enough areas are loose, from the world rectangles the areas have then;
+// an area whose object (or one above it) moves or scales, or whose centre or size changes, leaves
+// its bins and is loose again until the next binning. So a look-up always sees every area where it
+// is now, and nothing is binned before the first look-up.
 class HitAreaGrid {
 public:
     void add(HitArea& area, ListPlace& place);
@@ -34,13 +34,13 @@ public:
     void forEachNear(Vec2 world, F&& f) {
         bin();
         for (const std::uint32_t slot : wide_) {
-            if (entries_[slot].state == State::Wide) {
-                f(*entries_[slot].area);
+            if (states_[slot] == State::Wide) {
+                f(*areas_[slot]);
             }
         }
         for (const std::uint32_t slot : loose_) {
-            if (entries_[slot].state == State::Loose) {
-                f(*entries_[slot].area);
+            if (states_[slot] == State::Loose) {
+                f(*areas_[slot]);
             }
         }
         const long cell = cellAt(world);
@@ -50,18 +50,14 @@ public:
         const auto at = static_cast<std::size_t>(cell);
         for (std::uint32_t i = cellStarts_[at]; i < cellStarts_[at + 1]; ++i) {
             const std::uint32_t slot = cellSlots_[i];
-            if (entries_[slot].state == State::Binned) {
-                f(*entries_[slot].area);
+            if (states_[slot] == State::Binned) {
+                f(*areas_[slot]);
             }
         }
     }
 
 private:
     enum class State : std::uint8_t { Free, Loose, Binned, Wide };
-    struct Entry {
-        HitArea* area = nullptr;
-        State state = State::Free;
-    };
     struct Bounds {
         float left, bottom, right, top;
     };
@@ -73,12 +69,17 @@ private:
     int column(float x) const;
     int row(float y) const;
 
-    std::vector<Entry> entries_;
+    // By slot, apart so that a slot takes nine bytes, not sixteen: every tile has an area.
+    std::vector<HitArea*> areas_;
+    std::vector<State> states_;
     std::vector<std::uint32_t> freeSlots_;
+    // Listed only once the areas have been binned: before that every area is loose and the
+    // first look-up bins them all, so a picture's build lists none.
+    bool binnedOnce_ = false;
     std::vector<std::uint32_t> loose_;  // may hold a slot twice or one since freed
     std::vector<std::uint32_t> wide_;   // over too many cells or not finite: always tried
-    std::size_t live_ = 0;              // entries not Free
-    std::size_t binned_ = 0;            // entries Binned or Wide
+    std::size_t live_ = 0;              // slots not Free
+    std::size_t binned_ = 0;            // slots Binned or Wide
     // The cells, row by row: cell c holds cellSlots_[cellStarts_[c] .. cellStarts_[c + 1]).
     std::vector<std::uint32_t> cellStarts_;
     std::vector<std::uint32_t> cellSlots_;

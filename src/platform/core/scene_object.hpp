@@ -154,6 +154,7 @@ private:
     // The engine keeps the list of children, made with the first child: most objects (a
     // tile's three) never have one, and hold not even a pointer to one.
     bool hasChildren_ : 1 = false;
+    bool destroyCallbacksRun_ : 1 = false;  // each runs once, however the tree changes meanwhile
     // Of the block the object lives in; a block too large for the pool goes back to the heap,
     // which needs no size, so a larger one is kept as the largest this holds.
     std::uint16_t blockBytes_ = 0;

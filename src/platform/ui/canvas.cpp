@@ -26,11 +26,11 @@ void Canvas::placeOnScreen() {
 }
 
 void Canvas::onEnable() {
-    listCanvas(*this, listed_);
+    listCanvas(*this);
 }
 
 void Canvas::onDisable() {
-    unlistCanvas(*this, listed_);
+    unlistCanvas(*this);
 }
 
 void layOutCanvases(const Engine& engine) {

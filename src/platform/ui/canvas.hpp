@@ -36,6 +36,8 @@ public:
     void placeOnScreen();
 
 private:
+    template <class>
+    friend class EnabledList;
     void onEnable() override;
     void onDisable() override;
 

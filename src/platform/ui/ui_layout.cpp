@@ -206,12 +206,12 @@ UiLayoutStats uiLayoutStats(const Engine& engine) {
     return stateOf(engine).stats;
 }
 
-void listCanvas(Canvas& canvas, ListPlace& place) {
-    stateOf(canvas.sceneObject().engine()).canvases.add(canvas, place);
+void listCanvas(Canvas& canvas) {
+    stateOf(canvas.sceneObject().engine()).canvases.add(canvas);
 }
 
-void unlistCanvas(const Canvas& canvas, ListPlace& place) {
-    stateOf(canvas.sceneObject().engine()).canvases.remove(place);
+void unlistCanvas(Canvas& canvas) {
+    stateOf(canvas.sceneObject().engine()).canvases.remove(canvas);
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/core/enabled_list.hpp"
 #include "platform/ui/ui_tree.hpp"
 
 namespace platform {
@@ -36,7 +35,7 @@ void layOutEveryUiElement(const Engine& engine);
 UiLayoutStats uiLayoutStats(const Engine& engine);
 
 // Canvases keep themselves in the engine's UI list while enabled on an active object.
-void listCanvas(Canvas& canvas, ListPlace& place);
-void unlistCanvas(const Canvas& canvas, ListPlace& place);
+void listCanvas(Canvas& canvas);
+void unlistCanvas(Canvas& canvas);
 
 }  // namespace platform
