@@ -1,7 +1,6 @@
 #include "platform/render/internal/world_drawables.hpp"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 
@@ -54,13 +53,7 @@ void WorldDrawables::list(const Engine& engine) {
     drawables_.clear();
     roots_.clear();
     manyRoots_ = false;
-    // The last two parents met and their roots. Neighbours mostly share one of them: a tile
-    // under the picture's grid, then the tile's own parts under it.
-    struct KnownParent {
-        const SceneObject* parent = nullptr;
-        const SceneObject* root = nullptr;
-    };
-    std::array<KnownParent, 2> known{};
+    const SceneObject* lastParent = nullptr;
     engine.forEachActive<Component>([&](const Component& component) {
         if (const auto* renderer = componentAs<SpriteRenderer>(component)) {
             drawables_.push_back({renderer, nullptr});
@@ -69,23 +62,17 @@ void WorldDrawables::list(const Engine& engine) {
         } else {
             return;
         }
+        // Neighbours mostly share a parent (a picture's tiles), whose root is known then.
         const SceneObject& object = component.sceneObject();
         const SceneObject* parent = object.parent().get();
-        if (manyRoots_ ||
-            (parent != nullptr && (parent == known[0].parent || parent == known[1].parent))) {
+        if (manyRoots_ || (parent != nullptr && parent == lastParent)) {
             return;
         }
-        // Up to a known parent, whose root is this one's too, or to the root itself.
         const SceneObject* root = &object;
         for (const SceneObject* above = parent; above != nullptr; above = above->parent().get()) {
-            if (above == known[0].parent || above == known[1].parent) {
-                root = above == known[0].parent ? known[0].root : known[1].root;
-                break;
-            }
             root = above;
         }
-        known[1] = known[0];
-        known[0] = {parent, root};
+        lastParent = parent;
         if (std::find(roots_.begin(), roots_.end(), root) == roots_.end()) {
             roots_.push_back(root);
             manyRoots_ = roots_.size() > kMostRootsWatched;
