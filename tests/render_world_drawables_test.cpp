@@ -9,9 +9,9 @@
 #include "platform/core/engine.hpp"
 #include "platform/image/sprite.hpp"
 #include "platform/image/texture.hpp"
+#include "platform/render/internal/world_drawables.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_label_3d.hpp"
-#include "platform/render/internal/world_drawables.hpp"
 #include "support/engine_fixture.hpp"
 
 using platform::Rect;
@@ -155,6 +155,42 @@ TEST_F(WorldDrawablesTest, FollowsMovesAndChangesOfStructure) {
     drawables.noteInView(drawables.all().size());
     tiles_->setPosition({0, 0, 0});
     EXPECT_EQ(drawables.near(*engine, {1, 1, 2, 2}).size(), drawables.all().size());
+}
+
+TEST_F(WorldDrawablesTest, FollowsEveryRootItsDrawablesStandUnder) {
+    // Two pictures made turn about, each tile with a border of its own under it, so that
+    // neighbouring drawables stand under parents of different depths and different roots.
+    platform::ObjectRef pictures[2] = {engine->createObject("Left"), engine->createObject("Right")};
+    platform::ObjectRef grids[2] = {engine->createObject("Grid", pictures[0]),
+                                    engine->createObject("Grid", pictures[1])};
+    for (int i = 0; i < 6; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            auto tile = engine->createObject("Tile", grids[side]);
+            tile->setPosition({static_cast<float>(i + 10 * side), 0, 0});
+            tile->addComponent<platform::SpriteRenderer>().sprite = square_;
+            auto border = engine->createObject("Border", tile);
+            border->addComponent<platform::SpriteRenderer>().sprite = square_;
+        }
+    }
+    WorldDrawables drawables;
+    drawables.refresh(*engine);
+    ASSERT_EQ(drawables.all().size(), 2u * 6 * 2);
+    struct Case {
+        const char* name;
+        platform::ObjectRef moved;
+        platform::Vec3 to;
+    };
+    const Case cases[] = {
+        {"the left picture moved", pictures[0], {0, 5, 0}},
+        {"the right picture moved", pictures[1], {0, -5, 0}},
+        {"a right tile moved", grids[1]->child(3), {30, 30, 0}},
+        {"a left border moved", grids[0]->child(2)->child(0), {-4, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        c.moved->setPosition(c.to);
+        drawables.refresh(*engine);
+        expectPlacedWhereTheyStand(drawables, c.name);
+    }
 }
 
 }  // namespace
