@@ -60,9 +60,15 @@ constexpr int kLongRow = 64;
 static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "a pixel is one wide character");
 
 void fillLongRow(std::uint32_t* line, int width, std::uint32_t pixel) {
+#if defined(__EMSCRIPTEN__)
+    // The browser's C library fills a wide character at a time; the compiler's own loop here
+    // stores four pixels at once with WebAssembly's SIMD.
+    std::fill_n(line, width, pixel);
+#else
     wchar_t wide = 0;
     std::memcpy(&wide, &pixel, sizeof pixel);
     std::wmemset(reinterpret_cast<wchar_t*>(line), wide, static_cast<std::size_t>(width));
+#endif
 }
 
 // A row of one colour. A tile's rows are short and their widths vary by a pixel as its edges
@@ -678,11 +684,16 @@ void groupRows(Runs& made, int targetHeight, SourceRowOf sourceRowOf) {
     auto same = [](const Run& a, const Run& b) {
         return a.begin == b.begin && a.end == b.end && a.pixel == b.pixel;
     };
+    // Iterators rather than std::ranges::equal, which the browser's C++ library lacks.
+    auto sameRuns = [&](int one, int other) {
+        const std::span<const Run> a = runsOf(one);
+        const std::span<const Run> b = runsOf(other);
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+    };
     int lastSource = -1;
     for (int row = 0; row < targetHeight; ++row) {
         const int source = sourceRowOf(row);
-        if (lastSource >= 0 && (source == lastSource ||
-                                std::ranges::equal(runsOf(source), runsOf(lastSource), same))) {
+        if (lastSource >= 0 && (source == lastSource || sameRuns(source, lastSource))) {
             ++made.groups.back().endRow;
         } else {
             const auto at = static_cast<std::size_t>(source);
