@@ -28,3 +28,8 @@ endforeach()
 # every browser has had since 2023 (Safari 16.4).
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/backend/web/web_page.cpp
                             PROPERTIES COMPILE_OPTIONS -msimd128)
+# The frame's fills and blends take their SSE2 code, which the compiler turns into the same
+# operations in WebAssembly's SIMD, pixel for pixel what the desktop draws. Only there: the
+# stretch of a picture follows SDL's arithmetic, and the browser's SDL has no SSE2.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/render/internal/surface_fill.cpp
+                            PROPERTIES COMPILE_OPTIONS "-msimd128;-msse2")

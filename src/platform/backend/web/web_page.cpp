@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <wasm_simd128.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,24 +45,34 @@ EM_JS(void, putFaultInPage, (const char* message), {
     }
 });
 
-// The frame's pixels, RGBA, onto the canvas: one ImageData over the wasm memory holding them,
-// so the browser copies them once. The canvas's 2D context is opaque, as the game's frame is.
-EM_JS(void, putOnCanvas, (const std::uint32_t* pixels, int width, int height), {
+// A band of the frame's rows, RGBA, onto the canvas at row `top`: the ImageData over the wasm
+// memory holding the band is made once (again only when the memory grows), so the browser
+// copies the pixels once. The canvas's 2D context is opaque, as the game's frame is.
+EM_JS(void, putBandOnCanvas, (const std::uint32_t* band, int width, int rows, int top), {
     if (!Module.frameContext) {
         Module.frameContext = Module.canvas.getContext('2d', {alpha : false});
     }
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    Module.frameContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+    let image = Module.frameBand;
+    if (!image || image.data.buffer != HEAPU8.buffer || image.data.byteOffset != band ||
+        image.width != width || image.height < rows) {
+        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, band, width * rows * 4), width,
+                              rows);
+        Module.frameBand = image;
+    }
+    Module.frameContext.putImageData(image, 0, top, 0, 0, width, rows);
 });
 
-// ARGB words (SDL's 32-bit surface) as the canvas's RGBA bytes, opaque: the blue and red bytes
-// of each pixel change places, four pixels at a time.
-void toCanvasOrder(const SDL_Surface& surface, std::vector<std::uint32_t>& into) {
+// A band's size: small enough that the band the swap below writes is still in the processor's
+// cache when the browser reads it, large enough that the calls into the page cost little.
+constexpr int kBandBytes = 256 * 1024;
+
+// The surface's `rows` rows from `firstRow` on, ARGB words (SDL's 32-bit surface), as the
+// canvas's RGBA bytes at `to`, opaque: the blue and red bytes of each pixel change places, four
+// pixels at a time.
+void toCanvasOrder(const SDL_Surface& surface, int firstRow, int rows, std::uint32_t* to) {
     const auto width = static_cast<std::size_t>(surface.w);
-    into.resize(width * static_cast<std::size_t>(surface.h));
     const v128_t opaque = wasm_i32x4_splat(static_cast<std::int32_t>(0xFF000000u));
-    std::uint32_t* to = into.data();
-    for (int row = 0; row < surface.h; ++row, to += width) {
+    for (int row = firstRow; row < firstRow + rows; ++row, to += width) {
         const auto* from = static_cast<const std::uint8_t*>(surface.pixels) +
                            static_cast<std::ptrdiff_t>(row) * surface.pitch;
         std::size_t column = 0;
@@ -77,6 +88,20 @@ void toCanvasOrder(const SDL_Surface& surface, std::vector<std::uint32_t>& into)
             to[column] =
                 0xFF000000u | (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16;
         }
+    }
+}
+
+// The frame onto the canvas a band at a time, each turned into the canvas's byte order just
+// before the browser takes it: the whole frame turned at once would leave the browser reading
+// it back from memory.
+void putOnCanvas(const SDL_Surface& surface, std::vector<std::uint32_t>& band) {
+    const auto width = static_cast<std::size_t>(surface.w);
+    const int bandRows = std::max(1, kBandBytes / static_cast<int>(width * sizeof(std::uint32_t)));
+    band.resize(width * static_cast<std::size_t>(std::min(bandRows, surface.h)));
+    for (int top = 0; top < surface.h; top += bandRows) {
+        const int rows = std::min(bandRows, surface.h - top);
+        toCanvasOrder(surface, top, rows, band.data());
+        putBandOnCanvas(band.data(), surface.w, rows, top);
     }
 }
 
@@ -152,8 +177,7 @@ public:
         if (drawn == nullptr) {
             return;  // no frame drawn at the screen's size yet
         }
-        toCanvasOrder(*drawn, canvasPixels_);
-        putOnCanvas(canvasPixels_.data(), drawn->w, drawn->h);
+        putOnCanvas(*drawn, canvasBand_);
         countPresentedFrame();
     }
 
@@ -166,7 +190,7 @@ private:
     std::unique_ptr<FrameRenderer> renderer_;
     int rendererWidth_ = 0;  // the screen size renderer_ draws at
     int rendererHeight_ = 0;
-    std::vector<std::uint32_t> canvasPixels_;  // the frame as the canvas takes it
+    std::vector<std::uint32_t> canvasBand_;  // a band of the frame as the canvas takes it
     SdlInputTranslator input_;
     std::vector<SDL_Event> pending_;
     // Since when the page has found no frame due; none right after a frame.

@@ -60,9 +60,15 @@ constexpr int kLongRow = 64;
 static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "a pixel is one wide character");
 
 void fillLongRow(std::uint32_t* line, int width, std::uint32_t pixel) {
+#if defined(__EMSCRIPTEN__)
+    // The browser's C library fills a wide character at a time; the compiler's own loop here
+    // stores four pixels at once with WebAssembly's SIMD.
+    std::fill_n(line, width, pixel);
+#else
     wchar_t wide = 0;
     std::memcpy(&wide, &pixel, sizeof pixel);
     std::wmemset(reinterpret_cast<wchar_t*>(line), wide, static_cast<std::size_t>(width));
+#endif
 }
 
 // A row of one colour. A tile's rows are short and their widths vary by a pixel as its edges
