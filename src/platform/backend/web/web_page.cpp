@@ -46,8 +46,9 @@ EM_JS(void, putFaultInPage, (const char* message), {
 });
 
 // A band of the frame's rows, RGBA, onto the canvas at row `top`: the ImageData over the wasm
-// memory holding the band is made once (again only when the memory grows), so the browser
-// copies the pixels once. The canvas's 2D context is opaque, as the game's frame is.
+// memory holding the band is kept between frames (made again when the memory grows, or the
+// band moves, widens or grows taller), so the browser copies the pixels once. The canvas's 2D
+// context is opaque, as the game's frame is.
 EM_JS(void, putBandOnCanvas, (const std::uint32_t* band, int width, int rows, int top), {
     if (!Module.frameContext) {
         Module.frameContext = Module.canvas.getContext('2d', {alpha : false});

@@ -128,9 +128,10 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(FontFace face, int bucket, char32_t c
         return found->second;
     }
     const GlyphRaster::Font font = sized(face, bucket);
-    unsigned index = raster_.glyphIndex(font, codePoint);
-    const char32_t shown = index != 0 ? codePoint : U'?';
+    char32_t shown = codePoint;
+    unsigned index = raster_.glyphIndex(font, shown);
     if (index == 0) {
+        shown = U'?';
         index = raster_.glyphIndex(font, shown);
     }
     return glyphs_.emplace(key, rasterise(face, bucket, shown, index)).first->second;
