@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/render/internal/draw_color.hpp"
@@ -46,3 +48,31 @@ TEST(DrawColorTest, ChannelsRoundAsTheNearestByteOverEveryKindOfValue) {
 }
 
 }  // namespace
+
+// A colour packed into a pixel lies in memory as SDL's format of the order says (alpha always
+// the top byte), and reads back as itself.
+TEST(DrawColorTest, APackedPixelHoldsItsBytesInTheFramesOrderAndReadsBack) {
+    using platform::PixelOrder;
+    const SDL_Color color{200, 90, 17, 128};
+    const struct {
+        PixelOrder order;
+        std::array<std::uint8_t, 4> bytes;  // in memory, first to last
+    } cases[] = {
+        {PixelOrder::Argb, {17, 90, 200, 128}},
+        {PixelOrder::Abgr, {200, 90, 17, 128}},
+    };
+    for (const auto& c : cases) {
+        const std::uint32_t pixel = platform::packedPixel(color, c.order);
+        std::array<std::uint8_t, 4> bytes{};
+        std::memcpy(bytes.data(), &pixel, sizeof pixel);
+        EXPECT_EQ(bytes, c.bytes) << static_cast<int>(c.order);
+        // SDL's own packing into a surface of the order's format agrees.
+        SDL_PixelFormat* format = SDL_AllocFormat(platform::sdlFormatOf(c.order));
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(SDL_MapRGBA(format, color.r, color.g, color.b, color.a), pixel);
+        SDL_FreeFormat(format);
+        const SDL_Color back = platform::colorOfPixel(pixel, c.order);
+        EXPECT_EQ((std::array{back.r, back.g, back.b, back.a}),
+                  (std::array{color.r, color.g, color.b, color.a}));
+    }
+}

@@ -1,6 +1,8 @@
 #include "support/drawn_game_frame.hpp"
 
+#include <cstddef>
 #include <filesystem>
+#include <utility>
 
 #include "catalogue/create_ui.hpp"
 #include "platform/render/frame_renderer.hpp"
@@ -10,7 +12,8 @@
 #include "support/engine_fixture.hpp"
 #include "support/test_services.hpp"
 
-platform::PixelBuffer drawnGameFrame(int width, int height, bool startAtThisSize,
+DrawnGameFrame drawnGameFrameInOrder(int width, int height, bool startAtThisSize,
+                                     platform::PixelOrder order,
                                      std::vector<platform::SceneSetup> scenes,
                                      const std::function<void(platform::Engine&)>& play) {
     const auto folder = makeTempFolder("tilepaint-drawn-frame");
@@ -19,19 +22,32 @@ platform::PixelBuffer drawnGameFrame(int width, int height, bool startAtThisSize
     services->settings().setInt(kInstructionSetting, 1);
     CreateUI::o = nullptr;
     CreateUI::a = 0;
-    platform::PixelBuffer frame;
+    DrawnGameFrame frame;
     {
         platform::Engine engine(*services, resources);
         engine.setScreenSize(startAtThisSize ? width : width + 20, height);
-        auto renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS);
+        auto renderer = platform::FrameRenderer::offscreen(engine, TILEPAINT_ASSETS, order);
         platform::installUiPointer(engine);
         engine.setScreenSize(width, height);
         engine.setBuildList(std::move(scenes));
         engine.loadScene(kMenuSceneIndex);
         play(engine);
-        frame = renderer->lastFrame();
+        frame.read = renderer->lastFrame();
+        if (const SDL_Surface* surface = renderer->frameSurface()) {
+            const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+            frame.surface.assign(bytes,
+                                 bytes + static_cast<std::ptrdiff_t>(surface->pitch) * surface->h);
+        }
     }
     CreateUI::o = nullptr;
     std::filesystem::remove_all(folder);
     return frame;
+}
+
+platform::PixelBuffer drawnGameFrame(int width, int height, bool startAtThisSize,
+                                     std::vector<platform::SceneSetup> scenes,
+                                     const std::function<void(platform::Engine&)>& play) {
+    return drawnGameFrameInOrder(width, height, startAtThisSize, platform::PixelOrder::Argb,
+                                 std::move(scenes), play)
+        .read;
 }

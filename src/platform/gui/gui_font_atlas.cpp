@@ -27,8 +27,9 @@ int bakedSizeFor(float pixelSize) {
 }  // namespace
 
 GuiFontAtlas::GuiFontAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder,
-                           float startSize)
+                           float startSize, PixelOrder order)
     : renderer_(renderer),
+      order_(order),
       regularBytes_(readResourceFile(fontFile(fontsFolder, FontFace::Regular), "font")),
       boldBytes_(readResourceFile(fontFile(fontsFolder, FontFace::Bold), "font")) {
     // Only as tall as its glyphs need, not a power of two; no cursor shapes (the system draws
@@ -126,8 +127,8 @@ void GuiFontAtlas::upload() {
     int width = 0;
     int height = 0;
     atlas_.GetTexDataAsAlpha8(&coverage, &width, &height);
-    texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     width, height));
+    texture_.reset(
+        SDL_CreateTexture(renderer_, sdlFormatOf(order_), SDL_TEXTUREACCESS_STATIC, width, height));
     if (!texture_) {
         throw std::runtime_error(std::string("the GUI's font texture: ") + SDL_GetError());
     }

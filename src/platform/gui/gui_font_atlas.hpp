@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/image/pixel_order.hpp"
+
 namespace platform {
 
 // The GUI's fonts, each baked at a pixel size the GUI draws text at, so a glyph lands on the
@@ -27,8 +29,10 @@ public:
     // A baked size that no text used in this many updates is dropped at the next bake.
     static constexpr long kKeptUpdates = 120;
 
-    // Comfortaa regular and bold from `fontsFolder`, starting with regular at `startSize`.
-    GuiFontAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder, float startSize);
+    // Comfortaa regular and bold from `fontsFolder`, starting with regular at `startSize`; the
+    // texture is made in the frame's pixel order.
+    GuiFontAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder, float startSize,
+                 PixelOrder order = PixelOrder::Argb);
     GuiFontAtlas(const GuiFontAtlas&) = delete;
     GuiFontAtlas& operator=(const GuiFontAtlas&) = delete;
     ~GuiFontAtlas();
@@ -64,6 +68,7 @@ private:
     void upload();
 
     SDL_Renderer* renderer_;
+    PixelOrder order_;
     std::vector<unsigned char> regularBytes_;
     std::vector<unsigned char> boldBytes_;
     ImFontAtlas atlas_;

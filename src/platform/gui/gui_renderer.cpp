@@ -35,8 +35,8 @@ void setLook() {
 }  // namespace
 
 GuiRenderer::GuiRenderer(SDL_Renderer* renderer, SDL_Window* window,
-                         const std::filesystem::path& fontsFolder)
-    : window_(window), fonts_(renderer, fontsFolder, gui::defaultSkin().label.fontSize) {
+                         const std::filesystem::path& fontsFolder, PixelOrder order)
+    : window_(window), fonts_(renderer, fontsFolder, gui::defaultSkin().label.fontSize, order) {
     IMGUI_CHECKVERSION();
     ImGuiContext* previous = ImGui::GetCurrentContext();
     context_ = ImGui::CreateContext(fonts_.imguiAtlas());

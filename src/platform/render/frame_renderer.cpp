@@ -36,7 +36,9 @@ FrameRenderer* currentRenderer = nullptr;
 constexpr const char* kDiscImage = "ui/disc.png";
 constexpr int kSweepEveryFrames = 120;
 
-SdlPtr<SDL_Texture> loadUiImage(SDL_Renderer* renderer, const std::filesystem::path& file) {
+// Held in the other order than the frame's, as R, G, B, A bytes are on the desktop.
+SdlPtr<SDL_Texture> loadUiImage(SDL_Renderer* renderer, const std::filesystem::path& file,
+                                PixelOrder frameOrder) {
     const std::vector<std::uint8_t> bytes = readResourceFile(file, "UI image");
     PixelBuffer pixels;
     try {
@@ -44,12 +46,17 @@ SdlPtr<SDL_Texture> loadUiImage(SDL_Renderer* renderer, const std::filesystem::p
     } catch (const PngError& error) {
         throw PngError("UI image " + file.string() + " does not decode: " + error.what());
     }
-    SdlPtr<SDL_Texture> texture(SDL_CreateTexture(
-        renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height));
+    const Uint32 format = sdlFormatOf(otherOrder(frameOrder));
+    SdlPtr<SDL_Texture> texture(
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height));
     if (!texture) {
         throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
     }
-    SDL_UpdateTexture(texture.get(), nullptr, pixels.bytes.data(), pixels.width * 4);
+    const int pitch = pixels.width * 4;
+    std::vector<std::uint8_t> held(pixels.bytes.size());
+    SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, pixels.bytes.data(),
+                      pitch, format, held.data(), pitch);
+    SDL_UpdateTexture(texture.get(), nullptr, held.data(), pitch);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     return texture;
@@ -59,20 +66,21 @@ SdlPtr<SDL_Texture> loadUiImage(SDL_Renderer* renderer, const std::filesystem::p
 
 struct FrameRenderer::State {
     State(Engine& running, SDL_Window* shownIn, SdlPtr<SDL_Surface> base, SdlPtr<SDL_Renderer> made,
-          const std::filesystem::path& assets)
+          const std::filesystem::path& assets, PixelOrder pixelOrder)
         : engine(running),
           window(shownIn),
+          order(pixelOrder),
           baseSurface(std::move(base)),
           renderer(std::move(made)),
-          textures(renderer.get()),
-          atlas(renderer.get(), assets / "fonts"),
+          textures(renderer.get(), order),
+          atlas(renderer.get(), assets / "fonts", order),
           labels(renderer.get(), atlas),
           batch(renderer.get()),
           bySdl(renderer.get(), batch),
-          disc(loadUiImage(renderer.get(), assets / kDiscImage)),
+          disc(loadUiImage(renderer.get(), assets / kDiscImage, order)),
           world(textures, atlas, labels),
           ui(renderer.get(), textures, atlas, labels, disc.get()),
-          gui(renderer.get(), shownIn, assets / "fonts") {
+          gui(renderer.get(), shownIn, assets / "fonts", order) {
         if (baseSurface) {
             intoSurface.emplace(renderer.get(), baseSurface.get(), batch);
         }
@@ -87,6 +95,7 @@ struct FrameRenderer::State {
 
     Engine& engine;
     SDL_Window* window;
+    PixelOrder order;  // of the surface, the frame texture and every texture drawn on them
     SdlPtr<SDL_Surface> baseSurface;  // offscreen and a page's: what the software renderer draws on
     SdlPtr<SDL_Renderer> renderer;
     TextureCache textures;
@@ -128,8 +137,8 @@ void FrameRenderer::State::ensureTarget() {
     const bool onBase =
         baseSurface && baseSurface->w == wantedWidth && baseSurface->h == wantedHeight;
     if (!onBase) {
-        target.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, wantedWidth, wantedHeight));
+        target.reset(SDL_CreateTexture(renderer.get(), sdlFormatOf(order), SDL_TEXTUREACCESS_TARGET,
+                                       wantedWidth, wantedHeight));
         if (!target) {
             throw std::runtime_error(std::string("cannot make the frame texture: ") +
                                      SDL_GetError());
@@ -208,14 +217,15 @@ void FrameRenderer::checkAssets(const std::filesystem::path& assetsFolder) {
 
 std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, SDL_Window* window,
                                                      bool onSurface,
-                                                     const std::filesystem::path& assetsFolder) {
+                                                     const std::filesystem::path& assetsFolder,
+                                                     PixelOrder order) {
     checkAssets(assetsFolder);
     SdlPtr<SDL_Surface> base;
     SdlPtr<SDL_Renderer> renderer;
     if (onSurface) {
         base.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(engine.screenWidth(), 1),
                                                   std::max(engine.screenHeight(), 1), 32,
-                                                  SDL_PIXELFORMAT_ARGB8888));
+                                                  sdlFormatOf(order)));
         if (base) {
             renderer.reset(SDL_CreateSoftwareRenderer(base.get()));
         }
@@ -230,8 +240,8 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, SDL_Window*
     if (!renderer) {
         throw std::runtime_error(std::string("cannot start drawing: ") + SDL_GetError());
     }
-    auto state =
-        std::make_shared<State>(engine, window, std::move(base), std::move(renderer), assetsFolder);
+    auto state = std::make_shared<State>(engine, window, std::move(base), std::move(renderer),
+                                         assetsFolder, order);
     std::weak_ptr<State> weak = state;
     // The engine keeps these hooks; once the renderer is gone they do nothing.
     engine.addPointerLayer(-10, [weak](Engine& running) {
@@ -261,8 +271,9 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, SDL_Window*
 }
 
 std::unique_ptr<FrameRenderer> FrameRenderer::offscreen(Engine& engine,
-                                                        const std::filesystem::path& assetsFolder) {
-    return create(engine, nullptr, true, assetsFolder);
+                                                        const std::filesystem::path& assetsFolder,
+                                                        PixelOrder order) {
+    return create(engine, nullptr, true, assetsFolder, order);
 }
 
 std::unique_ptr<FrameRenderer> FrameRenderer::forPage(Engine& engine, SDL_Window* window,
@@ -270,7 +281,7 @@ std::unique_ptr<FrameRenderer> FrameRenderer::forPage(Engine& engine, SDL_Window
     if (window == nullptr) {
         throw std::invalid_argument("FrameRenderer::forPage needs a window");
     }
-    return create(engine, window, true, assetsFolder);
+    return create(engine, window, true, assetsFolder, PixelOrder::Abgr);
 }
 
 std::unique_ptr<FrameRenderer> FrameRenderer::forWindow(Engine& engine, SDL_Window* window,
@@ -278,7 +289,7 @@ std::unique_ptr<FrameRenderer> FrameRenderer::forWindow(Engine& engine, SDL_Wind
     if (window == nullptr) {
         throw std::invalid_argument("FrameRenderer::forWindow needs a window");
     }
-    return create(engine, window, false, assetsFolder);
+    return create(engine, window, false, assetsFolder, PixelOrder::Argb);
 }
 
 FrameRenderer::FrameRenderer(std::shared_ptr<State> state) : state_(std::move(state)) {

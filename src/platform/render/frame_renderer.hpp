@@ -7,6 +7,7 @@
 
 #include "platform/core/rect.hpp"
 #include "platform/gui/gui_frame.hpp"
+#include "platform/image/pixel_order.hpp"
 #include "platform/image/png_codec.hpp"
 #include "platform/image/texture.hpp"
 #include "platform/render/drawn_text.hpp"
@@ -35,12 +36,14 @@ public:
     static void checkAssets(const std::filesystem::path& assetsFolder);
 
     // Both check the assets first and throw MissingResourceError before drawing anything.
+    // Offscreen frames are drawn in `order`; what is read back of them is the same either way.
     static std::unique_ptr<FrameRenderer> offscreen(Engine& engine,
-                                                    const std::filesystem::path& assetsFolder);
+                                                    const std::filesystem::path& assetsFolder,
+                                                    PixelOrder order = PixelOrder::Argb);
     static std::unique_ptr<FrameRenderer> forWindow(Engine& engine, SDL_Window* window,
                                                     const std::filesystem::path& assetsFolder);
-    // Draws as offscreen, on a surface of the screen's size at its creation; the window only
-    // gives the GUI its keyboard.
+    // Draws as offscreen, on a surface of the screen's size at its creation, in the canvas's
+    // byte order (Abgr); the window only gives the GUI its keyboard.
     static std::unique_ptr<FrameRenderer> forPage(Engine& engine, SDL_Window* window,
                                                   const std::filesystem::path& assetsFolder);
 
@@ -58,8 +61,9 @@ public:
     // applied. Throws IndexOutOfRangeError when the rectangle leaves the screen or the texture.
     void readScreen(Texture& into, Rect screenRect, int destX, int destY);
 
-    // The surface the last frame was drawn on (32-bit ARGB, rows top to bottom): offscreen or
-    // for a page, while the screen keeps the size the renderer started with; else null.
+    // The surface the last frame was drawn on (32 bits a pixel in the renderer's pixel order, rows
+    // top to bottom): offscreen or for a page, while the screen keeps the size the renderer started
+    // with; else null.
     const SDL_Surface* frameSurface() const;
 
     // Window: shows the drawn frame (with vsync where the display offers it).
@@ -82,7 +86,8 @@ public:
 private:
     struct State;
     static std::unique_ptr<FrameRenderer> create(Engine& engine, SDL_Window* window, bool onSurface,
-                                                 const std::filesystem::path& assetsFolder);
+                                                 const std::filesystem::path& assetsFolder,
+                                                 PixelOrder order);
     explicit FrameRenderer(std::shared_ptr<State> state);
     std::shared_ptr<State> state_;
 };

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -45,64 +44,53 @@ EM_JS(void, putFaultInPage, (const char* message), {
     }
 });
 
-// A band of the frame's rows, RGBA, onto the canvas at row `top`: the ImageData over the wasm
-// memory holding the band is kept between frames (made again when the memory grows, or the
-// band moves, widens or grows taller), so the browser copies the pixels once. The canvas's 2D
-// context is opaque, as the game's frame is.
-EM_JS(void, putBandOnCanvas, (const std::uint32_t* band, int width, int rows, int top), {
+// Rows `top` to `top + rows` of the frame, the canvas's R, G, B, A bytes already (the renderer
+// draws for a page in that order), onto the canvas. The ImageData over the wasm memory holding
+// the whole frame is kept between frames (made again when the memory grows or the surface
+// moves or changes size), so the browser reads the pixels where the game drew them, with no
+// copy in between. The canvas's 2D context is opaque, as the game's frame is.
+EM_JS(void, putRowsOnCanvas, (const void* pixels, int width, int height, int top, int rows), {
     if (!Module.frameContext) {
         Module.frameContext = Module.canvas.getContext('2d', {alpha : false});
     }
-    let image = Module.frameBand;
-    if (!image || image.data.buffer != HEAPU8.buffer || image.data.byteOffset != band ||
-        image.width != width || image.height < rows) {
-        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, band, width * rows * 4), width,
-                              rows);
-        Module.frameBand = image;
+    let image = Module.frameImage;
+    if (!image || image.data.buffer != HEAPU8.buffer || image.data.byteOffset != pixels ||
+        image.width != width || image.height != height) {
+        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+                              width, height);
+        Module.frameImage = image;
     }
-    Module.frameContext.putImageData(image, 0, top, 0, 0, width, rows);
+    Module.frameContext.putImageData(image, 0, 0, 0, top, width, rows);
 });
 
-// A band's size: small enough that the band the swap below writes is still in the processor's
-// cache when the browser reads it, large enough that the calls into the page cost little.
+// The rows handed to the browser at once: a band of a quarter of a megabyte is still in the
+// processor's cache, just made opaque, when the browser reads it.
 constexpr int kBandBytes = 256 * 1024;
 
-// The surface's `rows` rows from `firstRow` on, ARGB words (SDL's 32-bit surface), as the
-// canvas's RGBA bytes at `to`, opaque: the blue and red bytes of each pixel change places, four
-// pixels at a time.
-void toCanvasOrder(const SDL_Surface& surface, int firstRow, int rows, std::uint32_t* to) {
-    const auto width = static_cast<std::size_t>(surface.w);
+// Even an opaque canvas shows a pixel's alpha, and a blend leaves the frame's alpha a level or
+// two under 255 where something was blended onto it (the sum of its two shares rounds down). No
+// colour the game draws depends on the alpha below it, so each band is made opaque where it
+// lies, four pixels at a time.
+void makeOpaque(std::uint32_t* pixels, std::size_t count) {
     const v128_t opaque = wasm_i32x4_splat(static_cast<std::int32_t>(0xFF000000u));
-    for (int row = firstRow; row < firstRow + rows; ++row, to += width) {
-        const auto* from = static_cast<const std::uint8_t*>(surface.pixels) +
-                           static_cast<std::ptrdiff_t>(row) * surface.pitch;
-        std::size_t column = 0;
-        for (; column + 4 <= width; column += 4) {
-            const v128_t argb = wasm_v128_load(from + column * 4);
-            const v128_t rgba = wasm_i8x16_shuffle(argb, argb, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11,
-                                                   14, 13, 12, 15);
-            wasm_v128_store(to + column, wasm_v128_or(rgba, opaque));
-        }
-        for (; column < width; ++column) {
-            std::uint32_t argb = 0;
-            std::memcpy(&argb, from + column * 4, 4);
-            to[column] =
-                0xFF000000u | (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16;
-        }
+    std::size_t at = 0;
+    for (; at + 4 <= count; at += 4) {
+        wasm_v128_store(pixels + at, wasm_v128_or(wasm_v128_load(pixels + at), opaque));
+    }
+    for (; at < count; ++at) {
+        pixels[at] |= 0xFF000000u;
     }
 }
 
-// The frame onto the canvas a band at a time, each turned into the canvas's byte order just
-// before the browser takes it: the whole frame turned at once would leave the browser reading
-// it back from memory.
-void putOnCanvas(const SDL_Surface& surface, std::vector<std::uint32_t>& band) {
-    const auto width = static_cast<std::size_t>(surface.w);
-    const int bandRows = std::max(1, kBandBytes / static_cast<int>(width * sizeof(std::uint32_t)));
-    band.resize(width * static_cast<std::size_t>(std::min(bandRows, surface.h)));
+// SDL's rows of 32-bit pixels follow one another with no gap, as the ImageData's do.
+void putOnCanvas(const SDL_Surface& surface) {
+    const int bandRows = std::max(1, kBandBytes / surface.pitch);
+    auto* pixels = static_cast<std::uint32_t*>(surface.pixels);
     for (int top = 0; top < surface.h; top += bandRows) {
         const int rows = std::min(bandRows, surface.h - top);
-        toCanvasOrder(surface, top, rows, band.data());
-        putBandOnCanvas(band.data(), surface.w, rows, top);
+        makeOpaque(pixels + static_cast<std::ptrdiff_t>(top) * surface.w,
+                   static_cast<std::size_t>(rows) * static_cast<std::size_t>(surface.w));
+        putRowsOnCanvas(surface.pixels, surface.w, surface.h, top, rows);
     }
 }
 
@@ -178,7 +166,7 @@ public:
         if (drawn == nullptr) {
             return;  // no frame drawn at the screen's size yet
         }
-        putOnCanvas(*drawn, canvasBand_);
+        putOnCanvas(*drawn);
         countPresentedFrame();
     }
 
@@ -191,7 +179,6 @@ private:
     std::unique_ptr<FrameRenderer> renderer_;
     int rendererWidth_ = 0;  // the screen size renderer_ draws at
     int rendererHeight_ = 0;
-    std::vector<std::uint32_t> canvasBand_;  // a band of the frame as the canvas takes it
     SdlInputTranslator input_;
     std::vector<SDL_Event> pending_;
     // Since when the page has found no frame due; none right after a frame.

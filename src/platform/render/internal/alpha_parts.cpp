@@ -5,14 +5,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/render/internal/draw_color.hpp"
+
 namespace platform {
 
 namespace {
-
-SDL_Color colorOf(std::uint32_t pixel) {
-    return {static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8),
-            static_cast<Uint8>(pixel), static_cast<Uint8>(pixel >> 24)};
-}
 
 // The longest stretch of opaque white in a row, as [first, end).
 std::pair<int, int> whiteIn(const std::uint32_t* row, int width) {
@@ -85,7 +82,7 @@ BlitParts blitPartsOf(const SDL_Surface& pixels) {
     return parts;
 }
 
-AlphaParts alphaPartsOf(const SurfaceImage& image) {
+AlphaParts alphaPartsOf(const SurfaceImage& image, PixelOrder order) {
     AlphaParts parts;
     std::vector<SDL_Rect> open;  // opaque rectangles reaching the row above
     std::vector<SDL_Rect> row;   // this row's opaque runs, one pixel high
@@ -105,7 +102,7 @@ AlphaParts alphaPartsOf(const SurfaceImage& image) {
                 while (end < image.width && pixels[end] == pixel) {
                     ++end;
                 }
-                parts.blended.push_back({{x, y, end - x, 1}, colorOf(pixel)});
+                parts.blended.push_back({{x, y, end - x, 1}, colorOfPixel(pixel, order)});
             }
             x = end;
         }

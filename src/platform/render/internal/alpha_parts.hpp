@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/image/pixel_order.hpp"
 #include "platform/render/internal/surface_fill.hpp"
 
 namespace platform {
@@ -26,7 +27,7 @@ struct AlphaParts {
     std::vector<Run> blended;
 };
 
-AlphaParts alphaPartsOf(const SurfaceImage& image);
+AlphaParts alphaPartsOf(const SurfaceImage& image, PixelOrder order = PixelOrder::Argb);
 
 // Pixels for SDL's blit cut in two, in their own coordinates: rectangles of opaque white, which
 // the blit with an opaque tint writes as the tint itself whatever lies under them, and the rest

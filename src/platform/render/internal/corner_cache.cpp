@@ -2,20 +2,12 @@
 
 #include <utility>
 
+#include "platform/render/internal/draw_color.hpp"
 #include "platform/render/internal/drop_unused.hpp"
 #include "platform/render/internal/texture_read_back.hpp"
 #include "platform/render/sdl_ptr.hpp"
 
 namespace platform {
-
-namespace {
-
-std::uint32_t packed(SDL_Color color) {
-    return static_cast<std::uint32_t>(color.a) << 24 | static_cast<std::uint32_t>(color.r) << 16 |
-           static_cast<std::uint32_t>(color.g) << 8 | color.b;
-}
-
-}  // namespace
 
 const SurfaceImage* CornerCache::get(int width, int height, const UvRect& uv, SDL_Color color,
                                      SDL_Color below) {
@@ -23,7 +15,8 @@ const SurfaceImage* CornerCache::get(int width, int height, const UvRect& uv, SD
         return nullptr;
     }
     const int quarter = (uv.left > 0 ? 1 : 0) + (uv.top > 0 ? 2 : 0);
-    Entry& entry = entries_[{width, height, quarter, packed(color), packed(below)}];
+    Entry& entry =
+        entries_[{width, height, quarter, packedPixel(color, order_), packedPixel(below, order_)}];
     entry.used = true;
     if (entry.pixels.empty() && !make(entry, width, height, uv, color, below)) {
         return nullptr;
@@ -40,9 +33,9 @@ bool CornerCache::make(Entry& entry, int width, int height, const UvRect& uv, SD
     }
     SDL_Surface* quarter = made->pixels.get();
     entry.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                        packed({below.r, below.g, below.b, 255}));
+                        packedPixel({below.r, below.g, below.b, 255}, order_));
     SdlPtr<SDL_Surface> onto(SDL_CreateRGBSurfaceWithFormatFrom(
-        entry.pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888));
+        entry.pixels.data(), width, height, 32, width * 4, sdlFormatOf(order_)));
     SDL_Rect all{0, 0, width, height};
     SDL_Rect into = all;
     if (!onto || SDL_SetSurfaceColorMod(quarter, color.r, color.g, color.b) != 0 ||
@@ -62,8 +55,8 @@ bool CornerCache::readDisc() {
         return false;
     }
     // Copied unblended onto a target of the surface's format, and read back.
-    SdlPtr<SDL_Texture> scratch(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                  SDL_TEXTUREACCESS_TARGET, width, height));
+    SdlPtr<SDL_Texture> scratch(
+        SDL_CreateTexture(renderer_, sdlFormatOf(order_), SDL_TEXTUREACCESS_TARGET, width, height));
     if (!scratch) {
         return false;
     }
@@ -74,12 +67,12 @@ bool CornerCache::readDisc() {
     SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, target);
     const std::vector<std::uint32_t> pixels =
-        readTexturePixels(renderer_, scratch.get(), width, height);
+        readTexturePixels(renderer_, scratch.get(), width, height, order_);
     SdlPtr<SDL_Surface> disc(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, sdlFormatOf(otherOrder(order_))));
     if (pixels.empty() || !disc ||
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4,
-                          SDL_PIXELFORMAT_RGBA32, disc->pixels, disc->pitch) != 0) {
+        SDL_ConvertPixels(width, height, sdlFormatOf(order_), pixels.data(), width * 4,
+                          sdlFormatOf(otherOrder(order_)), disc->pixels, disc->pitch) != 0) {
         return false;
     }
     discPixels_ = std::move(disc);
@@ -98,7 +91,7 @@ const CornerCache::Scaled* CornerCache::scaled(int width, int height, const UvRe
         // texels stretched linearly into a surface of the disc's format, which its blit then
         // tints and blends.
         SdlPtr<SDL_Surface> made(
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, sdlFormatOf(otherOrder(order_))));
         SDL_Rect texels = wholeTexels(uv, discPixels_->w, discPixels_->h);
         if (!made || SDL_SoftStretchLinear(discPixels_.get(), &texels, made.get(), nullptr) != 0) {
             return nullptr;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/image/pixel_order.hpp"
 #include "platform/render/internal/alpha_parts.hpp"
 #include "platform/render/internal/draw_list.hpp"
 #include "platform/render/internal/surface_fill.hpp"
@@ -23,10 +24,11 @@ namespace platform {
 // the next one ends.
 class CornerCache {
 public:
-    CornerCache(SDL_Renderer* renderer, SDL_Texture* disc) : renderer_(renderer), disc_(disc) {}
+    CornerCache(SDL_Renderer* renderer, SDL_Texture* disc, PixelOrder order = PixelOrder::Argb)
+        : renderer_(renderer), disc_(disc), order_(order) {}
 
     // The `uv` part of the disc drawn as a width x height corner in `color` over `below`, in
-    // the surface's format; null when SDL cannot make it.
+    // the frame's pixel order; null when SDL cannot make it.
     const SurfaceImage* get(int width, int height, const UvRect& uv, SDL_Color color,
                             SDL_Color below);
     // A quarter scaled, and cut by what SDL's blit writes of it.
@@ -66,11 +68,12 @@ private:
     bool make(Entry& entry, int width, int height, const UvRect& uv, SDL_Color color,
               SDL_Color below);
 
-    // The disc's pixels in its own format (RGBA32), read back once.
+    // The disc's pixels in its own format (the other order than the frame's), read back once.
     bool readDisc();
 
     SDL_Renderer* renderer_;
     SDL_Texture* disc_;
+    PixelOrder order_;
     SdlPtr<SDL_Surface> discPixels_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
 };

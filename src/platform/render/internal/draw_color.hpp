@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "platform/core/color.hpp"
+#include "platform/image/pixel_order.hpp"
 
 namespace platform {
 
@@ -28,6 +31,28 @@ inline SDL_Color toSdlColor(Color color) {
 inline SDL_Color multiply(SDL_Color a, SDL_Color b) {
     auto channel = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x * y + 127) / 255); };
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
+}
+
+// A colour with its channels named as the engine packs a pixel, from the top byte down: alpha,
+// then the channels of bits 16, 8 and 0, so red and blue change places in an Abgr frame. Given
+// what it made it gives the colour back, so it also turns a pixel unpacked that way into its
+// colour.
+constexpr SDL_Color inPackingOrder(SDL_Color color, PixelOrder order) {
+    return order == PixelOrder::Abgr ? SDL_Color{color.b, color.g, color.r, color.a} : color;
+}
+
+// A colour as one pixel of a frame of the given order.
+constexpr std::uint32_t packedPixel(SDL_Color color, PixelOrder order) {
+    const SDL_Color packed = inPackingOrder(color, order);
+    return std::uint32_t{packed.a} << 24 | std::uint32_t{packed.r} << 16 |
+           std::uint32_t{packed.g} << 8 | packed.b;
+}
+
+// The colour of one pixel of a frame of the given order.
+constexpr SDL_Color colorOfPixel(std::uint32_t pixel, PixelOrder order) {
+    return inPackingOrder({static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8),
+                           static_cast<Uint8>(pixel), static_cast<Uint8>(pixel >> 24)},
+                          order);
 }
 
 inline Color multiply(Color a, Color b) {

@@ -29,8 +29,9 @@ void ensureTtf() {
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder)
-    : renderer_(renderer) {
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder,
+                       PixelOrder order)
+    : renderer_(renderer), order_(order) {
     for (int face = 0; face < kFontFaceCount; ++face) {
         fileBytes_[static_cast<std::size_t>(face)] =
             readResourceFile(fontFile(fontsFolder, static_cast<FontFace>(face)), "font");
@@ -47,7 +48,7 @@ SDL_Texture* GlyphAtlas::texture() {
     if (texture_) {
         return texture_.get();
     }
-    texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+    texture_.reset(SDL_CreateTexture(renderer_, sdlFormatOf(order_), SDL_TEXTUREACCESS_STATIC,
                                      kAtlasSide, kAtlasSide));
     if (!texture_) {
         throw std::runtime_error(std::string("cannot make the glyph atlas: ") + SDL_GetError());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gui/font_face.hpp"
+#include "platform/image/pixel_order.hpp"
 #include "platform/render/internal/draw_list.hpp"
 #include "platform/render/internal/glyph_raster.hpp"
 #include "platform/render/sdl_ptr.hpp"
@@ -40,7 +41,9 @@ public:
     static constexpr std::array<int, 10> kBuckets{8, 11, 16, 22, 32, 45, 64, 90, 128, 180};
 
     // Loads the fonts from `fontsFolder`; throws MissingResourceError naming a missing file.
-    GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder);
+    // The texture and the labels made from the atlas are in the frame's pixel order.
+    GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder,
+               PixelOrder order = PixelOrder::Argb);
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
     ~GlyphAtlas();
@@ -59,6 +62,7 @@ public:
     // The atlas's coverage, kSide bytes a row: the texture's alpha (its colour is white).
     const std::uint8_t* coverage() const { return coverage_.get(); }
     static UvRect uvOf(const SDL_Rect& source);
+    PixelOrder pixelOrder() const { return order_; }
 
 private:
     GlyphRaster::Font sized(FontFace face, int bucket) const;
@@ -73,6 +77,7 @@ private:
     SDL_Rect inkWithin(const SDL_Rect& cell) const;
 
     SDL_Renderer* renderer_;
+    PixelOrder order_;
     std::array<std::vector<std::uint8_t>, kFontFaceCount> fileBytes_;
     std::unordered_map<std::uint32_t, SdlPtr<TTF_Font>> fonts_;
     GlyphRaster raster_;

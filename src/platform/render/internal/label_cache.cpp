@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/render/internal/draw_color.hpp"
+
 namespace platform {
 
 namespace {
@@ -207,7 +209,7 @@ void LabelCache::bake(Entry& entry, SDL_Color color) {
     const int width = entry.width;
     std::vector<Uint32>& pixels = entry.pixels;
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(entry.height), 0);
-    const WhiteTints tinted(color);
+    const WhiteTints tinted(inPackingOrder(color, atlas_.pixelOrder()));
     for (Cut& cut : cuts_) {
         // The same linear scaling SDL applies when it draws the glyph itself.
         scaledCoverage_.resize(static_cast<std::size_t>(cut.target.w) *
@@ -233,7 +235,7 @@ void LabelCache::bake(Entry& entry, SDL_Color color) {
 }
 
 void LabelCache::makeTexture(Entry& entry) {
-    entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+    entry.texture.reset(SDL_CreateTexture(renderer_, sdlFormatOf(atlas_.pixelOrder()),
                                           SDL_TEXTUREACCESS_STATIC, entry.width, entry.height));
     if (!entry.texture) {
         throw std::runtime_error(std::string("cannot make a label texture: ") + SDL_GetError());

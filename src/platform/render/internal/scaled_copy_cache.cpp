@@ -65,7 +65,7 @@ const ScaledCopyCache::Scaled* ScaledCopyCache::get(const std::shared_ptr<Textur
     entry->made.image =
         entry->pixels.empty() ? SurfaceImage{} : SurfaceImage{entry->pixels.data(), width, height};
     if (keep == Keep::PixelsAndAlphaParts && !entry->partsMade) {
-        entry->made.parts = alphaPartsOf(entry->made.image);
+        entry->made.parts = alphaPartsOf(entry->made.image, order_);
         entry->partsMade = true;
     }
     return &entry->made;
@@ -78,8 +78,8 @@ bool ScaledCopyCache::make(Entry& entry, SDL_Texture* uploaded, const SDL_Rect& 
     const bool hadTexture = entry.scaled != nullptr;
     SdlPtr<SDL_Texture> scaled = std::move(entry.scaled);
     if (!scaled) {
-        scaled.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, width, height));
+        scaled.reset(SDL_CreateTexture(renderer_, sdlFormatOf(order_), SDL_TEXTUREACCESS_TARGET,
+                                       width, height));
         if (!scaled) {
             return false;
         }
@@ -100,7 +100,7 @@ bool ScaledCopyCache::make(Entry& entry, SDL_Texture* uploaded, const SDL_Rect& 
         return true;
     }
     if (entry.pixels.empty()) {
-        entry.pixels = readTexturePixels(renderer_, scaled.get(), width, height);
+        entry.pixels = readTexturePixels(renderer_, scaled.get(), width, height, order_);
     }
     if (hadTexture) {
         entry.scaled = std::move(scaled);

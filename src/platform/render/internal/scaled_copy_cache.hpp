@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/image/pixel_order.hpp"
 #include "platform/image/texture.hpp"
 #include "platform/render/internal/alpha_parts.hpp"
 #include "platform/render/internal/surface_fill.hpp"
@@ -40,7 +41,8 @@ public:
         AlphaParts parts;                // when a draw asked for them
     };
 
-    explicit ScaledCopyCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit ScaledCopyCache(SDL_Renderer* renderer, PixelOrder order = PixelOrder::Argb)
+        : renderer_(renderer), order_(order) {}
 
     // `uploaded`, the renderer's copy of `texture`, cut to `source` and scaled to width x
     // height pixels, holding at least what `keep` asks for; null when it is too big to keep,
@@ -87,6 +89,7 @@ private:
               Keep keep);
 
     SDL_Renderer* renderer_;
+    PixelOrder order_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     int madeThisFrame_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/render/internal/draw_color.hpp"
 #include "platform/render/internal/rect_cut.hpp"
 
 #if defined(__SSE2__)
@@ -901,6 +902,7 @@ SDL_Rect placedFill(const SurfaceTarget& into, const SDL_FRect& rect) {
 }
 
 void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color color, bool blend) {
+    color = inPackingOrder(color, pixelOrderOf(*into.surface));
     if (!blend) {
         std::array<std::uint32_t, kChunk> chunk{};
         chunk.fill(pack(color.a, color.r, color.g, color.b));
@@ -948,6 +950,7 @@ void copyImage(const SurfaceTarget& into, const SurfaceImage& image, const SDL_R
     if (placed.w <= 0 || placed.h <= 0 || source.w <= 0 || source.h <= 0 || into.area.w <= 0) {
         return;
     }
+    tint = inPackingOrder(tint, pixelOrderOf(*into.surface));
     const Tint how{tint, tint.r != 255 || tint.g != 255 || tint.b != 255, tint.a != 255};
     if (placed.w == source.w && placed.h == source.h) {
         copyUnscaled(into.surface, bandOf(into), image, source, placed, how, blend);

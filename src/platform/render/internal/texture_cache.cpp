@@ -45,10 +45,6 @@ const TextureCache::Uploaded& TextureCache::get(const std::shared_ptr<Texture>& 
 
 namespace {
 
-// The offscreen surface's own format: SDL's software renderer copies and scales a texture of
-// the surface's format row by row, and any other pixel by pixel through a conversion.
-constexpr Uint32 kUploadFormat = SDL_PIXELFORMAT_ARGB8888;
-
 // Whether every pixel is opaque, and whether all are the same colour.
 void describe(const Texture& texture, TextureCache::Uploaded& into) {
     const std::vector<std::uint8_t>& pixels = texture.pixels();
@@ -74,8 +70,9 @@ void describe(const Texture& texture, TextureCache::Uploaded& into) {
 void TextureCache::upload(const Texture& texture, Entry& entry, bool keepPixels) {
     const bool sameShape = entry.owned && entry.width == texture.width() &&
                            entry.height == texture.height() && entry.format == texture.format();
+    const Uint32 uploadFormat = sdlFormatOf(order_);
     if (!sameShape) {
-        entry.owned.reset(SDL_CreateTexture(renderer_, kUploadFormat, SDL_TEXTUREACCESS_STATIC,
+        entry.owned.reset(SDL_CreateTexture(renderer_, uploadFormat, SDL_TEXTUREACCESS_STATIC,
                                             texture.width(), texture.height()));
         if (!entry.owned) {
             throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
@@ -96,7 +93,7 @@ void TextureCache::upload(const Texture& texture, Entry& entry, bool keepPixels)
     const std::size_t uploadRow = static_cast<std::size_t>(texture.width()) * 4;
     converted_.resize(uploadRow * rows);
     SDL_ConvertPixels(texture.width(), texture.height(), format, flipped_.data(),
-                      static_cast<int>(rowBytes), kUploadFormat, converted_.data(),
+                      static_cast<int>(rowBytes), uploadFormat, converted_.data(),
                       static_cast<int>(uploadRow));
     SDL_UpdateTexture(entry.owned.get(), nullptr, converted_.data(), static_cast<int>(uploadRow));
     entry.uploaded.texture = entry.owned.get();

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/image/pixel_order.hpp"
 #include "platform/image/texture.hpp"
 #include "platform/render/internal/surface_fill.hpp"
 #include "platform/render/sdl_ptr.hpp"
@@ -36,11 +37,15 @@ public:
         SurfaceImage image;                   // the pixels, when asked to keep them
     };
 
-    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // Uploads in the frame's pixel order, so the software renderer copies them row by row and
+    // the engine's own rasteriser copies the kept pixels as they are.
+    explicit TextureCache(SDL_Renderer* renderer, PixelOrder order = PixelOrder::Argb)
+        : renderer_(renderer), order_(order) {}
 
     const Uploaded& get(const std::shared_ptr<Texture>& texture, bool keepPixels = false);
     void sweep();
     std::size_t size() const { return entries_.size(); }
+    PixelOrder pixelOrder() const { return order_; }
 
 private:
     struct Entry {
@@ -57,6 +62,7 @@ private:
     void upload(const Texture& texture, Entry& entry, bool keepPixels);
 
     SDL_Renderer* renderer_;
+    PixelOrder order_;
     std::unordered_map<const Texture*, Entry> entries_;
     std::array<std::pair<const Texture*, Entry*>, 8> recent_{};  // two for each hash of an address
     std::vector<std::uint8_t> flipped_;

@@ -65,8 +65,8 @@ UiDrawer::UiDrawer(SDL_Renderer* renderer, TextureCache& textures, GlyphAtlas& a
       labels_(labels),
       disc_(disc),
       layouter_(atlas),
-      scaledCopies_(renderer),
-      corners_(renderer, disc) {
+      scaledCopies_(renderer, textures.pixelOrder()),
+      corners_(renderer, disc, textures.pixelOrder()) {
     SDL_RendererInfo info{};
     software_ =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -420,11 +420,6 @@ SDL_Color tinted(SDL_Color color, SDL_Color tint) {
             times(color.a, tint.a)};
 }
 
-SDL_Color colorOfPixel(std::uint32_t pixel) {
-    return {static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8),
-            static_cast<Uint8>(pixel), static_cast<Uint8>(pixel >> 24)};
-}
-
 }  // namespace
 
 void UiDrawer::drawBlended(const ImageDraw& draw) {
@@ -442,7 +437,8 @@ void UiDrawer::drawBlended(const ImageDraw& draw) {
         const SDL_FRect target{at(x, part.x), at(y, part.y), static_cast<float>(part.w),
                                static_cast<float>(part.h)};
         if (tints && parts.opaqueColor[i] != 0) {
-            list_->fill(target, tinted(colorOfPixel(parts.opaqueColor[i]), tint));
+            list_->fill(target,
+                        tinted(colorOfPixel(parts.opaqueColor[i], textures_.pixelOrder()), tint));
             continue;
         }
         // Texel centres, so the batch cuts the part's own texels from the copy.
@@ -623,8 +619,8 @@ const SurfaceImage* UiDrawer::keptLabel(LaidOutText& laidOut, const LabelCache::
         return nullptr;
     }
     const SDL_Color b = under->color;
-    const std::uint32_t below = 0xFF000000u | static_cast<std::uint32_t>(b.r) << 16 |
-                                static_cast<std::uint32_t>(b.g) << 8 | b.b;
+    const PixelOrder order = textures_.pixelOrder();
+    const std::uint32_t below = packedPixel({b.r, b.g, b.b, 255}, order);
     const SDL_Color was = laidOut.overColor;
     const bool current = !laidOut.over.empty() && laidOut.overBelow == below && was.r == color.r &&
                          was.g == color.g && was.b == color.b && was.a == color.a &&
@@ -635,7 +631,7 @@ const SurfaceImage* UiDrawer::keptLabel(LaidOutText& laidOut, const LabelCache::
         laidOut.over.assign(static_cast<std::size_t>(image.width) * image.height, below);
         SDL_Surface* scratch =
             SDL_CreateRGBSurfaceWithFormatFrom(laidOut.over.data(), image.width, image.height, 32,
-                                               image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+                                               image.width * 4, sdlFormatOf(order));
         if (scratch == nullptr) {
             laidOut.over.clear();
             return nullptr;
