@@ -203,6 +203,18 @@ async function assertMenuDrawnAsNative(page, native, devicePixels) {
         return seen;
     });
     assert.ok(colours.slice(1).every((c) => c.some((v, i) => Math.abs(v - colours[0][i]) > 10)));
+    // Put on the canvas opaque: even an opaque canvas shows a pixel's alpha, and a blend leaves
+    // the frame's a level or two under 255.
+    const seeThrough = await page.evaluate(() => {
+        const {width, height} = Module.canvas;
+        const pixels = Module.canvas.getContext('2d').getImageData(0, 0, width, height).data;
+        let count = 0;
+        for (let alpha = 3; alpha < pixels.length; alpha += 4) {
+            count += pixels[alpha] != 255;
+        }
+        return count;
+    });
+    assert.equal(seeThrough, 0, `${seeThrough} pixels of the menu on the canvas are see-through`);
     return menu;
 }
 
