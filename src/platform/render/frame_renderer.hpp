@@ -63,7 +63,8 @@ public:
 
     // The surface the last frame was drawn on (32 bits a pixel in the renderer's pixel order, rows
     // top to bottom): offscreen or for a page, while the screen keeps the size the renderer started
-    // with; else null.
+    // with; else null. A page sets its pixels' alpha to 255 as it puts them on the canvas; no
+    // colour drawn later depends on the alpha below it.
     const SDL_Surface* frameSurface() const;
 
     // Window: shows the drawn frame (with vsync where the display offers it).
