@@ -413,6 +413,17 @@ private:
 #endif
 };
 
+// SDL's blend of a fill of `color`: the colour premultiplied, every product divided by 255.
+BlendOver fillBlend(SDL_Color color) {
+    const std::uint32_t a = color.a;
+    const std::uint32_t r = color.r * a / 255;
+    const std::uint32_t g = color.g * a / 255;
+    const std::uint32_t b = color.b * a / 255;
+    // What remains of each byte below (every channel alike, alpha too) is its product with
+    // 255 - a divided by 255 exactly as (x + 1 + (x >> 8)) >> 8 divides such products.
+    return {pack(a, r, g, b), 255 - a};
+}
+
 struct Tint {
     SDL_Color color;
     bool modulatesColor;
@@ -1043,16 +1054,17 @@ void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color col
                      [&](std::uint32_t* line, int width) { fillRow(line, width, chunk); });
         return;
     }
-    // SDL blends a fill with its colour premultiplied, every product divided by 255.
-    const std::uint32_t a = color.a;
-    const std::uint32_t r = color.r * a / 255;
-    const std::uint32_t g = color.g * a / 255;
-    const std::uint32_t b = color.b * a / 255;
-    // What remains of each byte below (every channel alike, alpha too) is its product with
-    // 255 - a divided by 255 exactly as (x + 1 + (x >> 8)) >> 8 divides such products.
-    const std::uint32_t keep = 255 - a;
-    const BlendOver blendRow(pack(a, r, g, b), keep);
-    eachFillSpan(into, placed, blendRow);
+    eachFillSpan(into, placed, fillBlend(color));
+}
+
+SDL_Color underBlendedFill(SDL_Color below, SDL_Color fill) {
+    // A whole chunk, blended as a fill's long rows are.
+    std::array<std::uint32_t, kChunk> pixels{};
+    pixels.fill(pack(255, below.r, below.g, below.b));
+    fillBlend(fill)(pixels.data(), kChunk);
+    const std::uint32_t pixel = pixels[0];
+    return {static_cast<Uint8>(channel(pixel, 16)), static_cast<Uint8>(channel(pixel, 8)),
+            static_cast<Uint8>(channel(pixel, 0)), static_cast<Uint8>(channel(pixel, 24))};
 }
 
 void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count,
