@@ -81,7 +81,9 @@ void BlendRuns::prepare(const SurfaceImage& image) {
         }
         if (inked.begin >= inked.end) {
             inked = {0, 0};
+            continue;
         }
+        inkedRows_ = {inkedRows_.begin < inkedRows_.end ? inkedRows_.begin : y, y + 1};
     }
 }
 

@@ -42,8 +42,10 @@ public:
     std::span<const Span> copied(int row) const { return spansOf(2 * row); }
     std::span<const Span> blended(int row) const { return spansOf(2 * row + 1); }
 
-    // The columns of a prepared row from its first pixel that is not clear up to its last.
+    // The columns of a prepared row from its first pixel that is not clear up to its last, and
+    // the rows from the first with such a pixel up to the last.
     Span inked(int row) const { return inked_[static_cast<std::size_t>(row)]; }
+    Span inkedRows() const { return inkedRows_; }
     // A prepared row's shares, as pixels, and what its pixels leave, four lanes a pixel; both
     // go kPadding clear pixels past the row's end.
     const std::uint32_t* over(int row) const { return over_.data() + offset(row); }
@@ -67,6 +69,7 @@ private:
     std::vector<std::uint32_t> starts_;
     int stride_ = 0;
     std::vector<Span> inked_;
+    Span inkedRows_{0, 0};
     std::vector<std::uint32_t> over_;
     std::vector<std::uint16_t> keep_;
 };

@@ -539,6 +539,13 @@ inline PreparedRow preparedRow(const BlendRuns& runs, int surfaceWidth, const SD
             end == inked.end ? surfaceWidth - column : count};
 }
 
+// The rows of `cut` (from 0) that show a prepared label's ink.
+inline BlendRuns::Span inkedRows(const BlendRuns& runs, const SDL_Rect& source,
+                                 const SDL_Rect& cut) {
+    const BlendRuns::Span rows = runs.inkedRows();
+    return {std::max(rows.begin - source.y, 0), std::min(rows.end - source.y, cut.h)};
+}
+
 #if defined(TILEPAINT_WIDE_BLEND)
 // Every row of a prepared label's copy eight pixels at a time, on a processor with AVX2; the
 // last pixels of a row without room for an eight go by blendPreparedRow.
@@ -547,7 +554,8 @@ __attribute__((target("avx2"))) void blendPreparedInEights(const Rows& rows, int
                                                            const SDL_Rect& source,
                                                            const SDL_Rect& cut) {
     const __m256i zero = _mm256_setzero_si256();
-    for (int row = 0; row < cut.h; ++row) {
+    const BlendRuns::Span inked = inkedRows(runs, source, cut);
+    for (int row = inked.begin; row < inked.end; ++row) {
         const PreparedRow part = preparedRow(runs, surfaceWidth, source, cut, row);
         std::uint32_t* const into = rows[cut.y + row] + part.column;
         int x = 0;
@@ -588,7 +596,8 @@ void blendPrepared(SDL_Surface* surface, const BlendRuns& runs, const SDL_Rect& 
         return;
     }
 #endif
-    for (int row = 0; row < cut.h; ++row) {
+    const BlendRuns::Span inked = inkedRows(runs, source, cut);
+    for (int row = inked.begin; row < inked.end; ++row) {
         const PreparedRow part = preparedRow(runs, surface->w, source, cut, row);
         blendPreparedRow(part.over, part.keep, rows[cut.y + row] + part.column, part.count,
                          part.room);
