@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/render/internal/alpha_parts.hpp"
 #include "platform/render/internal/cover_pass.hpp"
 #include "platform/render/internal/draw_list.hpp"
+#include "platform/render/internal/surface_fill.hpp"
+#include "platform/render/sdl_ptr.hpp"
+#include "support/surface_difference.hpp"
 
 namespace {
 
@@ -112,7 +116,9 @@ TEST(CoverPassTest, OnlyLaterOpaqueDrawingHidesAFill) {
 // same (a dimmed backdrop under a dialog's panel), yet it hides nothing drawn before it.
 TEST(CoverPassTest, ABlendedFillIsHiddenByLaterOpaqueDrawingButHidesNothing) {
     platform::DrawList list;
-    list.fill(at(0, 0, 200, 10), {200, 0, 0, 255});  // under the blend, clear of the panel
+    // Under the blend, clear of the panel, and reaching past the blend's side (a fill wholly
+    // under it would be folded into it).
+    list.fill(at(0, 0, 250, 10), {200, 0, 0, 255});
     list.fill(at(0, 0, 200, 100), {kShown.r, kShown.g, kShown.b, 128});
     list.fill(at(50, 20, 100, 60), {0, 0, 200, 255});
     platform::CoverPass pass;
@@ -126,7 +132,7 @@ TEST(CoverPassTest, ABlendedFillIsHiddenByLaterOpaqueDrawingButHidesNothing) {
     }
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.front().color.r, 200);
-    EXPECT_EQ(commands.front().target.w, 200);
+    EXPECT_EQ(commands.front().target.w, 250);
     EXPECT_EQ(commands.front().target.h, 10);
 }
 
@@ -135,7 +141,7 @@ TEST(CoverPassTest, AListWithNothingCoveredIsLeftAsItIs) {
     platform::DrawList list;
     list.fill(at(0, 0, 100, 100), kShown);
     list.fill(at(120, 0, 100, 100), kShown);
-    list.fill(at(0, 0, 100, 100), {0, 0, 200, 100});
+    list.fill(at(50, 0, 100, 100), {0, 0, 200, 100});  // over part of each: nothing folds
     platform::CoverPass pass;
     EXPECT_EQ(&pass.apply(list, 300, 200), &list.commands());
 }
@@ -155,6 +161,100 @@ TEST(CoverPassTest, AFillUnderTooManyCoversIsLeftWhole) {
         const std::vector<SDL_Rect> parts = shownParts(pass.apply(list, width, 100));
         const bool whole = parts.size() == 1 && parts[0].w == width && parts[0].h == 100;
         EXPECT_EQ(whole, covers > platform::CoverPass::kMostHoles) << covers << " covers";
+    }
+}
+
+// The list's fills drawn in order into a surface first filled with a varied pattern, each
+// under the clip it is drawn with.
+platform::SdlPtr<SDL_Surface> drawnFills(const std::vector<platform::DrawCommand>& commands,
+                                         const platform::DrawList& list, int width, int height) {
+    platform::SdlPtr<SDL_Surface> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+    for (int i = 0; i < width * height; ++i) {
+        pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    }
+    platform::SurfaceTarget into{surface.get(), {0, 0, width, height}, {0, 0}};
+    for (const platform::DrawCommand& command : commands) {
+        if (command.kind == platform::DrawCommand::Kind::Clip) {
+            const std::optional<SDL_Rect>& clip = list.clipOf(command);
+            into.area = clip ? *clip : SDL_Rect{0, 0, width, height};
+        } else if (command.kind == platform::DrawCommand::Kind::Fill) {
+            platform::fillPlaced(into, platform::placedFill(into, command.target), command.color,
+                                 command.blend);
+        }
+    }
+    return surface;
+}
+
+constexpr SDL_Color kBackground{10, 120, 200, 255};
+constexpr SDL_Color kFade{255, 255, 255, 36};
+
+// An opaque fill wholly under a later blended fill with nothing drawn over it between them takes
+// the blended colour, and the blended fill leaves it out: the pixels are the same as when each
+// is drawn in turn. Anything between them over it, a part reaching past the blend or out of its
+// clip, and the fill is drawn as it is.
+TEST(CoverPassTest, AFillUnderAFadeWithNothingBetweenTakesTheFadedColour) {
+    // A fill, or from here on a clip to the rectangle.
+    struct Step {
+        SDL_Rect rect;
+        SDL_Color color;
+        bool clip = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool folded;
+    };
+    const SDL_Rect background{0, 0, 200, 60};
+    const SDL_Rect whole{0, 0, 200, 100};
+    const std::vector<Case> cases{
+        {"nothing between",
+         {{background, kBackground}, {{0, 70, 200, 30}, {90, 90, 90, 255}}, {whole, kFade}},
+         true},
+        {"a blended fill between, over a corner",
+         {{background, kBackground}, {{190, 50, 40, 40}, {0, 0, 0, 128}}, {whole, kFade}},
+         false},
+        {"an opaque fill between, beside it",
+         {{background, kBackground}, {{0, 60, 200, 40}, {0, 90, 0, 255}}, {whole, kFade}},
+         true},
+        {"reaching past the blend", {{{0, 0, 230, 60}, kBackground}, {whole, kFade}}, false},
+        {"blended by the first of two fades",
+         {{{10, 10, 100, 60}, kBackground}, {whole, kFade}, {whole, {0, 0, 0, 90}}},
+         true},
+        {"out of the blend's clip",
+         {{background, kBackground}, {{0, 0, 200, 50}, {}, true}, {whole, kFade}},
+         false},
+        {"both under one clip, the fill cut by it",
+         {{{0, 0, 200, 50}, {}, true}, {background, kBackground}, {whole, kFade}},
+         true},
+        {"and covered in part afterwards",
+         {{background, kBackground}, {whole, kFade}, {{40, 20, 100, 60}, {200, 0, 0, 255}}},
+         true},
+    };
+    constexpr int kWidth = 240;
+    constexpr int kHeight = 120;
+    for (const Case& c : cases) {
+        platform::DrawList list;
+        for (const Step& step : c.steps) {
+            if (step.clip) {
+                list.clip(step.rect);
+            } else {
+                list.fill(at(step.rect.x, step.rect.y, step.rect.w, step.rect.h), step.color);
+            }
+        }
+        platform::CoverPass pass;
+        const std::vector<platform::DrawCommand>& commands = pass.apply(list, kWidth, kHeight);
+        const bool background =
+            std::any_of(commands.begin(), commands.end(), [](const platform::DrawCommand& command) {
+                const SDL_Color color = command.color;
+                return color.r == kBackground.r && color.g == kBackground.g &&
+                       color.b == kBackground.b && color.a == kBackground.a;
+            });
+        EXPECT_EQ(!background, c.folded) << c.what;
+        const auto plain = drawnFills(list.commands(), list, kWidth, kHeight);
+        const auto passed = drawnFills(commands, list, kWidth, kHeight);
+        EXPECT_EQ(firstDifference(plain.get(), passed.get()), "") << c.what;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,14 +176,26 @@ TEST_F(SurfaceFillTest, ScaledCopiesOfAStampedImageMatchSdlWhateverDiffersBetwee
     }
 }
 
-// A label's look: clear around and between its strokes, solid inside them and partly clear at
-// their edges, in stretches long enough for its runs to copy and skip some.
-constexpr int kLabelWidth = 23;
-constexpr int kLabelHeight = 9;
-constexpr const char* kLabelRows[kLabelHeight] = {
-    ".......................", "..+####+....+##+...+#+.", ".+######+..+####+.+###+",
-    "#######################", "+.+.+.+.+.+.+.+.+.+.+.+", "+++++++++++++++++++++++",
-    "###.....###+....+##+..#", ".+##+.+##+.+##+.+##+.+#", "..........+............",
+// Labels of two looks. A large one is clear around and between its strokes, solid inside them
+// and partly clear at their edges, in stretches long enough for its runs to copy and skip some;
+// a small one is nearly all edge, with clear rows and columns around it, and is kept ready for
+// the blend instead.
+struct LabelLook {
+    const char* what;
+    std::vector<const char*> rows;
+    bool walks;
+};
+
+const LabelLook kLabelLooks[] = {
+    {"a large label",
+     {".......................", "..+####+....+##+...+#+.", ".+######+..+####+.+###+",
+      "#######################", "+.+.+.+.+.+.+.+.+.+.+.+", "+++++++++++++++++++++++",
+      "###.....###+....+##+..#", ".+##+.+##+.+##+.+##+.+#", "..........+............"},
+     true},
+    {"a small label",
+     {"...........", "..++++.++..", ".++#+..+#++", ".+....++...", "..+++.+++..", "+..........",
+      "..........."},
+     false},
 };
 
 std::uint32_t labelAlpha(char kind, int x, int y) {
@@ -192,11 +205,11 @@ std::uint32_t labelAlpha(char kind, int x, int y) {
     return kind == '#' ? 255 : 1 + static_cast<std::uint32_t>(x * 37 + y * 13) % 254;
 }
 
-std::vector<std::uint32_t> labelPixels() {
+std::vector<std::uint32_t> labelPixels(const LabelLook& look) {
     std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < kLabelHeight; ++y) {
-        for (int x = 0; x < kLabelWidth; ++x) {
-            pixels.push_back(labelAlpha(kLabelRows[y][x], x, y) << 24 |
+    for (std::size_t y = 0; y < look.rows.size(); ++y) {
+        for (int x = 0; look.rows[y][x] != 0; ++x) {
+            pixels.push_back(labelAlpha(look.rows[y][x], x, static_cast<int>(y)) << 24 |
                              static_cast<std::uint32_t>(x * 11) << 16 |
                              static_cast<std::uint32_t>(y * 29) << 8 | 200);
         }
@@ -204,38 +217,64 @@ std::vector<std::uint32_t> labelPixels() {
     return pixels;
 }
 
-TEST_F(SurfaceFillTest, ALabelsRunsCutAtTheAreasSidesAndInBandsMatchSdl) {
-    const std::vector<std::uint32_t> pixels = labelPixels();
-    const platform::BlendRuns runs({pixels.data(), kLabelWidth, kLabelHeight});
-    const platform::SurfaceImage label{pixels.data(), kLabelWidth, kLabelHeight, &runs};
-    const platform::SdlPtr<SDL_Texture> drawn(
-        SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                          kLabelWidth, kLabelHeight));
-    SDL_UpdateTexture(drawn.get(), nullptr, pixels.data(), kLabelWidth * 4);
-    SDL_SetTextureBlendMode(drawn.get(), SDL_BLENDMODE_BLEND);
+// Where a label is drawn: the area inside the viewport, its left and right edges in the
+// viewport's pixels.
+struct LabelArea {
+    const char* what;
+    SDL_Rect viewport;
+    std::optional<SDL_Rect> clip;
+    int left;
+    int right;
+};
+
+const LabelArea kLabelAreas[] = {
     // The area runs from (7, 5) up to (83, 57).
-    const SDL_Rect clip{3, 2, 76, 52};
-    cutBoth({4, 3, 88, 58}, &clip);
-    const SDL_Rect whole{0, 0, kLabelWidth, kLabelHeight};
-    const SDL_Rect part{3, 1, 15, 7};
-    // Every column of the label, whole or in part, lands once on the area's left edge and once
-    // on its right; the rows are drawn in bands of 4, which cut the label at varying rows, as
-    // the area's top does.
-    for (int shift = 0; shift <= kLabelWidth; ++shift) {
-        for (const SDL_Rect& source : {whole, part}) {
-            for (const int x : {3 - shift, 79 + shift - source.w}) {
-                const SDL_FRect target{static_cast<float>(x), static_cast<float>(shift % 7 - 4),
-                                       static_cast<float>(source.w), static_cast<float>(source.h)};
-                SDL_RenderCopyF(sdlRenderer, drawn.get(), &source, &target);
-                SDL_RenderFlush(sdlRenderer);
-                platform::SurfaceTarget into = platform::surfaceTarget(directRenderer, direct);
-                for (int band = 0; band < kHeight; band += 4) {
-                    into.firstRow = band;
-                    into.endRow = band + 4;
-                    platform::copyImage(into, label, source, target, {255, 255, 255, 255}, true);
+    {"clipped", {4, 3, 88, 58}, SDL_Rect{3, 2, 76, 52}, 3, 79},
+    // Up to the surface's right edge: no room there for a whole eight or four after a row.
+    {"up to the surface's edge", {4, 3, 92, 58}, std::nullopt, 0, 92},
+};
+
+TEST_F(SurfaceFillTest, ALabelsRunsCutAtTheAreasSidesAndInBandsMatchSdl) {
+    for (const LabelLook& look : kLabelLooks) {
+        const int width = static_cast<int>(std::strlen(look.rows.front()));
+        const int height = static_cast<int>(look.rows.size());
+        const std::vector<std::uint32_t> pixels = labelPixels(look);
+        ASSERT_TRUE(platform::BlendRuns::pay({pixels.data(), width, height})) << look.what;
+        const platform::BlendRuns runs({pixels.data(), width, height});
+        ASSERT_EQ(runs.walks(), look.walks) << look.what;
+        const platform::SurfaceImage label{pixels.data(), width, height, &runs};
+        const platform::SdlPtr<SDL_Texture> drawn(SDL_CreateTexture(
+            sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height));
+        SDL_UpdateTexture(drawn.get(), nullptr, pixels.data(), width * 4);
+        SDL_SetTextureBlendMode(drawn.get(), SDL_BLENDMODE_BLEND);
+        const SDL_Rect whole{0, 0, width, height};
+        const SDL_Rect part{3, 1, width - 8, height - 2};
+        for (const LabelArea& area : kLabelAreas) {
+            cutBoth(area.viewport, area.clip ? &*area.clip : nullptr);
+            // Every column of the label, whole or in part, lands once on the area's left edge
+            // and once on its right; the rows are drawn in bands of 4, which cut the label at
+            // varying rows, as the area's top does.
+            for (int shift = 0; shift <= width; ++shift) {
+                for (const SDL_Rect& source : {whole, part}) {
+                    for (const int x : {area.left - shift, area.right + shift - source.w}) {
+                        const SDL_FRect target{
+                            static_cast<float>(x), static_cast<float>(shift % 7 - 4),
+                            static_cast<float>(source.w), static_cast<float>(source.h)};
+                        SDL_RenderCopyF(sdlRenderer, drawn.get(), &source, &target);
+                        SDL_RenderFlush(sdlRenderer);
+                        platform::SurfaceTarget into =
+                            platform::surfaceTarget(directRenderer, direct);
+                        for (int band = 0; band < kHeight; band += 4) {
+                            into.firstRow = band;
+                            into.endRow = band + 4;
+                            platform::copyImage(into, label, source, target, {255, 255, 255, 255},
+                                                true);
+                        }
+                        ASSERT_EQ(firstDifference(), "")
+                            << look.what << ", " << area.what << ", at " << x << ", " << target.y
+                            << (source.w == width ? "" : ", part");
+                    }
                 }
-                ASSERT_EQ(firstDifference(), "")
-                    << "at " << x << ", " << target.y << (source.w == kLabelWidth ? "" : ", part");
             }
         }
     }

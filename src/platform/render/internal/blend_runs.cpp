@@ -13,6 +13,10 @@ namespace {
 // room: the few clear or opaque pixels it takes in cost nothing extra.
 constexpr int kBlendStep = 4;
 
+// Labels up to this many pixels are kept ready for the blend where spans would not pay: the
+// numbers of a picture's tiles, a few hundred pixels each, not a long line of text.
+constexpr long long kMostPrepared = 64 * 64;
+
 bool partial(std::uint32_t pixel) {
     const std::uint32_t alpha = pixel >> 24;
     return alpha != 0 && alpha != 255;
@@ -20,7 +24,7 @@ bool partial(std::uint32_t pixel) {
 
 }  // namespace
 
-bool BlendRuns::pay(const SurfaceImage& image) {
+bool BlendRuns::spansPay(const SurfaceImage& image) {
     std::size_t opaque = 0;
     std::size_t partly = 0;
     const std::size_t count =
@@ -34,7 +38,56 @@ bool BlendRuns::pay(const SurfaceImage& image) {
     return 2 * opaque >= partly;
 }
 
+bool BlendRuns::pay(const SurfaceImage& image) {
+    return static_cast<long long>(image.width) * image.height <= kMostPrepared || spansPay(image);
+}
+
 BlendRuns::BlendRuns(const SurfaceImage& image) {
+    if (spansPay(image)) {
+        makeSpans(image);
+    } else {
+        prepare(image);
+    }
+}
+
+void BlendRuns::prepare(const SurfaceImage& image) {
+    const int width = image.width;
+    stride_ = width + kPadding;
+    const std::size_t count = offset(image.height);
+    // Padding is clear: nothing of its own, all of what is below.
+    over_.assign(count, 0);
+    keep_.assign(4 * count, 256);
+    inked_.assign(static_cast<std::size_t>(image.height), {0, 0});
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * width;
+        std::uint32_t* over = over_.data() + offset(y);
+        std::uint16_t* keep = keep_.data() + 4 * offset(y);
+        Span& inked = inked_[static_cast<std::size_t>(y)];
+        inked = {width, 0};
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t source = row[x];
+            const std::uint32_t alpha = source >> 24;
+            if (alpha == 0) {
+                continue;
+            }
+            inked = {std::min(inked.begin, x), x + 1};
+            // The source's alpha counts as 255; an opaque pixel is written as it is.
+            over[x] = alpha == 255 ? source
+                                   : ((source & 0xFF00FF) * alpha >> 8 & 0xFF00FF) |
+                                         ((source & 0xFF00) * alpha >> 8 & 0xFF00) |
+                                         (255 * alpha >> 8) << 24;
+            std::fill_n(keep + 4 * x, 4,
+                        static_cast<std::uint16_t>(alpha == 255 ? 0 : 255 - alpha));
+        }
+        if (inked.begin >= inked.end) {
+            inked = {0, 0};
+            continue;
+        }
+        inkedRows_ = {inkedRows_.begin < inkedRows_.end ? inkedRows_.begin : y, y + 1};
+    }
+}
+
+void BlendRuns::makeSpans(const SurfaceImage& image) {
     std::vector<Span> blended;
     starts_.reserve(2 * static_cast<std::size_t>(image.height) + 1);
     const int width = image.width;

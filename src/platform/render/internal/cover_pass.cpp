@@ -1,8 +1,11 @@
 #include "platform/render/internal/cover_pass.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/render/internal/rect_cut.hpp"
+#include "platform/render/internal/surface_fill.hpp"
 
 namespace platform {
 
@@ -69,6 +72,94 @@ bool eachCell(const SDL_Rect& rect, int columns, Visit&& visit) {
     return true;
 }
 
+// Files `count` rectangles (`rectOf(k)`; an empty one is left out) by the cells of a grid of
+// `columns` x `rows` cells they reach, each as k + `first`: cell c's from starts[c] up to
+// [c + 1], in order.
+template <typename RectOf>
+void fileByCell(std::size_t count, RectOf rectOf, std::uint32_t first, int columns, int rows,
+                std::vector<std::uint32_t>& starts, std::vector<std::uint32_t>& entries) {
+    starts.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) + 1, 0);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (rectOf(k).w > 0) {
+            eachCell(rectOf(k), columns, [&](std::size_t cell) {
+                ++starts[cell + 1];
+                return true;
+            });
+        }
+    }
+    for (std::size_t cell = 1; cell < starts.size(); ++cell) {
+        starts[cell] += starts[cell - 1];
+    }
+    entries.resize(starts.back());
+    for (std::size_t k = 0; k < count; ++k) {
+        if (rectOf(k).w > 0) {
+            eachCell(rectOf(k), columns, [&](std::size_t cell) {
+                entries[starts[cell]++] = static_cast<std::uint32_t>(k) + first;
+                return true;
+            });
+        }
+    }
+    // Filling moved each cell's start on to the next cell's; shifting them back restores them.
+    std::uint32_t start = 0;
+    for (std::size_t cell = 0; cell + 1 < starts.size(); ++cell) {
+        std::swap(start, starts[cell]);
+    }
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Every pixel of the screen a command may write, whatever its clip: a fill's exactly, a copy's, a
+// blit's and triangles' with a pixel to spare around them however their edges round; none for a
+// clip change.
+SDL_Rect reachOf(const DrawList& list, const DrawCommand& command, const SDL_Rect& screen) {
+    SDL_Rect reach{};
+    if (command.kind == DrawCommand::Kind::Clip) {
+        return reach;
+    }
+    if (command.kind == DrawCommand::Kind::Fill) {
+        return intersect(fillPixels(command.target), screen, reach) ? reach : SDL_Rect{};
+    }
+    // The engine writes a copy of pixels only inside its target cut to whole pixels.
+    const SDL_FRect& target = command.target;
+    constexpr float kFar = 1 << 24;
+    if (command.kind == DrawCommand::Kind::Copy && command.image.pixels != nullptr &&
+        std::fabs(target.x) <= kFar && std::fabs(target.y) <= kFar && std::fabs(target.w) <= kFar &&
+        std::fabs(target.h) <= kFar) {
+        const SDL_Rect placed{static_cast<int>(target.x), static_cast<int>(target.y),
+                              static_cast<int>(target.w), static_cast<int>(target.h)};
+        return intersect(placed, screen, reach) ? reach : SDL_Rect{};
+    }
+    float left = target.x;
+    float top = target.y;
+    float right = left + target.w;
+    float bottom = top + target.h;
+    if (command.kind == DrawCommand::Kind::Triangles) {
+        const SDL_Vertex* vertices = list.vertices(command);
+        left = top = std::numeric_limits<float>::infinity();
+        right = bottom = -left;
+        for (std::uint32_t i = 0; i < command.count; ++i) {
+            left = std::min(left, vertices[i].position.x);
+            top = std::min(top, vertices[i].position.y);
+            right = std::max(right, vertices[i].position.x);
+            bottom = std::max(bottom, vertices[i].position.y);
+        }
+    }
+    // Far off or not a number: taken to reach the whole screen.
+    for (const float edge : {left, top, right, bottom}) {
+        if (!(std::fabs(edge) <= kFar)) {
+            return screen;
+        }
+    }
+    const int x0 = static_cast<int>(std::floor(std::min(left, right))) - 1;
+    const int y0 = static_cast<int>(std::floor(std::min(top, bottom))) - 1;
+    const int x1 = static_cast<int>(std::ceil(std::max(left, right))) + 1;
+    const int y1 = static_cast<int>(std::ceil(std::max(top, bottom))) + 1;
+    return intersect({x0, y0, x1 - x0, y1 - y0}, screen, reach) ? reach : SDL_Rect{};
+}
+
 }  // namespace
 
 const std::vector<DrawCommand>& CoverPass::apply(const DrawList& list, int width, int height) {
@@ -95,58 +186,142 @@ const std::vector<DrawCommand>& CoverPass::apply(const DrawList& list, int width
             covers_.push_back({i, seen});
         }
         if (command.kind == DrawCommand::Kind::Fill) {
-            candidates_.push_back({i, written});
+            candidates_.push_back({i, written, seen});
         }
     }
-    if (candidates_.empty() || covers_.empty() ||
-        covers_.back().command <= candidates_.front().command) {
+    findFolds(list, width, height);
+    if (!folding_ && (candidates_.empty() || covers_.empty() ||
+                      covers_.back().command <= candidates_.front().command)) {
         return commands;
     }
     fileCovers(width, height);
     cut_.clear();
     cut_.reserve(commands.size());
+    folded_.clear();
     std::size_t next = 0;
     bool changed = false;
     for (std::uint32_t i = 0; i < commands.size(); ++i) {
-        if (next < candidates_.size() && candidates_[next].command == i &&
-            cut(candidates_[next++], commands[i])) {
-            changed = true;
+        if (next == candidates_.size() || candidates_[next].command != i) {
+            cut_.push_back(commands[i]);
             continue;
         }
-        cut_.push_back(commands[i]);
+        const auto at = static_cast<std::uint32_t>(next++);
+        const Candidate& fill = candidates_[at];
+        const DrawCommand& command = commands[i];
+        holesFolded_.clear();
+        for (const Fold& fold : folded_) {
+            if (fold.blended == at) {
+                holesFolded_.push_back(fold.rect);
+            }
+        }
+        const std::size_t firstPart = cut_.size();
+        if (cut(fill, command, holesFolded_)) {
+            changed = true;
+        } else {
+            cut_.push_back(command);
+        }
+        if (folding_ && !command.blend) {
+            changed = fold(list, at, firstPart) || changed;
+        }
     }
     return changed ? cut_ : commands;
+}
+
+void CoverPass::findFolds(const DrawList& list, int width, int height) {
+    const std::vector<DrawCommand>& commands = list.commands();
+    // Only an opaque fill with a blended one after it may fold.
+    folding_ = false;
+    blendedFills_.clear();
+    for (std::uint32_t at = 0; at < candidates_.size(); ++at) {
+        if (commands[candidates_[at].command].blend) {
+            blendedFills_.push_back(at);
+        }
+    }
+    for (std::uint32_t at = 0; at < candidates_.size() && !blendedFills_.empty(); ++at) {
+        if (at >= blendedFills_.back()) {
+            break;
+        }
+        if (!commands[candidates_[at].command].blend) {
+            firstReach_ = candidates_[at].command;
+            folding_ = true;
+            break;
+        }
+    }
+    if (!folding_) {
+        return;
+    }
+    foldsInto_.assign(candidates_.size(), 0);
+    // What each command from there on reaches, filed by cell.
+    const SDL_Rect screen{0, 0, width, height};
+    reach_.clear();
+    for (std::size_t i = firstReach_; i < commands.size(); ++i) {
+        reach_.push_back(reachOf(list, commands[i], screen));
+    }
+    reachColumns_ = ((width - 1) >> kCellShift) + 1;
+    fileByCell(
+        reach_.size(), [this](std::size_t k) { return reach_[k]; }, firstReach_, reachColumns_,
+        ((height - 1) >> kCellShift) + 1, reachStarts_, inReachCells_);
+}
+
+bool CoverPass::fold(const DrawList& list, std::uint32_t under, std::size_t firstPart) {
+    const std::vector<DrawCommand>& commands = list.commands();
+    const Candidate& fill = candidates_[under];
+    bool folded = false;
+    for (std::size_t part = firstPart; part < cut_.size(); ++part) {
+        DrawCommand& piece = cut_[part];
+        // What the piece writes: its pixels inside the fill's clip and the screen.
+        SDL_Rect written;
+        if (!intersect(fillPixels(piece.target), fill.seen, written) || written.w < kShortestCut) {
+            continue;
+        }
+        // Into the first blended fill after it that blends all it writes, if nothing between
+        // them reaches it.
+        for (auto at = std::upper_bound(blendedFills_.begin(), blendedFills_.end(), under);
+             at != blendedFills_.end(); ++at) {
+            const Candidate& over = candidates_[*at];
+            if (!contains(over.seen, written)) {
+                continue;
+            }
+            std::uint32_t& holes = foldsInto_[*at];
+            if (holes < kMostHoles && !drawnOverBetween(fill.command, over.command, written)) {
+                piece.color = underBlendedFill(piece.color, commands[over.command].color);
+                folded_.push_back({*at, written});
+                ++holes;
+                folded = true;
+            }
+            break;
+        }
+    }
+    return folded;
+}
+
+bool CoverPass::drawnOverBetween(std::uint32_t from, std::uint32_t to, const SDL_Rect& rect) const {
+    return !eachCell(rect, reachColumns_, [&](std::size_t cell) {
+        for (std::uint32_t at = reachStarts_[cell]; at < reachStarts_[cell + 1]; ++at) {
+            const std::uint32_t k = inReachCells_[at];
+            if (k >= to) {
+                break;
+            }
+            SDL_Rect met;
+            if (k > from && intersect(reach_[k - firstReach_], rect, met)) {
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 void CoverPass::fileCovers(int width, int height) {
     cellColumns_ = ((width - 1) >> kCellShift) + 1;
     cellRows_ = ((height - 1) >> kCellShift) + 1;
-    cellStarts_.assign(static_cast<std::size_t>(cellColumns_) * cellRows_ + 1, 0);
-    for (const Cover& cover : covers_) {
-        eachCell(cover.rect, cellColumns_, [&](std::size_t cell) {
-            ++cellStarts_[cell + 1];
-            return true;
-        });
-    }
-    for (std::size_t cell = 1; cell < cellStarts_.size(); ++cell) {
-        cellStarts_[cell] += cellStarts_[cell - 1];
-    }
-    inCells_.resize(cellStarts_.back());
-    for (std::uint32_t k = 0; k < covers_.size(); ++k) {
-        eachCell(covers_[k].rect, cellColumns_, [&](std::size_t cell) {
-            inCells_[cellStarts_[cell]++] = k;
-            return true;
-        });
-    }
-    // Filling moved each cell's start on to the next cell's; shifting them back restores them.
-    std::uint32_t start = 0;
-    for (std::size_t cell = 0; cell + 1 < cellStarts_.size(); ++cell) {
-        std::swap(start, cellStarts_[cell]);
-    }
+    fileByCell(
+        covers_.size(), [this](std::size_t k) { return covers_[k].rect; }, 0, cellColumns_,
+        cellRows_, cellStarts_, inCells_);
     seen_.assign(covers_.size(), 0);
 }
 
-bool CoverPass::cut(const Candidate& fill, const DrawCommand& command) {
+bool CoverPass::cut(const Candidate& fill, const DrawCommand& command,
+                    const std::vector<SDL_Rect>& folded) {
     const SDL_Rect& placed = fill.placed;
     SDL_Rect region;
     const SDL_Rect cells{0, 0, cellColumns_ << kCellShift, cellRows_ << kCellShift};
@@ -154,6 +329,8 @@ bool CoverPass::cut(const Candidate& fill, const DrawCommand& command) {
         return false;
     }
     holes_.clear();
+    holes_ = folded;
+    const std::size_t mostHoles = holes_.size() + kMostHoles;
     const std::uint32_t stamp = fill.command + 1;
     bool hidden = false;
     eachCell(region, cellColumns_, [&](std::size_t cell) {
@@ -175,12 +352,15 @@ bool CoverPass::cut(const Candidate& fill, const DrawCommand& command) {
             }
             holes_.push_back(hole);
         }
-        return holes_.size() <= kMostHoles;
+        return holes_.size() <= mostHoles;
     });
     if (hidden) {
         return true;
     }
-    if (holes_.empty() || holes_.size() > kMostHoles) {
+    if (holes_.size() > mostHoles) {
+        holes_.resize(folded.size());  // too many covers to pay: what is folded alone
+    }
+    if (holes_.empty()) {
         return false;
     }
     parts_.clear();

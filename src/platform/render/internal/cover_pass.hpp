@@ -18,6 +18,11 @@ namespace platform {
 // kShortestCut is left to be written twice, and so is a fill with more than kMostHoles, which would
 // cost more to cut than to write. (The category buttons' art alone makes a hundred holes, one for
 // each of its opaque rows.)
+//
+// An opaque fill wholly under a later blended fill, with nothing drawn over it between them (the
+// background around a picture under the white fade), takes the colour the blend would leave it
+// and the blended fill leaves it out, so those pixels are written once instead of written and
+// blended again.
 class CoverPass {
 public:
     static constexpr int kShortestCut = 32;
@@ -36,10 +41,25 @@ private:
     struct Candidate {
         std::uint32_t command;
         SDL_Rect placed;  // every pixel the fill writes, before its clip
+        SDL_Rect seen;    // what of them shows
+    };
+    // A part of an opaque fill folded into a blended fill's candidate: what of it shows.
+    struct Fold {
+        std::uint32_t blended;
+        SDL_Rect rect;
     };
     void fileCovers(int width, int height);
-    // Cuts the fill's parts into cut_; false when nothing covers it.
-    bool cut(const Candidate& fill, const DrawCommand& command);
+    // Whether any fill may fold, and if so what the commands reach from the first that may.
+    void findFolds(const DrawList& list, int width, int height);
+    // Folds the parts of candidate `under` in cut_ from `firstPart` on that may be; whether any
+    // was.
+    bool fold(const DrawList& list, std::uint32_t under, std::size_t firstPart);
+    // Whether anything drawn after command `from` and before command `to` reaches `rect`.
+    bool drawnOverBetween(std::uint32_t from, std::uint32_t to, const SDL_Rect& rect) const;
+    // Cuts the fill's parts into cut_, leaving out the `folded` rectangles too; false when
+    // nothing covers it and nothing is folded into it.
+    bool cut(const Candidate& fill, const DrawCommand& command,
+             const std::vector<SDL_Rect>& folded);
 
     std::vector<Cover> covers_;
     std::vector<Candidate> candidates_;
@@ -50,6 +70,17 @@ private:
     std::vector<std::uint32_t> cellStarts_;
     std::vector<std::uint32_t> inCells_;
     std::vector<std::uint32_t> seen_;  // by cover: the fill that last looked at it, plus one
+    bool folding_ = false;
+    std::vector<std::uint32_t> blendedFills_;  // the candidates that blend, in order
+    std::vector<std::uint32_t> foldsInto_;     // by candidate: the parts folded into it
+    std::vector<Fold> folded_;
+    std::vector<SDL_Rect> holesFolded_;
+    // What every command from the first that may fold on reaches, by cell as the covers are.
+    std::vector<SDL_Rect> reach_;
+    std::uint32_t firstReach_ = 0;
+    int reachColumns_ = 0;
+    std::vector<std::uint32_t> reachStarts_;
+    std::vector<std::uint32_t> inReachCells_;
     std::vector<SDL_Rect> holes_;
     std::vector<SDL_Rect> parts_;
     std::vector<int> rows_;

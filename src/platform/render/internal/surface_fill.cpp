@@ -414,6 +414,17 @@ private:
 #endif
 };
 
+// SDL's blend of a fill of `color`: the colour premultiplied, every product divided by 255.
+BlendOver fillBlend(SDL_Color color) {
+    const std::uint32_t a = color.a;
+    const std::uint32_t r = color.r * a / 255;
+    const std::uint32_t g = color.g * a / 255;
+    const std::uint32_t b = color.b * a / 255;
+    // What remains of each byte below (every channel alike, alpha too) is its product with
+    // 255 - a divided by 255 exactly as (x + 1 + (x >> 8)) >> 8 divides such products.
+    return {pack(a, r, g, b), 255 - a};
+}
+
 struct Tint {
     SDL_Color color;
     bool modulatesColor;
@@ -477,6 +488,123 @@ void blendRuns(SDL_Surface* surface, const SurfaceImage& image, const SDL_Rect& 
     }
 }
 
+// A label's prepared row (BlendRuns) blended onto `into`: `count` pixels, and up to `room` taken
+// in whole fours (the label is clear past the count, so those are left as they were).
+void blendPreparedRow(const std::uint32_t* over, const std::uint16_t* keep, std::uint32_t* into,
+                      int count, int room) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x < count && x + 4 <= room; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(into + x);
+        const __m128i below = _mm_loadu_si128(at);
+        const auto* lanes = reinterpret_cast<const __m128i*>(keep + 4 * x);
+        const __m128i low = _mm_srli_epi16(
+            _mm_mullo_epi16(_mm_unpacklo_epi8(below, zero), _mm_loadu_si128(lanes)), 8);
+        const __m128i high = _mm_srli_epi16(
+            _mm_mullo_epi16(_mm_unpackhi_epi8(below, zero), _mm_loadu_si128(lanes + 1)), 8);
+        _mm_storeu_si128(at,
+                         _mm_add_epi8(_mm_packus_epi16(low, high),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + x))));
+    }
+#endif
+    for (; x < count; ++x) {
+        const std::uint32_t below = into[x];
+        const std::uint32_t left = keep[4 * x];
+        into[x] = over[x] + ((below & 0xFF00FF) * left >> 8 & 0xFF00FF) +
+                  ((below & 0xFF00) * left >> 8 & 0xFF00) + ((below >> 24) * left >> 8 << 24);
+    }
+}
+
+// What of a prepared label's row `row` of `cut` shows, the source's column `source.x` landing at
+// `cut.x`: from its first inked pixel that shows, `count` pixels, none for a row without ink.
+// Past its ink a row is clear, so where the surface has room its last pixels may go in a whole
+// eight or four (`room`), leaving what is below those past the ink as it was.
+struct PreparedRow {
+    const std::uint32_t* over;
+    const std::uint16_t* keep;
+    int column;
+    int count;
+    int room;
+};
+
+inline PreparedRow preparedRow(const BlendRuns& runs, int surfaceWidth, const SDL_Rect& source,
+                               const SDL_Rect& cut, int row) {
+    const int y = source.y + row;
+    const BlendRuns::Span inked = runs.inked(y);
+    const int begin = std::max(inked.begin, source.x);
+    const int end = std::min(inked.end, source.x + cut.w);
+    const int column = cut.x + (begin - source.x);
+    const int count = std::max(end - begin, 0);
+    return {runs.over(y) + begin, runs.keep(y) + 4 * begin, column, count,
+            end == inked.end ? surfaceWidth - column : count};
+}
+
+// The rows of `cut` (from 0) that show a prepared label's ink.
+inline BlendRuns::Span inkedRows(const BlendRuns& runs, const SDL_Rect& source,
+                                 const SDL_Rect& cut) {
+    const BlendRuns::Span rows = runs.inkedRows();
+    return {std::max(rows.begin - source.y, 0), std::min(rows.end - source.y, cut.h)};
+}
+
+#if defined(TILEPAINT_WIDE_BLEND)
+// Every row of a prepared label's copy eight pixels at a time, on a processor with AVX2; the
+// last pixels of a row without room for an eight go by blendPreparedRow.
+__attribute__((target("avx2"))) void blendPreparedInEights(const Rows& rows, int surfaceWidth,
+                                                           const BlendRuns& runs,
+                                                           const SDL_Rect& source,
+                                                           const SDL_Rect& cut) {
+    const __m256i zero = _mm256_setzero_si256();
+    const BlendRuns::Span inked = inkedRows(runs, source, cut);
+    for (int row = inked.begin; row < inked.end; ++row) {
+        const PreparedRow part = preparedRow(runs, surfaceWidth, source, cut, row);
+        std::uint32_t* const into = rows[cut.y + row] + part.column;
+        int x = 0;
+        for (; x < part.count && x + 8 <= part.room; x += 8) {
+            auto* at = reinterpret_cast<__m256i*>(into + x);
+            const __m256i below = _mm256_loadu_si256(at);
+            const auto* lanes = reinterpret_cast<const __m256i*>(part.keep + 4 * x);
+            const __m256i first = _mm256_loadu_si256(lanes);
+            const __m256i second = _mm256_loadu_si256(lanes + 1);
+            // Unpacking works within each half: pixels 0, 1, 4 and 5 go low, the rest high.
+            const __m256i low = _mm256_srli_epi16(
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(below, zero),
+                                   _mm256_permute2x128_si256(first, second, 0x20)),
+                8);
+            const __m256i high = _mm256_srli_epi16(
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(below, zero),
+                                   _mm256_permute2x128_si256(first, second, 0x31)),
+                8);
+            const __m256i over =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part.over + x));
+            _mm256_storeu_si256(at, _mm256_add_epi8(_mm256_packus_epi16(low, high), over));
+        }
+        if (x < part.count) {
+            blendPreparedRow(part.over + x, part.keep + 4 * x, into + x, part.count - x,
+                             part.room - x);
+        }
+    }
+}
+#endif
+
+// The blended copy of `cut`'s rows from a label's prepared pixels.
+void blendPrepared(SDL_Surface* surface, const BlendRuns& runs, const SDL_Rect& source,
+                   const SDL_Rect& cut) {
+    const Rows rows(surface);
+#if defined(TILEPAINT_WIDE_BLEND)
+    if (blendsInEights()) {
+        blendPreparedInEights(rows, surface->w, runs, source, cut);
+        return;
+    }
+#endif
+    const BlendRuns::Span inked = inkedRows(runs, source, cut);
+    for (int row = inked.begin; row < inked.end; ++row) {
+        const PreparedRow part = preparedRow(runs, surface->w, source, cut, row);
+        blendPreparedRow(part.over, part.keep, rows[cut.y + row] + part.column, part.count,
+                         part.room);
+    }
+}
+
 // An unscaled copy: the target cut to the drawable area, the source moved with it.
 void copyUnscaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage& image,
                   SDL_Rect source, SDL_Rect target, const Tint& tint, bool blend) {
@@ -487,6 +615,10 @@ void copyUnscaled(SDL_Surface* surface, const SDL_Rect& area, const SurfaceImage
     source.x += cut.x - target.x;
     source.y += cut.y - target.y;
     const bool plain = !tint.modulatesColor && !tint.modulatesAlpha;
+    if (plain && blend && image.runs != nullptr && !image.runs->walks()) {
+        blendPrepared(surface, *image.runs, source, cut);
+        return;
+    }
     if (plain && blend && image.runs != nullptr) {
         if (source.x == 0 && cut.w == image.width) {
             blendRuns<false>(surface, image, source, cut);
@@ -612,6 +744,9 @@ struct RowGroup {
 
 struct Runs {
     RunsKey key;
+    // Source pixels a target pixel, in 16.16.
+    std::int64_t stepX = 0;
+    std::int64_t stepY = 0;
     std::vector<Run> runs;
     // Runs of source row r of the source: rowStarts[r] up to rowStarts[r + 1].
     std::vector<std::uint32_t> rowStarts;
@@ -781,6 +916,39 @@ private:
     std::size_t next_ = 0;
 };
 
+// The source row whose pixels target row `row` of a scaled copy samples, `step` source rows a
+// target row in 16.16.
+int sampledRow(std::int64_t step, int row) {
+    return static_cast<int>((step / 2 + step * row) >> 16);
+}
+
+// The runs of a scaled copy for its key, with the 16.16 steps they were placed by: made only
+// when no kept runs have the key, out of the way of the copy itself.
+void makeScaledRuns(Runs& made, const SurfaceImage& image, const Tint& tint) {
+    const RunsKey& key = made.key;
+    const SDL_Rect& source = key.source;
+    const std::int64_t stepX = (static_cast<std::int64_t>(source.w) << 16) / key.targetWidth;
+    const std::int64_t stepY = (static_cast<std::int64_t>(source.h) << 16) / key.targetHeight;
+    made.stepX = stepX;
+    made.stepY = stepY;
+    if (stepX == 0 || stepY == 0) {
+        // A source pixel over more than 65536 target pixels: no screen shows that copy.
+        made.runs.clear();
+        made.rowStarts.clear();
+        made.groups.clear();
+        made.grouped = true;
+        return;
+    }
+    // The first target column whose sample falls at or right of source column `column`.
+    auto columnOf = [&](int column) {
+        const std::int64_t from = (static_cast<std::int64_t>(column) << 16) - stepX / 2;
+        const std::int64_t first = from <= 0 ? 0 : (from + stepX - 1) / stepX;
+        return static_cast<int>(std::clamp<std::int64_t>(first, key.firstColumn, key.endColumn));
+    };
+    makeRuns(made, image, source, tint, key.blend, columnOf);
+    groupRows(made, key.targetHeight, [stepY](int row) { return sampledRow(stepY, row); });
+}
+
 // A scaled copy, each target pixel taking the source pixel under its centre in 16.16 steps.
 // SDL scales a copy that leaves the surface whole into a temporary picture first and copies
 // that unscaled, so only the part inside the area is written, blended as an unscaled copy;
@@ -808,20 +976,7 @@ void copyScaled(const SurfaceTarget& into, const SurfaceImage& image, SDL_Rect s
         return;
     }
     const bool plainBlend = leavesSurface && blend && !tint.modulatesColor && !tint.modulatesAlpha;
-    const std::int64_t stepX = (static_cast<std::int64_t>(source.w) << 16) / target.w;
-    const std::int64_t stepY = (static_cast<std::int64_t>(source.h) << 16) / target.h;
-    if (stepX == 0 || stepY == 0) {
-        return;  // a source pixel over more than 65536 target pixels: no screen shows that copy
-    }
     const int firstColumn = cut.x - target.x;
-    const int endColumn = firstColumn + cut.w;
-    // The first target column whose sample falls at or right of source column `column`.
-    auto columnOf = [&](int column) {
-        const std::int64_t from = (static_cast<std::int64_t>(column) << 16) - stepX / 2;
-        const std::int64_t first = from <= 0 ? 0 : (from + stepX - 1) / stepX;
-        return static_cast<int>(std::clamp<std::int64_t>(first, firstColumn, endColumn));
-    };
-    auto sourceRowOf = [&](int row) { return static_cast<int>((stepY / 2 + stepY * row) >> 16); };
     static thread_local KeptRuns kept;
     const SDL_Color& color = tint.color;
     const RunsKey key{image.stamp,
@@ -829,13 +984,13 @@ void copyScaled(const SurfaceTarget& into, const SurfaceImage& image, SDL_Rect s
                       target.w,
                       target.h,
                       firstColumn,
-                      endColumn,
+                      firstColumn + cut.w,
                       pack(color.a, color.r, color.g, color.b),
                       blend};
-    const Runs& runs = kept.get(key, [&](Runs& made) {
-        makeRuns(made, image, source, tint, blend, columnOf);
-        groupRows(made, target.h, sourceRowOf);
-    });
+    const Runs& runs = kept.get(key, [&](Runs& made) { makeScaledRuns(made, image, tint); });
+    const std::int64_t stepX = runs.stepX;
+    const std::int64_t stepY = runs.stepY;
+    auto sourceRowOf = [stepY](int row) { return sampledRow(stepY, row); };
     if (runs.grouped) {
         fillGroups(surface, runs, {target.x, target.y}, firstRow, endRow);
         return;
@@ -910,16 +1065,17 @@ void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color col
                      [&](std::uint32_t* line, int width) { fillRow(line, width, chunk); });
         return;
     }
-    // SDL blends a fill with its colour premultiplied, every product divided by 255.
-    const std::uint32_t a = color.a;
-    const std::uint32_t r = color.r * a / 255;
-    const std::uint32_t g = color.g * a / 255;
-    const std::uint32_t b = color.b * a / 255;
-    // What remains of each byte below (every channel alike, alpha too) is its product with
-    // 255 - a divided by 255 exactly as (x + 1 + (x >> 8)) >> 8 divides such products.
-    const std::uint32_t keep = 255 - a;
-    const BlendOver blendRow(pack(a, r, g, b), keep);
-    eachFillSpan(into, placed, blendRow);
+    eachFillSpan(into, placed, fillBlend(color));
+}
+
+SDL_Color underBlendedFill(SDL_Color below, SDL_Color fill) {
+    // A whole chunk, blended as a fill's long rows are.
+    std::array<std::uint32_t, kChunk> pixels{};
+    pixels.fill(pack(255, below.r, below.g, below.b));
+    fillBlend(fill)(pixels.data(), kChunk);
+    const std::uint32_t pixel = pixels[0];
+    return {static_cast<Uint8>(channel(pixel, 16)), static_cast<Uint8>(channel(pixel, 8)),
+            static_cast<Uint8>(channel(pixel, 0)), static_cast<Uint8>(channel(pixel, 24))};
 }
 
 void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count,

@@ -38,6 +38,10 @@ SDL_Rect placedFill(const SurfaceTarget& into, const SDL_FRect& rect);
 // A placed fill's part inside the target's band: written as it is, or blended as SDL blends.
 void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color color, bool blend);
 
+// The colour an opaque pixel of `below` takes under a blended fill of `fill`, as fillPlaced
+// blends it (opaque again).
+SDL_Color underBlendedFill(SDL_Color below, SDL_Color fill);
+
 // Opaque rectangles of one colour, each at least one pixel wide and high.
 void fillOpaqueRects(const SurfaceTarget& into, const SDL_FRect* rects, int count, SDL_Color color);
 
