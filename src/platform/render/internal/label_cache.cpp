@@ -96,13 +96,35 @@ void LabelCache::startFrame() {
         std::erase_if(entries_,
                       [this](const auto& item) { return item.second.lastFrame < frame_; });
     }
-    if (rememberedUsed_ < remembered_.size()) {
-        std::erase_if(remembered_,
-                      [this](const auto& item) { return item.second.lastFrame < frame_; });
+    if (rememberedUsed_ == 0) {
+        remembered_.clear();
+        freeSlots_.clear();
+    } else if (rememberedUsed_ < remembered_.size() - freeSlots_.size()) {
+        for (Slot slot = 0; slot < remembered_.size(); ++slot) {
+            Remembered& kept = remembered_[slot];
+            if (kept.owner != nullptr && kept.lastFrame < frame_) {
+                kept.owner = nullptr;
+                kept.entry = nullptr;
+                freeSlots_.push_back(slot);
+            }
+        }
     }
     entriesUsed_ = 0;
     rememberedUsed_ = 0;
     ++frame_;
+}
+
+LabelCache::Slot LabelCache::takeSlot(const void* owner) {
+    Slot slot = static_cast<Slot>(remembered_.size());
+    if (freeSlots_.empty()) {
+        remembered_.emplace_back();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    remembered_[slot].owner = owner;
+    remembered_[slot].lastFrame = UINT64_MAX;
+    return slot;
 }
 
 std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std::size_t count,
@@ -111,13 +133,15 @@ std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std:
     return find(glyphs, count, color, withTexture, found);
 }
 
-std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, std::string_view text,
+std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, Slot& slot,
+                                                    std::string_view text,
                                                     const TextRequest& request, SDL_Color color,
                                                     bool withTexture, TextLayouter& layouter,
                                                     std::vector<PlacedGlyph>& glyphs) {
-    auto known = remembered_.find(owner);
-    if (known != remembered_.end()) {
-        Remembered& last = known->second;
+    // A slot handed back by another owner, or freed since, is not this owner's any more.
+    const bool known = slot < remembered_.size() && remembered_[slot].owner == owner;
+    if (known) {
+        Remembered& last = remembered_[slot];
         if (last.text == text && sameRequest(last.request, request) &&
             sameColor(last.color, color) && last.withTexture == withTexture) {
             use(last.lastFrame, rememberedUsed_);
@@ -133,13 +157,20 @@ std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, std::stri
     const std::optional<Baked> baked =
         find(glyphs.data(), glyphs.size(), color, withTexture, entry);
     if (!baked) {
-        if (known != remembered_.end()) {
-            rememberedUsed_ -= known->second.lastFrame == frame_ ? 1 : 0;
-            remembered_.erase(known);
+        if (known) {
+            Remembered& last = remembered_[slot];
+            rememberedUsed_ -= last.lastFrame == frame_ ? 1 : 0;
+            last.owner = nullptr;
+            last.entry = nullptr;
+            freeSlots_.push_back(slot);
         }
+        slot = kNoSlot;
         return baked;
     }
-    Remembered& kept = known != remembered_.end() ? known->second : remembered_[owner];
+    if (!known) {
+        slot = takeSlot(owner);
+    }
+    Remembered& kept = remembered_[slot];
     kept.text.assign(text);
     kept.request = request;
     kept.color = color;
