@@ -148,7 +148,7 @@ TEST_F(LabelCacheTest, AnOwnerAskingForWhatItGotLastFrameGetsItWithoutALayout) {
     auto ask = [&](const char* text, const platform::TextRequest& asked, SDL_Color colour) {
         laidOut.clear();
         auto baked = cache->getFor(&owner, slot, text, asked, colour, true, *layouter, laidOut);
-        EXPECT_TRUE(baked.has_value()) << text;
+        EXPECT_NE(baked, nullptr) << text;
         return baked ? baked->image.pixels : nullptr;
     };
     cache->startFrame();
@@ -194,7 +194,7 @@ TEST_F(LabelCacheTest, AnOwnerGetsItsOwnLabelWhateverBecameOfItsSlot) {
         laidOut.clear();
         auto baked =
             cache->getFor(&owner, owner.slot, owner.text, request, black, true, *layouter, laidOut);
-        EXPECT_TRUE(baked.has_value()) << owner.text;
+        EXPECT_NE(baked, nullptr) << owner.text;
         return std::pair{baked ? baked->image.pixels : nullptr, !laidOut.empty()};
     };
     auto labelOf = [&](const char* text) {

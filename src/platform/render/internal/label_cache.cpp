@@ -133,11 +133,10 @@ std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std:
     return find(glyphs, count, color, withTexture, found);
 }
 
-std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, Slot& slot,
-                                                    std::string_view text,
-                                                    const TextRequest& request, SDL_Color color,
-                                                    bool withTexture, TextLayouter& layouter,
-                                                    std::vector<PlacedGlyph>& glyphs) {
+const LabelCache::Baked* LabelCache::getFor(const void* owner, Slot& slot, std::string_view text,
+                                            const TextRequest& request, SDL_Color color,
+                                            bool withTexture, TextLayouter& layouter,
+                                            std::vector<PlacedGlyph>& glyphs) {
     // A slot handed back by another owner, or freed since, is not this owner's any more.
     const bool known = slot < remembered_.size() && remembered_[slot].owner == owner;
     if (known) {
@@ -146,7 +145,7 @@ std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, Slot& slo
             sameColor(last.color, color) && last.withTexture == withTexture) {
             use(last.lastFrame, rememberedUsed_);
             use(last.entry->lastFrame, entriesUsed_);
-            return last.baked;
+            return &last.baked;
         }
     }
     glyphs.clear();
@@ -165,7 +164,7 @@ std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, Slot& slo
             freeSlots_.push_back(slot);
         }
         slot = kNoSlot;
-        return baked;
+        return nullptr;
     }
     if (!known) {
         slot = takeSlot(owner);
@@ -178,7 +177,7 @@ std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, Slot& slo
     kept.entry = entry;
     kept.baked = *baked;
     use(kept.lastFrame, rememberedUsed_);
-    return baked;
+    return &kept.baked;
 }
 
 std::optional<LabelCache::Baked> LabelCache::find(const PlacedGlyph* glyphs, std::size_t count,

@@ -62,10 +62,20 @@ public:
     // for what it got in the last frame (most frames of a picture move nothing), that comes back
     // without laying the text out or looking its glyphs up. When it is too big to keep, none,
     // and `glyphs` holds the text laid out; past kLargestPixelSize they are none too. `slot` is
-    // the owner's, set to where it is remembered from now on.
-    std::optional<Baked> getFor(const void* owner, Slot& slot, std::string_view text,
-                                const TextRequest& request, SDL_Color color, bool withTexture,
-                                TextLayouter& layouter, std::vector<PlacedGlyph>& glyphs);
+    // the owner's, set to where it is remembered from now on. What comes back holds until the
+    // next call.
+    const Baked* getFor(const void* owner, Slot& slot, std::string_view text,
+                        const TextRequest& request, SDL_Color color, bool withTexture,
+                        TextLayouter& layouter, std::vector<PlacedGlyph>& glyphs);
+    // Starts bringing what `slot` remembers into the cache, for a getFor soon after.
+    void prefetch(Slot slot) const {
+        if (slot < remembered_.size()) {
+            const char* at = reinterpret_cast<const char*>(&remembered_[slot]);
+            for (std::size_t line = 0; line < sizeof(Remembered); line += 64) {
+                __builtin_prefetch(at + line);
+            }
+        }
+    }
     std::size_t size() const { return entries_.size(); }
     // Room to remember this many owners without growing.
     void reserve(std::size_t owners) { remembered_.reserve(owners); }

@@ -39,34 +39,34 @@ std::size_t WorldDrawer::LayerKeyHash::operator()(const LayerKey& key) const {
 
 std::vector<WorldDrawer::Quad>& WorldDrawer::layerFor(float z, int order, bool labels) {
     const LayerKey key = keyOf(z, order, labels);
-    std::size_t found = usedLayers_;
     if (usedLayers_ <= kMostLayersSearched) {
         for (std::size_t i = 0; i < usedLayers_; ++i) {
             if (layers_[i].key == key) {
-                found = i;
-                break;
+                return layers_[i].quads;
             }
         }
     } else if (auto known = layerIndex_.find(key); known != layerIndex_.end()) {
-        found = known->second;
+        return layers_[known->second].quads;
     }
-    if (found < usedLayers_) {
-        return layers_[found].quads;
-    }
+    return newLayer(key);
+}
+
+std::vector<WorldDrawer::Quad>& WorldDrawer::newLayer(const LayerKey& key) {
     if (usedLayers_ == layers_.size()) {
         layers_.emplace_back();
     }
-    Layer& made = layers_[usedLayers_++];
+    const std::size_t index = usedLayers_++;
+    Layer& made = layers_[index];
     made.key = key;
     made.z = std::bit_cast<float>(key.zBits);
     made.quads.clear();
     if (usedLayers_ > kMostLayersSearched) {
         if (layerIndex_.empty()) {
-            for (std::size_t i = 0; i + 1 < usedLayers_; ++i) {
+            for (std::size_t i = 0; i < index; ++i) {
                 layerIndex_.emplace(layers_[i].key, static_cast<std::uint32_t>(i));
             }
         }
-        layerIndex_.emplace(key, static_cast<std::uint32_t>(found));
+        layerIndex_.emplace(key, static_cast<std::uint32_t>(index));
     }
     return made.quads;
 }
@@ -77,6 +77,10 @@ const WorldDrawer::SpriteLook& WorldDrawer::lookOf(const Sprite& sprite, bool wi
             return look;
         }
     }
+    return newLook(sprite, withPixels);
+}
+
+const WorldDrawer::SpriteLook& WorldDrawer::newLook(const Sprite& sprite, bool withPixels) {
     SpriteLook& look = looks_[nextLook_++ % looks_.size()];
     const Rect source = sprite.rect();
     const Texture& texture = *sprite.texture();
@@ -177,6 +181,9 @@ void WorldDrawer::endStrips(const std::vector<Strip>& strips, std::size_t from) 
 }
 
 void WorldDrawer::endFills() {
+    if (!filling_) {
+        return;  // nothing held back
+    }
     endStrips(strips_, nextStrip_);
     endStrips(columnStrips_, 0);
     strips_.clear();
@@ -208,19 +215,23 @@ bool drawnBefore(float za, int oa, bool la, float zb, int ob, bool lb) {
     return !la && lb;
 }
 
-// The address of a drawable's component, looked up some drawables before it is drawn, so that
-// its fields are on their way from memory by then.
-void prefetch(const WorldDrawables::Drawable& drawable) {
+constexpr std::size_t kPrefetchAhead = 8;
+
+}  // namespace
+
+void WorldDrawer::prefetch(const WorldDrawables::Drawable& drawable, std::uint32_t index) const {
+    // A picture's thousands of tiles do not stay in the cache from one frame to the next: a
+    // drawable's component (and a label's slot) is asked for some drawables before it is drawn,
+    // so that its fields are on their way from memory by then.
     const char* component = drawable.sprite != nullptr
                                 ? reinterpret_cast<const char*>(drawable.sprite)
                                 : reinterpret_cast<const char*>(drawable.label);
     __builtin_prefetch(component);
     __builtin_prefetch(component + 64);
+    if (drawable.label != nullptr) {
+        labels_.prefetch(labelSlots_[index]);
+    }
 }
-
-constexpr std::size_t kPrefetchAhead = 8;
-
-}  // namespace
 
 void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& into,
                        bool withPixels) {
@@ -336,8 +347,8 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
             return;
         }
         const SDL_Color color = sdlColorOf(label.color);
-        if (auto baked = labels_.getFor(&label, slot, label.text, request, color, !withPixels,
-                                        layouter_, glyphs_)) {
+        if (const LabelCache::Baked* baked = labels_.getFor(
+                &label, slot, label.text, request, color, !withPixels, layouter_, glyphs_)) {
             layerFor(at.z, label.sortingOrder, true)
                 .push_back({baked->target,
                             {},
@@ -381,7 +392,8 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         const std::size_t count = indices.size();
         for (std::size_t k = 0; k < count; ++k) {
             if (k + kPrefetchAhead < count) {
-                prefetch(drawables[indices[k + kPrefetchAhead]]);
+                const std::uint32_t ahead = indices[k + kPrefetchAhead];
+                prefetch(drawables[ahead], ahead);
             }
             add(indices[k]);
         }
