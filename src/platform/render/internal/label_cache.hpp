@@ -74,11 +74,10 @@ public:
             for (std::size_t line = 0; line < sizeof(Remembered); line += 64) {
                 __builtin_prefetch(at + line);
             }
+            __builtin_prefetch(at + sizeof(Remembered) - 1);
         }
     }
     std::size_t size() const { return entries_.size(); }
-    // Room to remember this many owners without growing.
-    void reserve(std::size_t owners) { remembered_.reserve(owners); }
 
 private:
     struct Cut {

@@ -215,6 +215,7 @@ bool drawnBefore(float za, int oa, bool la, float zb, int ob, bool lb) {
     return !la && lb;
 }
 
+// Far enough ahead for memory to answer by then, near enough that what came is still there.
 constexpr std::size_t kPrefetchAhead = 8;
 
 }  // namespace
@@ -372,12 +373,12 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
 
     drawables_.refresh(engine);
     const std::vector<WorldDrawables::Drawable>& drawables = drawables_.all();
-    // A newly built picture would otherwise grow the lists a step at a time in its first frame.
-    if (slotsListing_ != drawables_.listing() || labelSlots_.size() != drawables.size()) {
+    // Listed anew: the labels' slots start empty, and the draw list takes room for a newly built
+    // picture at once rather than a step at a time in its first frame.
+    if (slotsListing_ != drawables_.listing()) {
         labelSlots_.assign(drawables.size(), LabelCache::kNoSlot);
         slotsListing_ = drawables_.listing();
         into.reserve(drawables.size() + 1);
-        labels_.reserve(drawables.size());
     }
     const std::vector<WorldDrawables::Placement>& placements = drawables_.placements();
     auto add = [&](std::uint32_t i) {
