@@ -67,16 +67,6 @@ public:
     const Baked* getFor(const void* owner, Slot& slot, std::string_view text,
                         const TextRequest& request, SDL_Color color, bool withTexture,
                         TextLayouter& layouter, std::vector<PlacedGlyph>& glyphs);
-    // Starts bringing what `slot` remembers into the cache, for a getFor soon after.
-    void prefetch(Slot slot) const {
-        if (slot < remembered_.size()) {
-            const char* at = reinterpret_cast<const char*>(&remembered_[slot]);
-            for (std::size_t line = 0; line < sizeof(Remembered); line += 64) {
-                __builtin_prefetch(at + line);
-            }
-            __builtin_prefetch(at + sizeof(Remembered) - 1);
-        }
-    }
     std::size_t size() const { return entries_.size(); }
 
 private:

@@ -215,24 +215,7 @@ bool drawnBefore(float za, int oa, bool la, float zb, int ob, bool lb) {
     return !la && lb;
 }
 
-// Far enough ahead for memory to answer by then, near enough that what came is still there.
-constexpr std::size_t kPrefetchAhead = 8;
-
 }  // namespace
-
-void WorldDrawer::prefetch(const WorldDrawables::Drawable& drawable, std::uint32_t index) const {
-    // A picture's thousands of tiles do not stay in the cache from one frame to the next: a
-    // drawable's component (and a label's slot) is asked for some drawables before it is drawn,
-    // so that its fields are on their way from memory by then.
-    const char* component = drawable.sprite != nullptr
-                                ? reinterpret_cast<const char*>(drawable.sprite)
-                                : reinterpret_cast<const char*>(drawable.label);
-    __builtin_prefetch(component);
-    __builtin_prefetch(component + 64);
-    if (drawable.label != nullptr) {
-        labels_.prefetch(labelSlots_[index]);
-    }
-}
 
 void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& into,
                        bool withPixels) {
@@ -390,13 +373,8 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         }
     };
     auto addAll = [&](const std::vector<std::uint32_t>& indices) {
-        const std::size_t count = indices.size();
-        for (std::size_t k = 0; k < count; ++k) {
-            if (k + kPrefetchAhead < count) {
-                const std::uint32_t ahead = indices[k + kPrefetchAhead];
-                prefetch(drawables[ahead], ahead);
-            }
-            add(indices[k]);
+        for (const std::uint32_t i : indices) {
+            add(i);
         }
     };
     if (pixelsPerUnit > 0) {

@@ -77,7 +77,6 @@ private:
     std::vector<Quad>& newLayer(const LayerKey& key);
     const SpriteLook& lookOf(const Sprite& sprite, bool withPixels);
     const SpriteLook& newLook(const Sprite& sprite, bool withPixels);
-    void prefetch(const WorldDrawables::Drawable& drawable, std::uint32_t index) const;
     void put(const Quad& quad);
     // Fills that come one after another without overlapping (a picture's tiles, column by
     // column) write the same pixels in any order, so neighbours of one colour along a row are
