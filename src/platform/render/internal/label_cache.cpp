@@ -145,7 +145,8 @@ const LabelCache::Baked* LabelCache::getFor(const void* owner, Slot& slot, std::
             sameColor(last.color, color) && last.withTexture == withTexture) {
             use(last.lastFrame, rememberedUsed_);
             use(last.entry->lastFrame, entriesUsed_);
-            return &last.baked;
+            handedBack_ = bakedOf(*last.entry, last.at);
+            return &handedBack_;
         }
     }
     glyphs.clear();
@@ -175,9 +176,10 @@ const LabelCache::Baked* LabelCache::getFor(const void* owner, Slot& slot, std::
     kept.color = color;
     kept.withTexture = withTexture;
     kept.entry = entry;
-    kept.baked = *baked;
+    kept.at = {baked->target.x, baked->target.y};
     use(kept.lastFrame, rememberedUsed_);
-    return &kept.baked;
+    handedBack_ = *baked;
+    return &handedBack_;
 }
 
 std::optional<LabelCache::Baked> LabelCache::find(const PlacedGlyph* glyphs, std::size_t count,
@@ -226,11 +228,13 @@ std::optional<LabelCache::Baked> LabelCache::find(const PlacedGlyph* glyphs, std
     if (withTexture && !entry.texture) {
         makeTexture(entry);
     }
-    return Baked{
-        entry.texture.get(),
-        {entry.pixels.data(), entry.width, entry.height, entry.runs ? &*entry.runs : nullptr},
-        {static_cast<float>(left), static_cast<float>(top), static_cast<float>(entry.width),
-         static_cast<float>(entry.height)}};
+    return bakedOf(entry, {static_cast<float>(left), static_cast<float>(top)});
+}
+
+LabelCache::Baked LabelCache::bakedOf(const Entry& entry, SDL_FPoint at) {
+    return {entry.texture.get(),
+            {entry.pixels.data(), entry.width, entry.height, entry.runs ? &*entry.runs : nullptr},
+            {at.x, at.y, static_cast<float>(entry.width), static_cast<float>(entry.height)}};
 }
 
 void LabelCache::bake(Entry& entry, SDL_Color color) {

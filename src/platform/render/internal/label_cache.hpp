@@ -88,17 +88,21 @@ private:
             return std::hash<std::string_view>{}(key);
         }
     };
-    // What an owner got last: kept while the owner draws it every frame.
-    struct Remembered {
+    // What an owner got last: kept while the owner draws it every frame. What is compared first
+    // comes first, and one fits a pair of cache lines, which the processor fetches together.
+    struct alignas(128) Remembered {
         const void* owner = nullptr;  // none: a free slot
-        std::string text;
-        TextRequest request;
-        SDL_Color color;
-        bool withTexture;
-        Entry* entry;
-        Baked baked;
+        Entry* entry = nullptr;
         std::uint64_t lastFrame = UINT64_MAX;  // none yet
+        TextRequest request;
+        SDL_Color color{};
+        bool withTexture = false;
+        SDL_FPoint at{};  // the label's upper-left corner, in whole pixels
+        std::string text;
     };
+    static_assert(sizeof(Remembered) == 128, "what a label remembers fills one pair of lines");
+    // The label `entry` holds, placed at `at`.
+    static Baked bakedOf(const Entry& entry, SDL_FPoint at);
     Slot takeSlot(const void* owner);
     std::optional<Baked> find(const PlacedGlyph* glyphs, std::size_t count, SDL_Color color,
                               bool withTexture, Entry*& found);
@@ -112,6 +116,7 @@ private:
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
     std::vector<Remembered> remembered_;
     std::vector<Slot> freeSlots_;
+    Baked handedBack_{};  // what getFor last handed back
     std::uint64_t frame_ = 0;
     std::size_t entriesUsed_ = 0;
     std::size_t rememberedUsed_ = 0;
