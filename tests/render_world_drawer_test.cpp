@@ -217,6 +217,24 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WorldDrawerTest, ::testing::ValuesIn(cases()),
                                     (info.param.intoSurface ? "IntoTheSurface" : "BySdl");
                          });
 
+// Sprites of one texture share what the drawer works out for it; a texture that only sprites out
+// of view show is neither uploaded nor kept.
+TEST_F(WorldDrawerFixture, OnlyTexturesOfSpritesInViewAreUploaded) {
+    show({{-2, 0, 1, kPaper}, {0, 0, 1, kInk}});
+    auto texture = std::make_shared<platform::Texture>(4, 4);
+    auto far = engine->createObject("Far");
+    far->setPosition({500, 0, 0});
+    far->addComponent<platform::SpriteRenderer>().sprite =
+        platform::Sprite::create(texture, {0, 0, 4, 4}, {0, 0}, 4);
+    frames(1);
+    for (const bool intoSurface : {true, false}) {
+        SCOPED_TRACE(intoSurface ? "into the surface" : "by SDL");
+        SoftwareWorld drawn(kWidth, kHeight, fonts);
+        draw(drawn, intoSurface);
+        EXPECT_EQ(drawn.textures.size(), 1u);
+    }
+}
+
 // Half-clear squares of many colours over one another, made in one order and drawn by depth
 // (farther first) and sorting order: what shows where they overlap tells the order they
 // were blended in.

@@ -71,16 +71,16 @@ std::vector<WorldDrawer::Quad>& WorldDrawer::newLayer(const LayerKey& key) {
     return made.quads;
 }
 
-const WorldDrawer::SpriteLook& WorldDrawer::lookOf(const Sprite& sprite, bool withPixels) {
-    for (const SpriteLook& look : looks_) {
+WorldDrawer::SpriteLook& WorldDrawer::lookOf(const Sprite& sprite) {
+    for (SpriteLook& look : looks_) {
         if (look.sprite == &sprite) {
             return look;
         }
     }
-    return newLook(sprite, withPixels);
+    return newLook(sprite);
 }
 
-const WorldDrawer::SpriteLook& WorldDrawer::newLook(const Sprite& sprite, bool withPixels) {
+WorldDrawer::SpriteLook& WorldDrawer::newLook(const Sprite& sprite) {
     SpriteLook& look = looks_[nextLook_++ % looks_.size()];
     const Rect source = sprite.rect();
     const Texture& texture = *sprite.texture();
@@ -91,7 +91,7 @@ const WorldDrawer::SpriteLook& WorldDrawer::newLook(const Sprite& sprite, bool w
             sprite.pivot(),
             {source.x / textureWidth, 1 - (source.y + source.height) / textureHeight,
              (source.x + source.width) / textureWidth, 1 - source.y / textureHeight},
-            &textures_.get(sprite.texture(), withPixels)};
+            nullptr};
     return look;
 }
 
@@ -261,7 +261,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
             return;
         }
         const auto [at, scale] = place;
-        const SpriteLook& look = lookOf(*sprite, withPixels);
+        SpriteLook& look = lookOf(*sprite);
         const Vec2 pivot = look.pivot;
         const float width = look.size.x * scale.x;
         const float height = look.size.y * scale.y;
@@ -280,6 +280,10 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         }
         if (height < 0) {
             std::swap(uv.top, uv.bottom);
+        }
+        // Only a texture drawn is uploaded and kept.
+        if (look.uploaded == nullptr) {
+            look.uploaded = &textures_.get(sprite->texture(), withPixels);
         }
         const TextureCache::Uploaded& uploaded = *look.uploaded;
         SDL_Color color = sdlColorOf(renderer.color);

@@ -52,7 +52,7 @@ private:
         Vec2 size;  // in world units, before the object's scale
         Vec2 pivot;
         UvRect uv;
-        const TextureCache::Uploaded* uploaded;
+        const TextureCache::Uploaded* uploaded;  // once one of its drawables shows
     };
     // Up to this many layers are looked for one by one; more go through a map.
     static constexpr std::size_t kMostLayersSearched = 16;
@@ -75,8 +75,8 @@ private:
     static LayerKey keyOf(float z, int order, bool labels);
     std::vector<Quad>& layerFor(float z, int order, bool labels);
     std::vector<Quad>& newLayer(const LayerKey& key);
-    const SpriteLook& lookOf(const Sprite& sprite, bool withPixels);
-    const SpriteLook& newLook(const Sprite& sprite, bool withPixels);
+    SpriteLook& lookOf(const Sprite& sprite);
+    SpriteLook& newLook(const Sprite& sprite);
     void put(const Quad& quad);
     // Fills that come one after another without overlapping (a picture's tiles, column by
     // column) write the same pixels in any order, so neighbours of one colour along a row are
