@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <compare>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/camera.hpp"
@@ -26,15 +25,44 @@ WorldDrawer::WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, LabelCache& 
     }
 }
 
+namespace {
+
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A depth's bits turned so that they count up as IEEE's total order of floats does (a depth
+// that is not a number included): negative ones flipped whole, the others' sign bit set.
+std::uint32_t depthRank(std::uint32_t bits) {
+    constexpr std::uint32_t kSign = 0x80000000u;
+    return (bits & kSign) != 0 ? ~bits : bits | kSign;
+}
+
+}  // namespace
+
 WorldDrawer::LayerKey WorldDrawer::keyOf(float z, int order, bool labels) {
     // Both zeros are one depth.
-    return {std::bit_cast<std::uint32_t>(z == 0 ? 0.0f : z), order, labels};
+    return {bitsOf(z == 0 ? 0.0f : z), order, labels};
 }
 
 std::size_t WorldDrawer::LayerKeyHash::operator()(const LayerKey& key) const {
     const std::uint64_t bits = std::uint64_t{key.zBits} << 32 |
                                static_cast<std::uint32_t>(key.order) << 1 | (key.labels ? 1u : 0u);
     return std::hash<std::uint64_t>{}(bits * 0x9E3779B97F4A7C15ull);
+}
+
+// Farther layers (greater z) first, then by sorting order, sprites before labels. Depths in
+// IEEE's total order, so that even one that is not a number has its place.
+bool WorldDrawer::drawnBefore(const LayerKey& a, const LayerKey& b) {
+    if (a.zBits != b.zBits) {
+        return depthRank(a.zBits) > depthRank(b.zBits);
+    }
+    if (a.order != b.order) {
+        return a.order < b.order;
+    }
+    return !a.labels && b.labels;
 }
 
 std::vector<WorldDrawer::Quad>& WorldDrawer::layerFor(float z, int order, bool labels) {
@@ -58,7 +86,6 @@ std::vector<WorldDrawer::Quad>& WorldDrawer::newLayer(const LayerKey& key) {
     const std::size_t index = usedLayers_++;
     Layer& made = layers_[index];
     made.key = key;
-    made.z = std::bit_cast<float>(key.zBits);
     made.quads.clear();
     if (usedLayers_ > kMostLayersSearched) {
         if (layerIndex_.empty()) {
@@ -200,22 +227,6 @@ void WorldDrawer::put(const Quad& quad) {
         list_->copy(quad.texture, quad.target, quad.source, quad.color, quad.opaque, quad.image);
     }
 }
-
-namespace {
-
-// Farther layers (greater z) first, then by sorting order, sprites before labels. Depths in
-// IEEE order, so that even one that is not a number has its place.
-bool drawnBefore(float za, int oa, bool la, float zb, int ob, bool lb) {
-    if (const auto depth = std::strong_order(zb, za); depth != 0) {
-        return depth < 0;
-    }
-    if (oa != ob) {
-        return oa < ob;
-    }
-    return !la && lb;
-}
-
-}  // namespace
 
 void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& into,
                        bool withPixels) {
@@ -395,9 +406,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         layerOrder_[i] = static_cast<std::uint32_t>(i);
     }
     std::sort(layerOrder_.begin(), layerOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const Layer& la = layers_[a];
-        const Layer& lb = layers_[b];
-        return drawnBefore(la.z, la.key.order, la.key.labels, lb.z, lb.key.order, lb.key.labels);
+        return drawnBefore(layers_[a].key, layers_[b].key);
     });
     // The background, written whole over the camera's pixels.
     const Color background = camera.backgroundColor;

@@ -56,7 +56,7 @@ private:
     };
     // Up to this many layers are looked for one by one; more go through a map.
     static constexpr std::size_t kMostLayersSearched = 16;
-    // A depth (both zeros as one), a sorting order, and sprites or labels.
+    // A depth (its bits, both zeros as one), a sorting order, and sprites or labels.
     struct LayerKey {
         std::uint32_t zBits;
         int order;
@@ -69,10 +69,10 @@ private:
     // What is drawn in one layer, in the order met.
     struct Layer {
         LayerKey key;
-        float z;
         std::vector<Quad> quads;
     };
     static LayerKey keyOf(float z, int order, bool labels);
+    static bool drawnBefore(const LayerKey& a, const LayerKey& b);
     std::vector<Quad>& layerFor(float z, int order, bool labels);
     std::vector<Quad>& newLayer(const LayerKey& key);
     SpriteLook& lookOf(const Sprite& sprite);
