@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/render/internal/glyph_atlas.hpp"
@@ -31,6 +32,14 @@ protected:
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
         TTF_Quit();
+    }
+    // The numbers' face at 12 pixels, placed at (x, y).
+    static platform::TextRequest numbersAt(float x, float y) {
+        platform::TextRequest request;
+        request.face = platform::FontFace::Numbers;
+        request.pixelSize = 12;
+        request.box = {x, y, 0, 0};
+        return request;
     }
     std::vector<platform::PlacedGlyph> glyphsOf(const char* text) {
         platform::TextRequest request;
@@ -131,17 +140,15 @@ TEST_F(LabelCacheTest, LabelsLeftUndrawnForAFrameAreDropped) {
 
 TEST_F(LabelCacheTest, AnOwnerAskingForWhatItGotLastFrameGetsItWithoutALayout) {
     const SDL_Color black{0, 0, 0, 255};
-    platform::TextRequest request;
-    request.face = platform::FontFace::Numbers;
-    request.pixelSize = 12;
-    request.box = {3.5f, 9.25f, 0, 0};
+    const platform::TextRequest request = numbersAt(3.5f, 9.25f);
     int owner = 0;
+    platform::LabelCache::Slot slot = platform::LabelCache::kNoSlot;
     std::vector<platform::PlacedGlyph> laidOut;
     // Whether the owner's label came back, and whether it had to be laid out for it.
     auto ask = [&](const char* text, const platform::TextRequest& asked, SDL_Color colour) {
         laidOut.clear();
-        auto baked = cache->getFor(&owner, text, asked, colour, true, *layouter, laidOut);
-        EXPECT_TRUE(baked.has_value()) << text;
+        auto baked = cache->getFor(&owner, slot, text, asked, colour, true, *layouter, laidOut);
+        EXPECT_NE(baked, nullptr) << text;
         return baked ? baked->image.pixels : nullptr;
     };
     cache->startFrame();
@@ -170,9 +177,66 @@ TEST_F(LabelCacheTest, AnOwnerAskingForWhatItGotLastFrameGetsItWithoutALayout) {
     EXPECT_FALSE(laidOut.empty());
 }
 
+// Owners whose slots were freed, handed to another or swapped get their own labels, and an
+// owner whose slot stands gets its label without a layout.
+TEST_F(LabelCacheTest, AnOwnerGetsItsOwnLabelWhateverBecameOfItsSlot) {
+    const SDL_Color black{0, 0, 0, 255};
+    const platform::TextRequest request = numbersAt(3, 9);
+    struct Owner {
+        const char* text;
+        platform::LabelCache::Slot slot = platform::LabelCache::kNoSlot;
+    };
+    Owner seven{"7"};
+    Owner eight{"8"};
+    std::vector<platform::PlacedGlyph> laidOut;
+    // The owner's label, and whether it had to be laid out for it.
+    auto ask = [&](Owner& owner) {
+        laidOut.clear();
+        auto baked =
+            cache->getFor(&owner, owner.slot, owner.text, request, black, true, *layouter, laidOut);
+        EXPECT_NE(baked, nullptr) << owner.text;
+        return std::pair{baked ? baked->image.pixels : nullptr, !laidOut.empty()};
+    };
+    auto labelOf = [&](const char* text) {
+        std::vector<platform::PlacedGlyph> glyphs;
+        layouter->layOut(text, request, glyphs);
+        return cache->get(glyphs.data(), glyphs.size(), black)->image.pixels;
+    };
+    cache->startFrame();
+    ask(seven);
+    // Seven is not drawn for a frame: its slot is freed, and eight, new, may take it.
+    cache->startFrame();
+    cache->startFrame();
+    ask(eight);
+    EXPECT_EQ(eight.slot, seven.slot) << "a freed slot is taken again";
+    const auto [sevenAgain, sevenLaidOut] = ask(seven);
+    EXPECT_EQ(sevenAgain, labelOf("7"));
+    EXPECT_TRUE(sevenLaidOut) << "a slot now another's is not this owner's";
+    EXPECT_NE(seven.slot, eight.slot);
+    cache->startFrame();
+    struct Case {
+        const char* what;
+        bool swapped;  // the owners hand each other's slots back
+    };
+    for (const Case c :
+         {Case{"steady", false}, Case{"swapped", true}, Case{"steady again", false}}) {
+        SCOPED_TRACE(c.what);
+        if (c.swapped) {
+            std::swap(seven.slot, eight.slot);
+        }
+        for (Owner* owner : {&seven, &eight}) {
+            const auto [pixels, wasLaidOut] = ask(*owner);
+            EXPECT_EQ(pixels, labelOf(owner->text)) << owner->text;
+            EXPECT_EQ(wasLaidOut, c.swapped) << owner->text;
+        }
+        cache->startFrame();
+    }
+}
+
 TEST_F(LabelCacheTest, ALabelAtAnAbsurdScaleIsNeitherKeptNorDrawn) {
     const SDL_Color black{0, 0, 0, 255};
     int owner = 0;
+    platform::LabelCache::Slot slot = platform::LabelCache::kNoSlot;
     std::vector<platform::PlacedGlyph> laidOut;
     cache->startFrame();
     struct Case {
@@ -188,7 +252,8 @@ TEST_F(LabelCacheTest, ALabelAtAnAbsurdScaleIsNeitherKeptNorDrawn) {
         request.face = platform::FontFace::Numbers;
         request.pixelSize = c.pixelSize;
         request.box = {-2.4e6f, 8e5f, 0, 0};
-        EXPECT_FALSE(cache->getFor(&owner, "12", request, black, true, *layouter, laidOut));
+        EXPECT_FALSE(cache->getFor(&owner, slot, "12", request, black, true, *layouter, laidOut));
+        EXPECT_EQ(slot, platform::LabelCache::kNoSlot);
         EXPECT_EQ(laidOut.empty(), !c.drawnGlyphByGlyph);
     }
     EXPECT_EQ(cache->size(), 0u);

@@ -1,11 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/camera.hpp"
@@ -31,12 +33,15 @@ const Color kPaper{0.9f, 0.9f, 0.85f, 1};
 const Color kInk{0.3f, 0.1f, 0.1f, 1};
 const Color kGlass{1, 1, 1, 0.5f};
 
-// A square of `side` units at (x, y) in the world, in the colour given.
+// A square of `side` units at (x, y) in the world, in the colour given, at a depth and sorting
+// order.
 struct Square {
     int x;
     int y;
     int side;
     Color color;
+    float z = 0;
+    int order = 0;
 };
 
 // What a test draws: squares made in this order, and whether drawn into the surface or by SDL.
@@ -46,9 +51,9 @@ struct Case {
     bool intoSurface;
 };
 
-class WorldDrawerTest : public EngineFixture, public ::testing::WithParamInterface<Case> {
+class WorldDrawerFixture : public EngineFixture {
 protected:
-    WorldDrawerTest() {
+    WorldDrawerFixture() {
         engine->setScreenSize(kWidth, kHeight);
         auto object = engine->createObject("Main Camera");
         object->setTag("MainCamera");
@@ -62,16 +67,18 @@ protected:
         }
         plain = platform::Sprite::create(std::move(texture), {0, 0, 4, 4}, {0, 0}, 4);
     }
-    // Made in this order, all at one depth: drawn in this order.
+    // Made in this order: at one depth and sorting order, drawn in this order.
     void show(const std::vector<Square>& squares) {
         for (const Square& square : squares) {
             auto object = engine->createObject("Square");
-            object->setPosition({static_cast<float>(square.x), static_cast<float>(square.y), 0});
+            object->setPosition(
+                {static_cast<float>(square.x), static_cast<float>(square.y), square.z});
             object->setLocalScale(
                 {static_cast<float>(square.side), static_cast<float>(square.side), 1});
             auto& renderer = object->addComponent<platform::SpriteRenderer>();
             renderer.sprite = plain;
             renderer.color = square.color;
+            renderer.sortingOrder = square.order;
         }
         frames(1);
     }
@@ -130,6 +137,8 @@ protected:
     std::shared_ptr<platform::Sprite> plain;
     const std::filesystem::path fonts = std::filesystem::path(TILEPAINT_ASSETS) / "fonts";
 };
+
+class WorldDrawerTest : public WorldDrawerFixture, public ::testing::WithParamInterface<Case> {};
 
 // A picture's tiles, made column by column from the bottom as the game makes them: rows of
 // paper broken by ink, a stretch of half-clear glass, and a tile missing at the top of one
@@ -206,6 +215,96 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WorldDrawerTest, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.what) +
                                     (info.param.intoSurface ? "IntoTheSurface" : "BySdl");
+                         });
+
+// Sprites of one texture share what the drawer works out for it; a texture that only sprites out
+// of view show is neither uploaded nor kept.
+TEST_F(WorldDrawerFixture, OnlyTexturesOfSpritesInViewAreUploaded) {
+    show({{-2, 0, 1, kPaper}, {0, 0, 1, kInk}});
+    auto texture = std::make_shared<platform::Texture>(4, 4);
+    auto far = engine->createObject("Far");
+    far->setPosition({500, 0, 0});
+    far->addComponent<platform::SpriteRenderer>().sprite =
+        platform::Sprite::create(texture, {0, 0, 4, 4}, {0, 0}, 4);
+    frames(1);
+    for (const bool intoSurface : {true, false}) {
+        SCOPED_TRACE(intoSurface ? "into the surface" : "by SDL");
+        SoftwareWorld drawn(kWidth, kHeight, fonts);
+        draw(drawn, intoSurface);
+        EXPECT_EQ(drawn.textures.size(), 1u);
+    }
+}
+
+// Half-clear squares of many colours over one another, made in one order and drawn by depth
+// (farther first) and sorting order: what shows where they overlap tells the order they
+// were blended in.
+struct LayeredCase {
+    const char* what;
+    std::vector<Square> squares;
+};
+
+class WorldDrawerLayersTest : public WorldDrawerFixture,
+                              public ::testing::WithParamInterface<LayeredCase> {};
+
+TEST_P(WorldDrawerLayersTest, FartherLayersComeFirstAndALayerKeepsTheOrderItsSquaresCameIn) {
+    const std::vector<Square>& squares = GetParam().squares;
+    show(squares);
+    std::vector<Square> inOrder = squares;
+    std::stable_sort(inOrder.begin(), inOrder.end(), [](const Square& a, const Square& b) {
+        return a.z != b.z ? a.z > b.z : a.order < b.order;
+    });
+    for (const bool intoSurface : {true, false}) {
+        SCOPED_TRACE(intoSurface ? "into the surface" : "by SDL");
+        SoftwareWorld drawn(kWidth, kHeight, fonts);
+        SoftwareWorld expected(kWidth, kHeight, fonts);
+        draw(drawn, intoSurface);
+        drawEachBySdl(expected, inOrder);
+        EXPECT_EQ(firstDifference(drawn, expected), "");
+    }
+}
+
+// `count` squares four units wide, each a unit right of the last and a row up after every ten,
+// in colours of their own, at the depths and sorting orders `layerOf` gives each by its index.
+template <class LayerOf>
+std::vector<Square> overlapping(int count, LayerOf layerOf) {
+    std::vector<Square> squares;
+    for (int i = 0; i < count; ++i) {
+        const float hue = static_cast<float>(i) / static_cast<float>(count);
+        const auto [z, order] = layerOf(i);
+        squares.push_back({-9 + i % 10, -4 + i / 10, 4,
+                           Color{hue, 1 - hue, static_cast<float>(i % 3) / 2, 0.5f}, z, order});
+    }
+    return squares;
+}
+
+std::vector<LayeredCase> layeredCases() {
+    return {
+        // A picture's tiles, borders and numbers: three layers met in turn.
+        {"ThreeLayersInTurn", overlapping(30,
+                                          [](int i) {
+                                              return std::pair{0.0f, (i * 2) % 3};
+                                          })},
+        {"DepthsBeforeSortingOrders",
+         overlapping(24,
+                     [](int i) {
+                         return std::pair{static_cast<float>(i % 4) - 1, -(i % 3)};
+                     })},
+        // More layers than are looked for one by one, met out of order and again.
+        {"ManyLayers", overlapping(60,
+                                   [](int i) {
+                                       return std::pair{static_cast<float>((i * 7) % 20), 0};
+                                   })},
+        // Minus zero is the same depth as zero: the sorting order alone decides.
+        {"BothZeros", overlapping(12,
+                                  [](int i) {
+                                      return std::pair{i % 2 == 0 ? -0.0f : 0.0f, (i * 5) % 4};
+                                  })},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, WorldDrawerLayersTest, ::testing::ValuesIn(layeredCases()),
+                         [](const ::testing::TestParamInfo<LayeredCase>& info) {
+                             return std::string(info.param.what);
                          });
 
 }  // namespace

@@ -17,16 +17,6 @@ void DrawList::clear() {
     clips_.clear();
 }
 
-void DrawList::copy(SDL_Texture* texture, const SDL_FRect& target, const UvRect& source,
-                    SDL_Color color, bool opaque, const SurfaceImage& image) {
-    if (texture == nullptr && image.pixels == nullptr) {
-        fill(target, color);
-        return;
-    }
-    commands_.push_back({target, source, image, texture, color, DrawCommand::Kind::Copy,
-                         !(opaque && color.a == 255), 0, 0});
-}
-
 void DrawList::blit(SDL_Surface* pixels, SDL_Texture* texture, const SDL_FRect& target,
                     const UvRect& source, SDL_Color color, const BlitParts* parts) {
     commands_.push_back(

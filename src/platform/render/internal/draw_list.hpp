@@ -63,7 +63,14 @@ public:
     // `opaque`: the texture has no transparent pixels, so with an opaque tint it needs no
     // blending. With neither a texture nor pixels it is a plain rectangle of the tint.
     void copy(SDL_Texture* texture, const SDL_FRect& target, const UvRect& source, SDL_Color color,
-              bool opaque, const SurfaceImage& image = {});
+              bool opaque, const SurfaceImage& image = {}) {
+        if (texture == nullptr && image.pixels == nullptr) {
+            fill(target, color);
+            return;
+        }
+        commands_.push_back({target, source, image, texture, color, DrawCommand::Kind::Copy,
+                             !(opaque && color.a == 255), 0, 0});
+    }
     // `pixels`, made by scaling `source` of `texture` to the size of `target` (whole pixels),
     // tinted and blended by SDL's blit where the rasteriser writes pixels (`parts`, the pixels'
     // cut, lets it fill their opaque white under an opaque tint), and otherwise that part of the

@@ -98,13 +98,35 @@ void LabelCache::startFrame() {
         std::erase_if(entries_,
                       [this](const auto& item) { return item.second.lastFrame < frame_; });
     }
-    if (rememberedUsed_ < remembered_.size()) {
-        std::erase_if(remembered_,
-                      [this](const auto& item) { return item.second.lastFrame < frame_; });
+    if (rememberedUsed_ == 0) {
+        remembered_.clear();
+        freeSlots_.clear();
+    } else if (rememberedUsed_ < remembered_.size() - freeSlots_.size()) {
+        for (Slot slot = 0; slot < remembered_.size(); ++slot) {
+            Remembered& kept = remembered_[slot];
+            if (kept.owner != nullptr && kept.lastFrame < frame_) {
+                kept.owner = nullptr;
+                kept.entry = nullptr;
+                freeSlots_.push_back(slot);
+            }
+        }
     }
     entriesUsed_ = 0;
     rememberedUsed_ = 0;
     ++frame_;
+}
+
+LabelCache::Slot LabelCache::takeSlot(const void* owner) {
+    Slot slot = static_cast<Slot>(remembered_.size());
+    if (freeSlots_.empty()) {
+        remembered_.emplace_back();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    remembered_[slot].owner = owner;
+    remembered_[slot].lastFrame = UINT64_MAX;
+    return slot;
 }
 
 std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std::size_t count,
@@ -113,18 +135,20 @@ std::optional<LabelCache::Baked> LabelCache::get(const PlacedGlyph* glyphs, std:
     return find(glyphs, count, color, withTexture, found);
 }
 
-std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, std::string_view text,
-                                                    const TextRequest& request, SDL_Color color,
-                                                    bool withTexture, TextLayouter& layouter,
-                                                    std::vector<PlacedGlyph>& glyphs) {
-    auto known = remembered_.find(owner);
-    if (known != remembered_.end()) {
-        Remembered& last = known->second;
+const LabelCache::Baked* LabelCache::getFor(const void* owner, Slot& slot, std::string_view text,
+                                            const TextRequest& request, SDL_Color color,
+                                            bool withTexture, TextLayouter& layouter,
+                                            std::vector<PlacedGlyph>& glyphs) {
+    // A slot handed back by another owner, or freed since, is not this owner's any more.
+    const bool known = slot < remembered_.size() && remembered_[slot].owner == owner;
+    if (known) {
+        Remembered& last = remembered_[slot];
         if (last.text == text && sameRequest(last.request, request) &&
             sameColor(last.color, color) && last.withTexture == withTexture) {
             use(last.lastFrame, rememberedUsed_);
             use(last.entry->lastFrame, entriesUsed_);
-            return last.baked;
+            handedBack_ = bakedOf(*last.entry, last.at);
+            return &handedBack_;
         }
     }
     glyphs.clear();
@@ -135,21 +159,29 @@ std::optional<LabelCache::Baked> LabelCache::getFor(const void* owner, std::stri
     const std::optional<Baked> baked =
         find(glyphs.data(), glyphs.size(), color, withTexture, entry);
     if (!baked) {
-        if (known != remembered_.end()) {
-            rememberedUsed_ -= known->second.lastFrame == frame_ ? 1 : 0;
-            remembered_.erase(known);
+        if (known) {
+            Remembered& last = remembered_[slot];
+            rememberedUsed_ -= last.lastFrame == frame_ ? 1 : 0;
+            last.owner = nullptr;
+            last.entry = nullptr;
+            freeSlots_.push_back(slot);
         }
-        return baked;
+        slot = kNoSlot;
+        return nullptr;
     }
-    Remembered& kept = known != remembered_.end() ? known->second : remembered_[owner];
+    if (!known) {
+        slot = takeSlot(owner);
+    }
+    Remembered& kept = remembered_[slot];
     kept.text.assign(text);
     kept.request = request;
     kept.color = color;
     kept.withTexture = withTexture;
     kept.entry = entry;
-    kept.baked = *baked;
+    kept.at = {baked->target.x, baked->target.y};
     use(kept.lastFrame, rememberedUsed_);
-    return baked;
+    handedBack_ = *baked;
+    return &handedBack_;
 }
 
 std::optional<LabelCache::Baked> LabelCache::find(const PlacedGlyph* glyphs, std::size_t count,
@@ -198,11 +230,13 @@ std::optional<LabelCache::Baked> LabelCache::find(const PlacedGlyph* glyphs, std
     if (withTexture && !entry.texture) {
         makeTexture(entry);
     }
-    return Baked{
-        entry.texture.get(),
-        {entry.pixels.data(), entry.width, entry.height, entry.runs ? &*entry.runs : nullptr},
-        {static_cast<float>(left), static_cast<float>(top), static_cast<float>(entry.width),
-         static_cast<float>(entry.height)}};
+    return bakedOf(entry, {static_cast<float>(left), static_cast<float>(top)});
+}
+
+LabelCache::Baked LabelCache::bakedOf(const Entry& entry, SDL_FPoint at) {
+    return {entry.texture.get(),
+            {entry.pixels.data(), entry.width, entry.height, entry.runs ? &*entry.runs : nullptr},
+            {at.x, at.y, static_cast<float>(entry.width), static_cast<float>(entry.height)}};
 }
 
 void LabelCache::bake(Entry& entry, SDL_Color color) {

@@ -53,16 +53,21 @@ public:
     // The label made of these glyphs in this colour; none when it is too big to keep.
     std::optional<Baked> get(const PlacedGlyph* glyphs, std::size_t count, SDL_Color color,
                              bool withTexture = true);
+    // Where the cache remembers what one owner got last. The owner keeps it between frames and
+    // hands it back, so finding what it got is one read, not a look-up; kNoSlot to begin with.
+    using Slot = std::uint32_t;
+    static constexpr Slot kNoSlot = UINT32_MAX;
+
     // The label `owner` shows: `text` laid out for `request`, in this colour. When the owner asks
     // for what it got in the last frame (most frames of a picture move nothing), that comes back
     // without laying the text out or looking its glyphs up. When it is too big to keep, none,
-    // and `glyphs` holds the text laid out; past kLargestPixelSize they are none too.
-    std::optional<Baked> getFor(const void* owner, std::string_view text,
-                                const TextRequest& request, SDL_Color color, bool withTexture,
-                                TextLayouter& layouter, std::vector<PlacedGlyph>& glyphs);
+    // and `glyphs` holds the text laid out; past kLargestPixelSize they are none too. `slot` is
+    // the owner's, set to where it is remembered from now on. What comes back holds until the
+    // next call.
+    const Baked* getFor(const void* owner, Slot& slot, std::string_view text,
+                        const TextRequest& request, SDL_Color color, bool withTexture,
+                        TextLayouter& layouter, std::vector<PlacedGlyph>& glyphs);
     std::size_t size() const { return entries_.size(); }
-    // Room to remember this many owners without growing.
-    void reserve(std::size_t owners) { remembered_.reserve(owners); }
 
 private:
     struct Cut {
@@ -83,16 +88,22 @@ private:
             return std::hash<std::string_view>{}(key);
         }
     };
-    // What an owner got last: kept while the owner draws it every frame.
-    struct Remembered {
-        std::string text;
-        TextRequest request;
-        SDL_Color color;
-        bool withTexture;
-        Entry* entry;
-        Baked baked;
+    // What an owner got last: kept while the owner draws it every frame. What is compared first
+    // comes first, and one fits a pair of cache lines, which the processor fetches together.
+    struct alignas(128) Remembered {
+        const void* owner = nullptr;  // none: a free slot
+        Entry* entry = nullptr;
         std::uint64_t lastFrame = UINT64_MAX;  // none yet
+        TextRequest request;
+        SDL_Color color{};
+        bool withTexture = false;
+        SDL_FPoint at{};  // the label's upper-left corner, in whole pixels
+        std::string text;
     };
+    static_assert(sizeof(Remembered) == 128, "what a label remembers fills one pair of lines");
+    // The label `entry` holds, placed at `at`.
+    static Baked bakedOf(const Entry& entry, SDL_FPoint at);
+    Slot takeSlot(const void* owner);
     std::optional<Baked> find(const PlacedGlyph* glyphs, std::size_t count, SDL_Color color,
                               bool withTexture, Entry*& found);
     // Marks an entry or a remembered label as used in this frame, counting it once.
@@ -103,7 +114,9 @@ private:
     SDL_Renderer* renderer_;
     const GlyphAtlas& atlas_;
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
-    std::unordered_map<const void*, Remembered> remembered_;
+    std::vector<Remembered> remembered_;
+    std::vector<Slot> freeSlots_;
+    Baked handedBack_{};  // what getFor last handed back
     std::uint64_t frame_ = 0;
     std::size_t entriesUsed_ = 0;
     std::size_t rememberedUsed_ = 0;

@@ -83,6 +83,7 @@ void WorldDrawables::list(const Engine& engine) {
         everything_[i] = static_cast<std::uint32_t>(i);
     }
     listed_ = true;
+    ++listings_;
     listedAt_ = engine.structureChangeCount();
     indexed_ = false;
     placed_ = false;

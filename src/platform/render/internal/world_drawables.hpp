@@ -35,6 +35,11 @@ public:
 
     void refresh(const Engine& engine);
     const std::vector<Drawable>& all() const { return drawables_; }
+    // How many times the list has been made: what is kept by its indices is kept while this
+    // stands.
+    std::uint64_t listing() const { return listings_; }
+    // The indices of all(), in order.
+    const std::vector<std::uint32_t>& everything() const { return everything_; }
     // Where each of all() stands now, by the same index.
     const std::vector<Placement>& placements() const { return placements_; }
     // The indices into all() of the drawables that may reach into the world rectangle, in
@@ -66,6 +71,7 @@ private:
     bool unmovedSince(const Engine& engine, std::uint64_t stamp) const;
 
     std::uint64_t listedAt_ = 0;
+    std::uint64_t listings_ = 0;
     bool listed_ = false;
     std::vector<Drawable> drawables_;
     std::vector<Placement> placements_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/camera.hpp"
@@ -24,85 +25,101 @@ WorldDrawer::WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, LabelCache& 
     }
 }
 
-void WorldDrawer::reserve(std::size_t drawables, DrawList& into) {
-    quads_.reserve(drawables);
-    items_.reserve(drawables);
-    sorted_.reserve(drawables);
-    layerOfItem_.reserve(drawables);
-    into.reserve(drawables + 1);
-    labels_.reserve(drawables);
-}
-
-void WorldDrawer::addItem(float z, int order, bool label, SDL_Texture* texture,
-                          std::uint32_t firstQuad) {
-    const auto count = static_cast<std::uint32_t>(quads_.size()) - firstQuad;
-    if (count > 0) {
-        const auto sequence = static_cast<std::uint32_t>(items_.size()) | (label ? kLabelBit : 0);
-        items_.push_back({z, order, sequence, texture, firstQuad, count});
-    }
-}
-
 namespace {
 
-bool drawnBefore(float za, int oa, std::uint32_t sa, float zb, int ob, std::uint32_t sb) {
-    if (za != zb) {
-        return za > zb;
-    }
-    if (oa != ob) {
-        return oa < ob;
-    }
-    return sa < sb;
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A depth's bits turned so that they count up as IEEE's total order of floats does (a depth
+// that is not a number included): negative ones flipped whole, the others' sign bit set.
+std::uint32_t depthRank(std::uint32_t bits) {
+    constexpr std::uint32_t kSign = 0x80000000u;
+    return (bits & kSign) != 0 ? ~bits : bits | kSign;
 }
 
 }  // namespace
 
-void WorldDrawer::sortItems() {
-    auto before = [](const Item& a, const Item& b) {
-        return drawnBefore(a.z, a.order, a.sequence, b.z, b.order, b.sequence);
-    };
-    // Items of one layer (depth, sorting order, sprite or label) keep the order they were met in,
-    // so with few layers, as in a picture, counting them into place beats sorting.
-    layers_.clear();
-    layerOfItem_.clear();
-    std::size_t last = 0;
-    for (const Item& item : items_) {
-        const std::uint32_t kind = item.sequence & kLabelBit;
-        auto isLayerOf = [&](const Layer& layer) {
-            return layer.z == item.z && layer.order == item.order && layer.kind == kind;
-        };
-        if (layers_.empty() || !isLayerOf(layers_[last])) {
-            last = static_cast<std::size_t>(
-                std::find_if(layers_.begin(), layers_.end(), isLayerOf) - layers_.begin());
-            if (last == layers_.size()) {
-                if (layers_.size() == kMostLayersCounted) {
-                    std::sort(items_.begin(), items_.end(), before);
-                    return;
-                }
-                layers_.push_back({item.z, item.order, kind, 0, 0});
+WorldDrawer::LayerKey WorldDrawer::keyOf(float z, int order, bool labels) {
+    // Both zeros are one depth.
+    return {bitsOf(z == 0 ? 0.0f : z), order, labels};
+}
+
+std::size_t WorldDrawer::LayerKeyHash::operator()(const LayerKey& key) const {
+    const std::uint64_t bits = std::uint64_t{key.zBits} << 32 |
+                               static_cast<std::uint32_t>(key.order) << 1 | (key.labels ? 1u : 0u);
+    return std::hash<std::uint64_t>{}(bits * 0x9E3779B97F4A7C15ull);
+}
+
+// Farther layers (greater z) first, then by sorting order, sprites before labels. Depths in
+// IEEE's total order, so that even one that is not a number has its place.
+bool WorldDrawer::drawnBefore(const LayerKey& a, const LayerKey& b) {
+    if (a.zBits != b.zBits) {
+        return depthRank(a.zBits) > depthRank(b.zBits);
+    }
+    if (a.order != b.order) {
+        return a.order < b.order;
+    }
+    return !a.labels && b.labels;
+}
+
+std::vector<WorldDrawer::Quad>& WorldDrawer::layerFor(float z, int order, bool labels) {
+    const LayerKey key = keyOf(z, order, labels);
+    if (usedLayers_ <= kMostLayersSearched) {
+        for (std::size_t i = 0; i < usedLayers_; ++i) {
+            if (layers_[i].key == key) {
+                return layers_[i].quads;
             }
         }
-        ++layers_[last].count;
-        layerOfItem_.push_back(static_cast<std::uint8_t>(last));
+    } else if (auto known = layerIndex_.find(key); known != layerIndex_.end()) {
+        return layers_[known->second].quads;
     }
-    layerOrder_.resize(layers_.size());
-    for (std::size_t i = 0; i < layers_.size(); ++i) {
-        layerOrder_[i] = static_cast<std::uint8_t>(i);
+    return newLayer(key);
+}
+
+std::vector<WorldDrawer::Quad>& WorldDrawer::newLayer(const LayerKey& key) {
+    if (usedLayers_ == layers_.size()) {
+        layers_.emplace_back();
     }
-    std::sort(layerOrder_.begin(), layerOrder_.end(), [&](std::uint8_t a, std::uint8_t b) {
-        const Layer& la = layers_[a];
-        const Layer& lb = layers_[b];
-        return drawnBefore(la.z, la.order, la.kind, lb.z, lb.order, lb.kind);
-    });
-    std::uint32_t next = 0;
-    for (const std::uint8_t index : layerOrder_) {
-        layers_[index].next = next;
-        next += layers_[index].count;
+    const std::size_t index = usedLayers_++;
+    Layer& made = layers_[index];
+    made.key = key;
+    made.quads.clear();
+    if (usedLayers_ > kMostLayersSearched) {
+        if (layerIndex_.empty()) {
+            for (std::size_t i = 0; i < index; ++i) {
+                layerIndex_.emplace(layers_[i].key, static_cast<std::uint32_t>(i));
+            }
+        }
+        layerIndex_.emplace(key, static_cast<std::uint32_t>(index));
     }
-    sorted_.resize(items_.size());
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        sorted_[layers_[layerOfItem_[i]].next++] = items_[i];
+    return made.quads;
+}
+
+WorldDrawer::SpriteLook& WorldDrawer::lookOf(const Sprite& sprite) {
+    for (SpriteLook& look : looks_) {
+        if (look.sprite == &sprite) {
+            return look;
+        }
     }
-    items_.swap(sorted_);
+    return newLook(sprite);
+}
+
+WorldDrawer::SpriteLook& WorldDrawer::newLook(const Sprite& sprite) {
+    SpriteLook& look = looks_[nextLook_++ % looks_.size()];
+    const Rect source = sprite.rect();
+    const Texture& texture = *sprite.texture();
+    const float textureWidth = static_cast<float>(texture.width());
+    const float textureHeight = static_cast<float>(texture.height());
+    look = {&sprite,
+            {source.width / sprite.pixelsPerUnit(), source.height / sprite.pixelsPerUnit()},
+            sprite.pivot(),
+            {source.x / textureWidth, 1 - (source.y + source.height) / textureHeight,
+             (source.x + source.width) / textureWidth, 1 - source.y / textureHeight},
+            nullptr};
+    return look;
 }
 
 namespace {
@@ -191,6 +208,9 @@ void WorldDrawer::endStrips(const std::vector<Strip>& strips, std::size_t from) 
 }
 
 void WorldDrawer::endFills() {
+    if (!filling_) {
+        return;  // nothing held back
+    }
     endStrips(strips_, nextStrip_);
     endStrips(columnStrips_, 0);
     strips_.clear();
@@ -199,19 +219,21 @@ void WorldDrawer::endFills() {
     filling_ = false;
 }
 
-void WorldDrawer::put(SDL_Texture* texture, const SDL_FRect& target, const Quad& quad) {
-    if (texture == nullptr && quad.image.pixels == nullptr) {
-        fill(target, quad.color);
+void WorldDrawer::put(const Quad& quad) {
+    if (quad.texture == nullptr && quad.image.pixels == nullptr) {
+        fill(quad.target, quad.color);
     } else {
         endFills();
-        list_->copy(texture, target, quad.source, quad.color, quad.opaque, quad.image);
+        list_->copy(quad.texture, quad.target, quad.source, quad.color, quad.opaque, quad.image);
     }
 }
 
 void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& into,
                        bool withPixels) {
-    quads_.clear();
-    items_.clear();
+    usedLayers_ = 0;
+    layerIndex_.clear();
+    looks_.fill({});
+    nextLook_ = 0;
     list_ = &into;
     const Rect view = camera.pixelRect();
     const float screenHeight = static_cast<float>(engine.screenHeight());
@@ -242,6 +264,7 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         made = {color, toSdlColor(color)};
         return made.second;
     };
+    std::size_t shown = 0;
 
     auto addSprite = [&](const SpriteRenderer& renderer, const WorldDrawables::Placement& place) {
         const Sprite* sprite = renderer.sprite.get();
@@ -249,10 +272,10 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
             return;
         }
         const auto [at, scale] = place;
-        const Rect source = sprite->rect();
-        const Vec2 pivot = sprite->pivot();
-        const float width = source.width / sprite->pixelsPerUnit() * scale.x;
-        const float height = source.height / sprite->pixelsPerUnit() * scale.y;
+        SpriteLook& look = lookOf(*sprite);
+        const Vec2 pivot = look.pivot;
+        const float width = look.size.x * scale.x;
+        const float height = look.size.y * scale.y;
         const float left = toScreenX(at.x - pivot.x * width);
         const float right = toScreenX(at.x + (1 - pivot.x) * width);
         const float top = toScreenY(at.y + (1 - pivot.y) * height);
@@ -262,18 +285,18 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         if (!visible(target)) {
             return;
         }
-        const Texture& texture = *sprite->texture();
-        const float textureWidth = static_cast<float>(texture.width());
-        const float textureHeight = static_cast<float>(texture.height());
-        UvRect uv{source.x / textureWidth, 1 - (source.y + source.height) / textureHeight,
-                  (source.x + source.width) / textureWidth, 1 - source.y / textureHeight};
+        UvRect uv = look.uv;
         if (width < 0) {
             std::swap(uv.left, uv.right);
         }
         if (height < 0) {
             std::swap(uv.top, uv.bottom);
         }
-        const TextureCache::Uploaded& uploaded = textures_.get(sprite->texture(), withPixels);
+        // Only a texture drawn is uploaded and kept.
+        if (look.uploaded == nullptr) {
+            look.uploaded = &textures_.get(sprite->texture(), withPixels);
+        }
+        const TextureCache::Uploaded& uploaded = *look.uploaded;
         SDL_Color color = sdlColorOf(renderer.color);
         SDL_Texture* drawn = uploaded.texture;
         if (uploaded.uniform) {
@@ -288,13 +311,14 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         const float snappedTop = roundedPixel(target.y);
         target = {snappedLeft, snappedTop, roundedPixel(target.x + target.w) - snappedLeft,
                   roundedPixel(target.y + target.h) - snappedTop};
-        const auto first = static_cast<std::uint32_t>(quads_.size());
-        quads_.push_back({target, uv, color, uploaded.opaque,
-                          drawn == nullptr ? SurfaceImage{} : uploaded.image});
-        addItem(at.z, renderer.sortingOrder, false, drawn, first);
+        layerFor(at.z, renderer.sortingOrder, false)
+            .push_back({target, uv, color, uploaded.opaque, drawn,
+                        drawn == nullptr ? SurfaceImage{} : uploaded.image});
+        ++shown;
     };
 
-    auto addLabel = [&](const TextLabel3D& label, const WorldDrawables::Placement& place) {
+    auto addLabel = [&](const TextLabel3D& label, const WorldDrawables::Placement& place,
+                        LabelCache::Slot& slot) {
         if (label.text.empty() || label.color.a <= 0) {
             return;
         }
@@ -321,29 +345,38 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
                 {request.box.x - reach, request.box.y - lineHeight, 2 * reach, 2 * lineHeight})) {
             return;
         }
-        const auto first = static_cast<std::uint32_t>(quads_.size());
         const SDL_Color color = sdlColorOf(label.color);
-        if (auto baked = labels_.getFor(&label, label.text, request, color, !withPixels, layouter_,
-                                        glyphs_)) {
-            quads_.push_back({baked->target,
-                              {},
-                              {255, 255, 255, 255},
-                              false,
-                              withPixels ? baked->image : SurfaceImage{}});
-            addItem(at.z, label.sortingOrder, true, baked->texture, first);
+        if (const LabelCache::Baked* baked = labels_.getFor(
+                &label, slot, label.text, request, color, !withPixels, layouter_, glyphs_)) {
+            layerFor(at.z, label.sortingOrder, true)
+                .push_back({baked->target,
+                            {},
+                            {255, 255, 255, 255},
+                            false,
+                            baked->texture,
+                            withPixels ? baked->image : SurfaceImage{}});
+            ++shown;
             return;
         }
-        for (const PlacedGlyph& glyph : glyphs_) {
-            quads_.push_back({glyph.target, GlyphAtlas::uvOf(glyph.source), color, false, {}});
+        if (glyphs_.empty()) {
+            return;
         }
-        addItem(at.z, label.sortingOrder, true, atlas_.texture(), first);
+        std::vector<Quad>& quads = layerFor(at.z, label.sortingOrder, true);
+        for (const PlacedGlyph& glyph : glyphs_) {
+            quads.push_back(
+                {glyph.target, GlyphAtlas::uvOf(glyph.source), color, false, atlas_.texture(), {}});
+        }
+        ++shown;
     };
 
     drawables_.refresh(engine);
     const std::vector<WorldDrawables::Drawable>& drawables = drawables_.all();
-    // A newly built picture would otherwise grow every list a step at a time in its first frame.
-    if (drawables.size() > items_.capacity()) {
-        reserve(drawables.size(), into);
+    // Listed anew: the labels' slots start empty, and the draw list takes room for a newly built
+    // picture at once rather than a step at a time in its first frame.
+    if (slotsListing_ != drawables_.listing()) {
+        labelSlots_.assign(drawables.size(), LabelCache::kNoSlot);
+        slotsListing_ = drawables_.listing();
+        into.reserve(drawables.size() + 1);
     }
     const std::vector<WorldDrawables::Placement>& placements = drawables_.placements();
     auto add = [&](std::uint32_t i) {
@@ -351,36 +384,42 @@ void WorldDrawer::draw(const Engine& engine, const Camera& camera, DrawList& int
         if (drawable.sprite != nullptr) {
             addSprite(*drawable.sprite, placements[i]);
         } else {
-            addLabel(*drawable.label, placements[i]);
+            addLabel(*drawable.label, placements[i], labelSlots_[i]);
+        }
+    };
+    auto addAll = [&](const std::vector<std::uint32_t>& indices) {
+        for (const std::uint32_t i : indices) {
+            add(i);
         }
     };
     if (pixelsPerUnit > 0) {
         const Rect world{(view.x - centreX) / pixelsPerUnit, (view.y - centreY) / pixelsPerUnit,
                          view.width / pixelsPerUnit, view.height / pixelsPerUnit};
-        for (const std::uint32_t i : drawables_.near(engine, world)) {
-            add(i);
-        }
+        addAll(drawables_.near(engine, world));
     } else {
-        for (std::uint32_t i = 0; i < drawables.size(); ++i) {
-            add(i);
-        }
+        addAll(drawables_.everything());
     }
-    drawables_.noteInView(items_.size());
+    drawables_.noteInView(shown);
 
-    sortItems();
+    layerOrder_.resize(usedLayers_);
+    for (std::size_t i = 0; i < usedLayers_; ++i) {
+        layerOrder_[i] = static_cast<std::uint32_t>(i);
+    }
+    std::sort(layerOrder_.begin(), layerOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return drawnBefore(layers_[a].key, layers_[b].key);
+    });
     // The background, written whole over the camera's pixels.
     const Color background = camera.backgroundColor;
-    const Quad backdrop{{std::trunc(view.x), std::trunc(screenHeight - view.y - view.height),
-                         std::trunc(view.width), std::trunc(view.height)},
-                        {},
-                        {toSdlColor({background.r, background.g, background.b, 1})},
-                        true,
-                        {}};
-    put(nullptr, backdrop.target, backdrop);
-    for (const Item& item : items_) {
-        for (std::uint32_t i = 0; i < item.quadCount; ++i) {
-            const Quad& quad = quads_[item.firstQuad + i];
-            put(item.texture, quad.target, quad);
+    put({{std::trunc(view.x), std::trunc(screenHeight - view.y - view.height),
+          std::trunc(view.width), std::trunc(view.height)},
+         {},
+         {toSdlColor({background.r, background.g, background.b, 1})},
+         true,
+         nullptr,
+         {}});
+    for (const std::uint32_t index : layerOrder_) {
+        for (const Quad& quad : layers_[index].quads) {
+            put(quad);
         }
     }
     endFills();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/internal/draw_list.hpp"
@@ -17,15 +18,17 @@ namespace platform {
 
 class Camera;
 class Engine;
+class Sprite;
 
 // Draws the world through a camera: its background over the camera's part of the screen, then
 // every sprite renderer and 3D text label in view, farther ones (greater z) first, equal z by
 // sorting order, then sprites before labels, each in the engine's object order. Items out of
 // view are skipped; labels are drawn whole from the label cache. It records them into the world
-// pass's draw list, with the pixels of its copies for a rasteriser that writes them itself. The
-// lists are kept between
-// frames, so a steady scene allocates nothing per item, and only the drawables near the camera's
-// view are looked at (WorldDrawables).
+// pass's draw list, with the pixels of its copies for a rasteriser that writes them itself.
+// What it records goes straight into its layer (depth, sorting order, sprite or label), so the
+// layers are put in order, not the items; the lists are kept between frames, so a steady scene
+// allocates nothing per item, and only the drawables near the camera's view are looked at
+// (WorldDrawables).
 class WorldDrawer {
 public:
     WorldDrawer(TextureCache& textures, GlyphAtlas& atlas, LabelCache& labels);
@@ -40,30 +43,41 @@ private:
         UvRect source;
         SDL_Color color;
         bool opaque;
-        SurfaceImage image;  // the pixels to copy, when kept; none for a fill
+        SDL_Texture* texture;  // none for a fill, or a copy of kept pixels alone
+        SurfaceImage image;    // the pixels to copy, when kept; none for a fill
     };
-    // Labels come after sprites of the same depth and sorting order.
-    static constexpr std::uint32_t kLabelBit = 1u << 31;
-    static constexpr std::size_t kMostLayersCounted = 64;
-    struct Item {
-        float z;
+    // What the drawer needs of one sprite, worked out once a frame however many draw it.
+    struct SpriteLook {
+        const Sprite* sprite;
+        Vec2 size;  // in world units, before the object's scale
+        Vec2 pivot;
+        UvRect uv;
+        const TextureCache::Uploaded* uploaded;  // once one of its drawables shows
+    };
+    // Up to this many layers are looked for one by one; more go through a map.
+    static constexpr std::size_t kMostLayersSearched = 16;
+    // A depth (its bits, both zeros as one), a sorting order, and sprites or labels.
+    struct LayerKey {
+        std::uint32_t zBits;
         int order;
-        std::uint32_t sequence;  // the order met in, with kLabelBit for labels
-        SDL_Texture* texture;
-        std::uint32_t firstQuad;
-        std::uint32_t quadCount;
+        bool labels;
+        bool operator==(const LayerKey&) const = default;
     };
+    struct LayerKeyHash {
+        std::size_t operator()(const LayerKey& key) const;
+    };
+    // What is drawn in one layer, in the order met.
     struct Layer {
-        float z;
-        int order;
-        std::uint32_t kind;
-        std::uint32_t count;
-        std::uint32_t next;
+        LayerKey key;
+        std::vector<Quad> quads;
     };
-    void reserve(std::size_t drawables, DrawList& into);
-    void addItem(float z, int order, bool label, SDL_Texture* texture, std::uint32_t firstQuad);
-    void sortItems();
-    void put(SDL_Texture* texture, const SDL_FRect& target, const Quad& quad);
+    static LayerKey keyOf(float z, int order, bool labels);
+    static bool drawnBefore(const LayerKey& a, const LayerKey& b);
+    std::vector<Quad>& layerFor(float z, int order, bool labels);
+    std::vector<Quad>& newLayer(const LayerKey& key);
+    SpriteLook& lookOf(const Sprite& sprite);
+    SpriteLook& newLook(const Sprite& sprite);
+    void put(const Quad& quad);
     // Fills that come one after another without overlapping (a picture's tiles, column by
     // column) write the same pixels in any order, so neighbours of one colour along a row are
     // joined into one fill: a row of tiles is one span of pixels a row, not one per tile.
@@ -77,12 +91,17 @@ private:
     WorldDrawables drawables_;
     TextLayouter layouter_;
     std::array<float, kFontFaceCount> heightRatios_{};
-    std::vector<Quad> quads_;
-    std::vector<Item> items_;
-    std::vector<Item> sorted_;
+    // Kept between frames with their lists, so a steady scene allocates nothing; the first
+    // usedLayers_ are this frame's.
     std::vector<Layer> layers_;
-    std::vector<std::uint8_t> layerOfItem_;
-    std::vector<std::uint8_t> layerOrder_;
+    std::size_t usedLayers_ = 0;
+    std::unordered_map<LayerKey, std::uint32_t, LayerKeyHash> layerIndex_;
+    std::vector<std::uint32_t> layerOrder_;
+    std::array<SpriteLook, 4> looks_{};
+    std::size_t nextLook_ = 0;
+    // Each drawable's place in the label cache, by its index in the drawables' list.
+    std::vector<LabelCache::Slot> labelSlots_;
+    std::uint64_t slotsListing_ = 0;
     std::vector<PlacedGlyph> glyphs_;
     // The fills being joined lie in columns side by side, each column's fills one after
     // another along it (so none overlaps another). Each is a strip: the row joined so far,
