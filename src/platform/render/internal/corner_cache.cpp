@@ -1,6 +1,8 @@
 #include "platform/render/internal/corner_cache.hpp"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/render/internal/drop_unused.hpp"
 #include "platform/render/internal/texture_read_back.hpp"
@@ -9,6 +11,11 @@
 namespace platform {
 
 namespace {
+
+// Which of the disc's four quarters a part of it is.
+int quarterOf(const UvRect& uv) {
+    return (uv.left > 0 ? 1 : 0) + (uv.top > 0 ? 2 : 0);
+}
 
 std::uint32_t packed(SDL_Color color) {
     return static_cast<std::uint32_t>(color.a) << 24 | static_cast<std::uint32_t>(color.r) << 16 |
@@ -22,7 +29,7 @@ const SurfaceImage* CornerCache::get(int width, int height, const UvRect& uv, SD
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
-    const int quarter = (uv.left > 0 ? 1 : 0) + (uv.top > 0 ? 2 : 0);
+    const int quarter = quarterOf(uv);
     Entry& entry = entries_[{width, height, quarter, packed(color), packed(below)}];
     entry.used = true;
     if (entry.pixels.empty() && !make(entry, width, height, uv, color, below)) {
@@ -33,25 +40,61 @@ const SurfaceImage* CornerCache::get(int width, int height, const UvRect& uv, SD
 
 bool CornerCache::make(Entry& entry, int width, int height, const UvRect& uv, SDL_Color color,
                        SDL_Color below) {
-    // The scaled quarter blitted onto the plain colour: the pixels SDL draws there.
-    const Scaled* made = scaled(width, height, uv);
-    if (made == nullptr) {
+    // The scaled quarter blitted onto the plain colour: the pixels SDL draws there. Each pixel
+    // of the blit depends on its own source pixel alone (the colour under it is the same
+    // everywhere), so SDL blits each distinct one once.
+    if (scaled(width, height, uv) == nullptr) {
         return false;
     }
-    SDL_Surface* quarter = made->pixels.get();
-    entry.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                        packed({below.r, below.g, below.b, 255}));
+    const int quarter = quarterOf(uv);
+    Entry& scaledEntry = entries_[{width, height, quarter, 0, 0}];
+    if (!scaledEntry.distinct && !findDistinct(scaledEntry)) {
+        return false;
+    }
+    SDL_Surface* shades = scaledEntry.distinct.get();
+    std::vector<std::uint32_t> written(static_cast<std::size_t>(shades->w),
+                                       packed({below.r, below.g, below.b, 255}));
     SdlPtr<SDL_Surface> onto(SDL_CreateRGBSurfaceWithFormatFrom(
-        entry.pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888));
-    SDL_Rect all{0, 0, width, height};
+        written.data(), shades->w, 1, 32, shades->w * 4, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Rect all{0, 0, shades->w, 1};
     SDL_Rect into = all;
-    if (!onto || SDL_SetSurfaceColorMod(quarter, color.r, color.g, color.b) != 0 ||
-        SDL_SetSurfaceAlphaMod(quarter, color.a) != 0 ||
-        SDL_LowerBlit(quarter, &all, onto.get(), &into) != 0) {
-        entry.pixels.clear();
+    if (!onto || SDL_SetSurfaceColorMod(shades, color.r, color.g, color.b) != 0 ||
+        SDL_SetSurfaceAlphaMod(shades, color.a) != 0 ||
+        SDL_LowerBlit(shades, &all, onto.get(), &into) != 0) {
         return false;
     }
+    entry.pixels.resize(scaledEntry.placeOf.size());
+    std::transform(scaledEntry.placeOf.begin(), scaledEntry.placeOf.end(), entry.pixels.begin(),
+                   [&](std::uint32_t place) { return written[place]; });
     entry.image = {entry.pixels.data(), width, height};
+    return true;
+}
+
+bool CornerCache::findDistinct(Entry& quarter) {
+    const SDL_Surface& pixels = *quarter.scaled.pixels;
+    std::vector<std::uint32_t> all;
+    all.reserve(static_cast<std::size_t>(pixels.w) * static_cast<std::size_t>(pixels.h));
+    for (int y = 0; y < pixels.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(pixels.pixels) + y * pixels.pitch);
+        all.insert(all.end(), row, row + pixels.w);
+    }
+    std::vector<std::uint32_t> shades = all;
+    std::sort(shades.begin(), shades.end());
+    shades.erase(std::unique(shades.begin(), shades.end()), shades.end());
+    SdlPtr<SDL_Surface> row(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(shades.size()), 1,
+                                                           32, pixels.format->format));
+    if (!row) {
+        return false;
+    }
+    std::copy(shades.begin(), shades.end(), static_cast<std::uint32_t*>(row->pixels));
+    SDL_SetSurfaceBlendMode(row.get(), SDL_BLENDMODE_BLEND);
+    quarter.placeOf.resize(all.size());
+    std::transform(all.begin(), all.end(), quarter.placeOf.begin(), [&](std::uint32_t pixel) {
+        return static_cast<std::uint32_t>(std::lower_bound(shades.begin(), shades.end(), pixel) -
+                                          shades.begin());
+    });
+    quarter.distinct = std::move(row);
     return true;
 }
 
@@ -90,7 +133,7 @@ const CornerCache::Scaled* CornerCache::scaled(int width, int height, const UvRe
     if (width <= 0 || height <= 0 || (!discPixels_ && !readDisc())) {
         return nullptr;
     }
-    const int quarter = (uv.left > 0 ? 1 : 0) + (uv.top > 0 ? 2 : 0);
+    const int quarter = quarterOf(uv);
     Entry& entry = entries_[{width, height, quarter, 0, 0}];
     entry.used = true;
     if (!entry.scaled.pixels) {
