@@ -1,6 +1,7 @@
 #include "platform/render/internal/corner_cache.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -63,37 +64,51 @@ bool CornerCache::make(Entry& entry, int width, int height, const UvRect& uv, SD
         SDL_LowerBlit(shades, &all, onto.get(), &into) != 0) {
         return false;
     }
-    entry.pixels.resize(scaledEntry.placeOf.size());
-    std::transform(scaledEntry.placeOf.begin(), scaledEntry.placeOf.end(), entry.pixels.begin(),
-                   [&](std::uint32_t place) { return written[place]; });
+    entry.pixels.clear();
+    entry.pixels.reserve(scaledEntry.placeOf.size());
+    for (const std::uint32_t place : scaledEntry.placeOf) {
+        entry.pixels.push_back(written[place]);
+    }
     entry.image = {entry.pixels.data(), width, height};
     return true;
 }
 
 bool CornerCache::findDistinct(Entry& quarter) {
     const SDL_Surface& pixels = *quarter.scaled.pixels;
-    std::vector<std::uint32_t> all;
-    all.reserve(static_cast<std::size_t>(pixels.w) * static_cast<std::size_t>(pixels.h));
+    std::vector<std::uint32_t> shades;
+    std::unordered_map<std::uint32_t, std::uint32_t> placeOfShade;
+    quarter.placeOf.resize(static_cast<std::size_t>(pixels.w) * static_cast<std::size_t>(pixels.h));
+    auto place = quarter.placeOf.begin();
+    // A quarter is mostly runs of its clear outside and solid inside: only where a row changes
+    // shade is the shade looked up.
+    std::uint32_t last = 0;
+    std::uint32_t lastPlace = 0;
+    bool seenAny = false;
     for (int y = 0; y < pixels.h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(pixels.pixels) + y * pixels.pitch);
-        all.insert(all.end(), row, row + pixels.w);
+        for (int x = 0; x < pixels.w; ++x) {
+            if (!seenAny || row[x] != last) {
+                const auto [at, added] =
+                    placeOfShade.try_emplace(row[x], static_cast<std::uint32_t>(shades.size()));
+                if (added) {
+                    shades.push_back(row[x]);
+                }
+                last = row[x];
+                lastPlace = at->second;
+                seenAny = true;
+            }
+            *place++ = lastPlace;
+        }
     }
-    std::vector<std::uint32_t> shades = all;
-    std::sort(shades.begin(), shades.end());
-    shades.erase(std::unique(shades.begin(), shades.end()), shades.end());
     SdlPtr<SDL_Surface> row(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(shades.size()), 1,
                                                            32, pixels.format->format));
     if (!row) {
+        quarter.placeOf.clear();
         return false;
     }
     std::copy(shades.begin(), shades.end(), static_cast<std::uint32_t*>(row->pixels));
     SDL_SetSurfaceBlendMode(row.get(), SDL_BLENDMODE_BLEND);
-    quarter.placeOf.resize(all.size());
-    std::transform(all.begin(), all.end(), quarter.placeOf.begin(), [&](std::uint32_t pixel) {
-        return static_cast<std::uint32_t>(std::lower_bound(shades.begin(), shades.end(), pixel) -
-                                          shades.begin());
-    });
     quarter.distinct = std::move(row);
     return true;
 }
