@@ -1,6 +1,7 @@
 #include "platform/render/internal/cover_pass.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/internal/rect_cut.hpp"
 
@@ -50,6 +51,16 @@ SDL_Rect writtenWhole(const DrawCommand& command) {
     return placed.w == texels.w && placed.h == texels.h ? placed : SDL_Rect{};
 }
 
+// Every pixel a copy or blit may touch, however it is scaled and sampled: its target grown to
+// whole pixels and by one more on each side.
+SDL_Rect reachOf(const SDL_FRect& target) {
+    const int left = static_cast<int>(std::floor(target.x)) - 1;
+    const int top = static_cast<int>(std::floor(target.y)) - 1;
+    const int right = static_cast<int>(std::ceil(target.x + target.w)) + 1;
+    const int bottom = static_cast<int>(std::ceil(target.y + target.h)) + 1;
+    return {left, top, right - left, bottom - top};
+}
+
 // Calls `visit` with each cell of a grid `columns` cells wide that `rect` reaches, row by row,
 // until it returns false; false when one did.
 template <typename Visit>
@@ -82,6 +93,12 @@ const std::vector<DrawCommand>& CoverPass::apply(const DrawList& list, int width
         if (command.kind == DrawCommand::Kind::Clip) {
             clip = &list.clipOf(command);
             continue;
+        }
+        const bool pictured =
+            command.kind == DrawCommand::Kind::Copy || command.kind == DrawCommand::Kind::Blit;
+        SDL_Rect reach;
+        if (pictured && intersect(reachOf(command.target), screen, reach)) {
+            candidates_.push_back({i, reach, true});
         }
         // A blended fill is no cover, but what a later cover writes over hides its blend too.
         const bool blendedFill = command.kind == DrawCommand::Kind::Fill && command.blend;
@@ -165,7 +182,7 @@ bool CoverPass::cut(const Candidate& fill, const DrawCommand& command) {
             }
             seen_[k] = stamp;
             SDL_Rect hole;
-            if (!intersect(placed, cover.rect, hole) || hole.w < kShortestCut) {
+            if (!intersect(placed, cover.rect, hole)) {
                 continue;
             }
             if (hole.x == placed.x && hole.y == placed.y && hole.w == placed.w &&
@@ -173,14 +190,16 @@ bool CoverPass::cut(const Candidate& fill, const DrawCommand& command) {
                 hidden = true;
                 return false;
             }
-            holes_.push_back(hole);
+            if (hole.w >= kShortestCut) {
+                holes_.push_back(hole);
+            }
         }
         return holes_.size() <= kMostHoles;
     });
     if (hidden) {
         return true;
     }
-    if (holes_.empty() || holes_.size() > kMostHoles) {
+    if (fill.wholeOnly || holes_.empty() || holes_.size() > kMostHoles) {
         return false;
     }
     parts_.clear();

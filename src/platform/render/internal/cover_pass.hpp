@@ -13,11 +13,12 @@ namespace platform {
 // unscaled, unblended copy with its pixels write every pixel of their rectangle (cut to their clip)
 // whatever lies below, so a fill drawn before them, opaque or blended, needs to write only what
 // they leave showing: the menu's background only between the cards, a card's white only around its
-// thumbnail, a tile's border only around its tile. The frame looks the same, since every pixel left
-// out is written over later. Cutting pays only where the rows are long: a hole narrower than
-// kShortestCut is left to be written twice, and so is a fill with more than kMostHoles, which would
-// cost more to cut than to write. (The category buttons' art alone makes a hundred holes, one for
-// each of its opaque rows.)
+// thumbnail, a tile's border only around its tile. A copy or blit that one of them hides whole is
+// left out (the colouring scene's controls under its loading card). The frame looks the same,
+// since every pixel left out is written over later. Cutting pays only where the rows are long: a
+// hole narrower than kShortestCut is left to be written twice, and so is a fill with more than
+// kMostHoles, which would cost more to cut than to write. (The category buttons' art alone makes a
+// hundred holes, one for each of its opaque rows.)
 class CoverPass {
 public:
     static constexpr int kShortestCut = 32;
@@ -36,6 +37,9 @@ private:
     struct Candidate {
         std::uint32_t command;
         SDL_Rect placed;  // every pixel the fill writes, before its clip
+        // A copy or blit: left out when one later cover hides all it may write, never cut
+        // (cutting would move its samples).
+        bool wholeOnly = false;
     };
     void fileCovers(int width, int height);
     // Cuts the fill's parts into cut_; false when nothing covers it.
