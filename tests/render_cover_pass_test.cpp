@@ -130,10 +130,10 @@ TEST(CoverPassTest, ABlendedFillIsHiddenByLaterOpaqueDrawingButHidesNothing) {
     EXPECT_EQ(commands.front().target.h, 10);
 }
 
-// A copy or blit is left out when one opaque drawing after it hides every pixel it may touch,
-// however it is scaled; one that reaches past the cover, lies under a blend or an earlier cover,
-// or is hidden only by two covers together is drawn.
-TEST(CoverPassTest, ACopyOrBlitHiddenWholeByOneLaterCoverIsLeftOut) {
+// A copy or blit is left out when one large opaque drawing after it hides every pixel it may
+// touch, however it is scaled; one that reaches past the cover, lies under a blend, an earlier
+// cover or a small one, or is hidden only by two covers together is drawn.
+TEST(CoverPassTest, ACopyOrBlitHiddenWholeByOneLaterLargeCoverIsLeftOut) {
     const std::uint32_t texels[16 * 16] = {};
     const platform::SurfaceImage image{texels, 16, 16, nullptr};
     struct Case {
@@ -147,12 +147,13 @@ TEST(CoverPassTest, ACopyOrBlitHiddenWholeByOneLaterCoverIsLeftOut) {
         {"a scaled copy inside the cover", {30.5f, 40.25f, 40.5f, 9.5f}, false, true},
         {"a blit inside the cover", at(60, 60, 16, 16), true, true},
         {"a copy at the cover's edge", at(10, 10, 16, 16), false, false},
-        {"a copy past the cover", at(90, 20, 40, 16), false, false},
-        {"a copy on the two covers' seam", at(100, 150, 40, 16), false, false},
-        {"a copy under the blend only", at(20, 130, 16, 16), false, false},
+        {"a copy past the cover", at(580, 20, 40, 16), false, false},
+        {"a copy on the two covers' seam", at(300, 150, 20, 16), false, false},
+        {"a copy under the blend only", at(20, 330, 16, 16), false, false},
+        {"a copy under a small cover", at(420, 355, 16, 16), false, false},
     };
     platform::DrawList list;
-    list.fill(at(0, 0, 300, 200), {0, 0, 200, 255});  // a cover before them all hides none
+    list.fill(at(0, 0, 700, 400), {0, 0, 200, 255});  // a cover before them all hides none
     for (const Case& c : kCases) {
         if (c.blit) {
             list.blit(nullptr, nullptr, c.target, {0, 0, 1, 1}, {255, 255, 255, 255});
@@ -160,12 +161,12 @@ TEST(CoverPassTest, ACopyOrBlitHiddenWholeByOneLaterCoverIsLeftOut) {
             list.copy(nullptr, c.target, {0, 0, 1, 1}, {255, 255, 255, 255}, true, image);
         }
     }
-    list.fill(at(10, 10, 110, 110), {0, 0, 200, 255});
-    list.fill(at(10, 120, 110, 40), {0, 0, 200, 100});
-    list.fill(at(90, 140, 30, 40), {0, 0, 200, 255});
-    list.fill(at(120, 140, 40, 40), {0, 0, 200, 255});
+    list.fill(at(10, 10, 300, 300), {0, 0, 200, 255});
+    list.fill(at(310, 10, 280, 300), {0, 0, 200, 255});
+    list.fill(at(10, 320, 300, 60), {0, 0, 200, 100});
+    list.fill(at(400, 350, 100, 40), {0, 0, 200, 255});
     platform::CoverPass pass;
-    const std::vector<platform::DrawCommand>& drawn = pass.apply(list, 300, 200);
+    const std::vector<platform::DrawCommand>& drawn = pass.apply(list, 700, 400);
     for (const Case& c : kCases) {
         const bool kept =
             std::any_of(drawn.begin(), drawn.end(), [&](const platform::DrawCommand& command) {

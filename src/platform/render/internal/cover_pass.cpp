@@ -61,6 +61,11 @@ SDL_Rect reachOf(const SDL_FRect& target) {
     return {left, top, right - left, bottom - top};
 }
 
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
 // Calls `visit` with each cell of a grid `columns` cells wide that `rect` reaches, row by row,
 // until it returns false; false when one did.
 template <typename Visit>
@@ -87,18 +92,13 @@ const std::vector<DrawCommand>& CoverPass::apply(const DrawList& list, int width
     const std::vector<DrawCommand>& commands = list.commands();
     covers_.clear();
     candidates_.clear();
+    largeCovers_.clear();
     const std::optional<SDL_Rect>* clip = nullptr;
     for (std::uint32_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& command = commands[i];
         if (command.kind == DrawCommand::Kind::Clip) {
             clip = &list.clipOf(command);
             continue;
-        }
-        const bool pictured =
-            command.kind == DrawCommand::Kind::Copy || command.kind == DrawCommand::Kind::Blit;
-        SDL_Rect reach;
-        if (pictured && intersect(reachOf(command.target), screen, reach)) {
-            candidates_.push_back({i, reach, true});
         }
         // A blended fill is no cover, but what a later cover writes over hides its blend too.
         const bool blendedFill = command.kind == DrawCommand::Kind::Fill && command.blend;
@@ -110,22 +110,35 @@ const std::vector<DrawCommand>& CoverPass::apply(const DrawList& list, int width
         }
         if (!blendedFill) {
             covers_.push_back({i, seen});
+            if (seen.w >= kLargeCover && seen.h >= kLargeCover) {
+                largeCovers_.push_back({i, seen});
+            }
         }
         if (command.kind == DrawCommand::Kind::Fill) {
             candidates_.push_back({i, written});
         }
     }
-    if (candidates_.empty() || covers_.empty() ||
-        covers_.back().command <= candidates_.front().command) {
+    findHiddenWhole(commands, screen);
+    const bool cutting = !candidates_.empty() && !covers_.empty() &&
+                         covers_.back().command > candidates_.front().command;
+    if (!cutting && hiddenWhole_.empty()) {
         return commands;
     }
-    fileCovers(width, height);
+    if (cutting) {
+        fileCovers(width, height);
+    }
     cut_.clear();
     cut_.reserve(commands.size());
     std::size_t next = 0;
+    std::size_t nextHidden = 0;
     bool changed = false;
     for (std::uint32_t i = 0; i < commands.size(); ++i) {
-        if (next < candidates_.size() && candidates_[next].command == i &&
+        if (nextHidden < hiddenWhole_.size() && hiddenWhole_[nextHidden] == i) {
+            ++nextHidden;
+            changed = true;
+            continue;
+        }
+        if (cutting && next < candidates_.size() && candidates_[next].command == i &&
             cut(candidates_[next++], commands[i])) {
             changed = true;
             continue;
@@ -133,6 +146,28 @@ const std::vector<DrawCommand>& CoverPass::apply(const DrawList& list, int width
         cut_.push_back(commands[i]);
     }
     return changed ? cut_ : commands;
+}
+
+void CoverPass::findHiddenWhole(const std::vector<DrawCommand>& commands, const SDL_Rect& screen) {
+    hiddenWhole_.clear();
+    if (largeCovers_.empty() || largeCovers_.size() > kMostLargeCovers) {
+        return;
+    }
+    // Only what comes before the last large cover can be hidden by one: nothing, in a list that
+    // starts with its background.
+    for (std::uint32_t i = 0; i < largeCovers_.back().command; ++i) {
+        const DrawCommand& command = commands[i];
+        SDL_Rect reach;
+        if ((command.kind != DrawCommand::Kind::Copy && command.kind != DrawCommand::Kind::Blit) ||
+            !intersect(reachOf(command.target), screen, reach)) {
+            continue;
+        }
+        if (std::any_of(largeCovers_.begin(), largeCovers_.end(), [&](const Cover& cover) {
+                return cover.command > i && contains(cover.rect, reach);
+            })) {
+            hiddenWhole_.push_back(i);
+        }
+    }
 }
 
 void CoverPass::fileCovers(int width, int height) {
@@ -182,7 +217,7 @@ bool CoverPass::cut(const Candidate& fill, const DrawCommand& command) {
             }
             seen_[k] = stamp;
             SDL_Rect hole;
-            if (!intersect(placed, cover.rect, hole)) {
+            if (!intersect(placed, cover.rect, hole) || hole.w < kShortestCut) {
                 continue;
             }
             if (hole.x == placed.x && hole.y == placed.y && hole.w == placed.w &&
@@ -190,16 +225,14 @@ bool CoverPass::cut(const Candidate& fill, const DrawCommand& command) {
                 hidden = true;
                 return false;
             }
-            if (hole.w >= kShortestCut) {
-                holes_.push_back(hole);
-            }
+            holes_.push_back(hole);
         }
         return holes_.size() <= kMostHoles;
     });
     if (hidden) {
         return true;
     }
-    if (fill.wholeOnly || holes_.empty() || holes_.size() > kMostHoles) {
+    if (holes_.empty() || holes_.size() > kMostHoles) {
         return false;
     }
     parts_.clear();

@@ -13,16 +13,20 @@ namespace platform {
 // unscaled, unblended copy with its pixels write every pixel of their rectangle (cut to their clip)
 // whatever lies below, so a fill drawn before them, opaque or blended, needs to write only what
 // they leave showing: the menu's background only between the cards, a card's white only around its
-// thumbnail, a tile's border only around its tile. A copy or blit that one of them hides whole is
-// left out (the colouring scene's controls under its loading card). The frame looks the same,
-// since every pixel left out is written over later. Cutting pays only where the rows are long: a
-// hole narrower than kShortestCut is left to be written twice, and so is a fill with more than
-// kMostHoles, which would cost more to cut than to write. (The category buttons' art alone makes a
-// hundred holes, one for each of its opaque rows.)
+// thumbnail, a tile's border only around its tile. A copy or blit is left out where one large
+// cover after it (at least kLargeCover a side) hides every pixel it may touch: the colouring
+// scene's controls under its loading card. The frame looks the same, since every pixel left out
+// is written over later. Cutting pays only where the rows are long: a hole narrower than
+// kShortestCut is left to be written twice, and so is a fill with more than kMostHoles, which would
+// cost more to cut than to write. (The category buttons' art alone makes a hundred holes, one for
+// each of its opaque rows.) Copies are held only against a few large covers (kMostLargeCovers),
+// so a list of many small ones, a picture's tiles, pays nothing for them.
 class CoverPass {
 public:
     static constexpr int kShortestCut = 32;
     static constexpr std::size_t kMostHoles = 512;
+    static constexpr int kLargeCover = 256;
+    static constexpr std::size_t kMostLargeCovers = 16;
 
     // The commands of `list` with each covered fill cut to the parts that show (or left
     // out), for a target of width x height pixels; the list's own commands when nothing is
@@ -37,14 +41,17 @@ private:
     struct Candidate {
         std::uint32_t command;
         SDL_Rect placed;  // every pixel the fill writes, before its clip
-        // A copy or blit: left out when one later cover hides all it may write, never cut
-        // (cutting would move its samples).
-        bool wholeOnly = false;
     };
+    // The copies and blits of `commands` that a later large cover hides whole, into
+    // hiddenWhole_.
+    void findHiddenWhole(const std::vector<DrawCommand>& commands, const SDL_Rect& screen);
     void fileCovers(int width, int height);
     // Cuts the fill's parts into cut_; false when nothing covers it.
     bool cut(const Candidate& fill, const DrawCommand& command);
 
+    // The large covers, and the copies and blits they hide, in drawing order.
+    std::vector<Cover> largeCovers_;
+    std::vector<std::uint32_t> hiddenWhole_;
     std::vector<Cover> covers_;
     std::vector<Candidate> candidates_;
     // Covers by the cells of the screen they reach: cell c's from cellStarts_[c] up to [c + 1],
