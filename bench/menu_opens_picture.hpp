@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <limits>
 #include <memory>
 
 #include "bench_services.hpp"
@@ -13,7 +15,9 @@
 
 // A new run's menu, drawn offscreen at 1080 x 1920, that opens the first picture of the
 // catalogue as soon as its button is laid out, its instruction card already seen. The first
-// batch comes in after half a second; the picture is built a few frames later.
+// batch comes in after half a second; the picture is built a few frames later. The seconds the
+// last frame spent drawing (from before its first draw pass to after its last) are kept apart
+// from the rest of it, so an opening can tell its draws from its build.
 struct MenuOpensPicture : BenchEngine {
     explicit MenuOpensPicture(const char* name) : BenchEngine(name) {
         engine.setScreenSize(1080, 1920);
@@ -27,9 +31,22 @@ struct MenuOpensPicture : BenchEngine {
                                  openFromMenu(scene, {1, 0});
                              },
                              setUpColouringScene});
+        engine.addDrawPass(std::numeric_limits<int>::min(),
+                           [this](platform::Engine&) { drawStart = DrawClock::now(); });
+        engine.addDrawPass(std::numeric_limits<int>::max(), [this](platform::Engine&) {
+            drawSeconds = std::chrono::duration<double>(DrawClock::now() - drawStart).count();
+        });
         engine.loadScene(kMenuSceneIndex);
     }
     ~MenuOpensPicture() { CreateUI::o = nullptr; }
     void frame() { engine.runFrame({}, 1.0 / 60); }
+    // Runs one frame; its draw's seconds are in drawSeconds after it.
+    void timedFrame(double frameSeconds) {
+        drawSeconds = 0;
+        engine.runFrame({}, frameSeconds);
+    }
+    using DrawClock = std::chrono::steady_clock;
     std::unique_ptr<platform::FrameRenderer> renderer;
+    DrawClock::time_point drawStart;
+    double drawSeconds = 0;
 };

@@ -10,6 +10,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -106,16 +107,23 @@ BENCHMARK(BM_ReadImageBuild64x64)->Unit(benchmark::kMillisecond);
 
 // Opening the first picture of the catalogue from the menu, drawn offscreen at 1080 x 1920:
 // the frames from the one in which the menu calls PlayLevel to the end of the first one that
-// draws the tiles, each on its own counter, against the 64 x 64 grid build above timed in the
-// same iterations. An opening may cost at most three times that build. Timed by hand: the menu's
-// set-up and the build around the opening are no part of it.
+// draws the tiles, each on its own counter with its draw apart from the rest of it (in the last
+// frame, mostly the build), against the 64 x 64 grid build above timed in the same iterations.
+// An opening may cost at most three times that build. Timed by hand: the menu's set-up and the
+// build around the opening are no part of it.
 constexpr double kOpeningToBuildBound = 3;
+
+// One frame of the opening: the whole of it and its draw passes.
+struct OpeningFrame {
+    double seconds = 0;
+    double drawSeconds = 0;
+};
 
 void BM_OpenPicture(benchmark::State& state) {
     BenchWorld world("tilepaint-open-bench-build");
     double openingSeconds = 0;
     double buildSeconds = 0;
-    std::vector<double> frameSeconds;
+    std::vector<OpeningFrame> frameSums;
     for (auto _ : state) {
         double opening = 0;
         {
@@ -124,21 +132,23 @@ void BM_OpenPicture(benchmark::State& state) {
             // Frames until the one that builds the grid (and draws it), each timed; the
             // opening starts with the menu frame that calls PlayLevel, the first after which
             // the menu shows its loading card or the colouring scene has taken over.
-            std::vector<double> times;
+            std::vector<OpeningFrame> frames;
             bool launched = false;
             while (GameUi::o == nullptr || GameUi::o->tiles.empty()) {
                 if (!launched) {
-                    times.clear();
+                    frames.clear();
                 }
                 const Clock::time_point start = Clock::now();
-                engine.runFrame({}, kBenchFrame);
-                times.push_back(secondsSince(start));
+                bench.timedFrame(kBenchFrame);
+                frames.push_back({secondsSince(start), bench.drawSeconds});
                 launched = launched || engine.activeSceneIndex() != kMenuSceneIndex ||
                            CreateUI::o->loading_screen->activeSelf();
             }
-            frameSeconds = times;
-            for (const double t : times) {
-                opening += t;
+            frameSums.resize(std::max(frameSums.size(), frames.size()));
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                opening += frames[i].seconds;
+                frameSums[i].seconds += frames[i].seconds;
+                frameSums[i].drawSeconds += frames[i].drawSeconds;
             }
         }
         {
@@ -151,8 +161,12 @@ void BM_OpenPicture(benchmark::State& state) {
         state.SetIterationTime(opening);
     }
     const auto iterations = static_cast<double>(state.iterations());
-    for (std::size_t i = 0; i < frameSeconds.size(); ++i) {
-        state.counters["frame" + std::to_string(i) + "_ms"] = frameSeconds[i] * 1000;
+    for (std::size_t i = 0; i < frameSums.size(); ++i) {
+        const std::string frame = "frame" + std::to_string(i);
+        const OpeningFrame& sum = frameSums[i];
+        state.counters[frame + "_ms"] = sum.seconds * 1000 / iterations;
+        state.counters[frame + "_draw_ms"] = sum.drawSeconds * 1000 / iterations;
+        state.counters[frame + "_rest_ms"] = (sum.seconds - sum.drawSeconds) * 1000 / iterations;
     }
     state.counters["opening_ms"] = openingSeconds * 1000 / iterations;
     state.counters["build64_ms"] = buildSeconds * 1000 / iterations;

@@ -79,6 +79,19 @@ protected:
         ASSERT_NE(scaled, nullptr);
         directList.blit(scaled->pixels.get(), directDisc.get(), target, uv, color, &scaled->parts);
     }
+    // A corner on a plain colour, as the UI drawer records it: the disc's part over the colour
+    // for SDL's renderer, the kept corner for the surface.
+    void addOnPlain(const SDL_Rect& at, const platform::UvRect& uv, SDL_Color color,
+                    SDL_Color below) {
+        const SDL_FRect target{static_cast<float>(at.x), static_cast<float>(at.y),
+                               static_cast<float>(at.w), static_cast<float>(at.h)};
+        sdlList.fill(target, below);
+        directList.fill(target, below);
+        sdlList.copy(sdlDisc.get(), target, uv, color, false);
+        const platform::SurfaceImage* kept = corners.get(at.w, at.h, uv, color, below);
+        ASSERT_NE(kept, nullptr);
+        directList.copy(nullptr, target, {}, {255, 255, 255, 255}, true, *kept);
+    }
     void drawBoth(const std::optional<SDL_Rect>& clip) {
         for (platform::DrawList* list : {&sdlList, &directList}) {
             list->clear();
@@ -194,19 +207,39 @@ TEST_F(CornerCacheTest, AKeptCornerOnAPlainColourIsWhatSdlDrawsThere) {
             if (corner.color.a != 255 || corner.at.x + corner.at.w > kWidth) {
                 continue;  // kept only for opaque corners wholly on the screen
             }
-            const SDL_FRect target{static_cast<float>(corner.at.x), static_cast<float>(corner.at.y),
-                                   static_cast<float>(corner.at.w),
-                                   static_cast<float>(corner.at.h)};
-            sdlList.fill(target, below);
-            directList.fill(target, below);
-            sdlList.copy(sdlDisc.get(), target, quarter, corner.color, false);
-            const platform::SurfaceImage* kept =
-                corners.get(corner.at.w, corner.at.h, quarter, corner.color, below);
-            ASSERT_NE(kept, nullptr);
-            directList.copy(nullptr, target, {}, {255, 255, 255, 255}, true, *kept);
+            addOnPlain(corner.at, quarter, corner.color, below);
         }
     }
     EXPECT_EQ(drawnDifference(), "");
+}
+
+// Corners of one size made in many colours over many plain colours share their scaled quarter
+// and are each what SDL draws there: one colour's corner is never another's, nor made over
+// another colour.
+TEST_F(CornerCacheTest, KeptCornersOfOneSizeInManyColoursAreEachWhatSdlDraws) {
+    struct Plain {
+        SDL_Color color;
+        SDL_Color below;
+    };
+    const Plain kPlains[] = {
+        {{255, 225, 152, 255}, {242, 242, 247, 255}}, {{254, 204, 78, 255}, {242, 242, 247, 255}},
+        {{187, 145, 55, 255}, {242, 242, 247, 255}},  {{108, 76, 30, 255}, {242, 242, 247, 255}},
+        {{229, 87, 105, 255}, {20, 20, 24, 255}},     {{255, 255, 255, 255}, {0, 0, 0, 255}},
+        {{0, 0, 0, 255}, {255, 255, 255, 255}},       {{255, 255, 255, 255}, {255, 255, 255, 255}},
+    };
+    for (const SDL_Rect& size : {SDL_Rect{0, 0, 32, 32}, SDL_Rect{0, 0, 7, 11}}) {
+        for (const Plain& plain : kPlains) {
+            drawBoth(std::nullopt);
+            for (int q = 0; q < 4; ++q) {
+                addOnPlain({q % 2 * size.w, q / 2 * size.h, size.w, size.h}, kQuarters[q],
+                           plain.color, plain.below);
+            }
+            ASSERT_EQ(drawnDifference(), "")
+                << size.w << " x " << size.h << " in " << int{plain.color.r} << " "
+                << int{plain.color.g} << " " << int{plain.color.b} << " over "
+                << int{plain.below.r};
+        }
+    }
 }
 
 // A scaled quarter's cut holds each of its pixels once: as white that SDL's blit writes as the

@@ -136,6 +136,53 @@ TEST(CoverPassTest, ABlendedFillIsHiddenByLaterOpaqueDrawingButHidesNothing) {
     EXPECT_EQ(commands.front().target.h, 10);
 }
 
+// A copy or blit is left out when one large opaque drawing after it hides every pixel it may
+// touch, however it is scaled; one that reaches past the cover, lies under a blend, an earlier
+// cover or a small one, or is hidden only by two covers together is drawn.
+TEST(CoverPassTest, ACopyOrBlitHiddenWholeByOneLaterLargeCoverIsLeftOut) {
+    const std::uint32_t texels[16 * 16] = {};
+    const platform::SurfaceImage image{texels, 16, 16, nullptr};
+    struct Case {
+        const char* what;
+        SDL_FRect target;
+        bool blit;
+        bool leftOut;
+    };
+    const Case kCases[] = {
+        {"a copy inside the cover", at(20, 20, 16, 16), false, true},
+        {"a scaled copy inside the cover", {30.5f, 40.25f, 40.5f, 9.5f}, false, true},
+        {"a blit inside the cover", at(60, 60, 16, 16), true, true},
+        {"a copy at the cover's edge", at(10, 10, 16, 16), false, false},
+        {"a copy past the cover", at(580, 20, 40, 16), false, false},
+        {"a copy on the two covers' seam", at(300, 150, 20, 16), false, false},
+        {"a copy under the blend only", at(20, 330, 16, 16), false, false},
+        {"a copy under a small cover", at(420, 355, 16, 16), false, false},
+    };
+    platform::DrawList list;
+    list.fill(at(0, 0, 700, 400), {0, 0, 200, 255});  // a cover before them all hides none
+    for (const Case& c : kCases) {
+        if (c.blit) {
+            list.blit(nullptr, nullptr, c.target, {0, 0, 1, 1}, {255, 255, 255, 255});
+        } else {
+            list.copy(nullptr, c.target, {0, 0, 1, 1}, {255, 255, 255, 255}, true, image);
+        }
+    }
+    list.fill(at(10, 10, 300, 300), {0, 0, 200, 255});
+    list.fill(at(310, 10, 280, 300), {0, 0, 200, 255});
+    list.fill(at(10, 320, 300, 60), {0, 0, 200, 100});
+    list.fill(at(400, 350, 100, 40), {0, 0, 200, 255});
+    platform::CoverPass pass;
+    const std::vector<platform::DrawCommand>& drawn = pass.apply(list, 700, 400);
+    for (const Case& c : kCases) {
+        const bool kept =
+            std::any_of(drawn.begin(), drawn.end(), [&](const platform::DrawCommand& command) {
+                return command.kind != platform::DrawCommand::Kind::Fill &&
+                       command.target.x == c.target.x && command.target.y == c.target.y;
+            });
+        EXPECT_EQ(kept, !c.leftOut) << c.what;
+    }
+}
+
 // A list where nothing is covered is drawn as it is.
 TEST(CoverPassTest, AListWithNothingCoveredIsLeftAsItIs) {
     platform::DrawList list;

@@ -1,6 +1,8 @@
 #include "colouring/colouring_record.hpp"
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,29 +19,44 @@
 
 namespace {
 
-// The grid's coloured tiles in scan order, but for those the start image already shows: they
-// were never the player's to colour.
-std::vector<TileAt> colouredByPlayer(const platform::Engine& engine, const OpenPicture& open,
-                                     const GameUi& ui) {
+// The picture's grey start image, or none when it cannot be read or is not of the picture's
+// size.
+std::shared_ptr<platform::Texture> startImageOf(const platform::Engine& engine,
+                                                const OpenPicture& open) {
     std::shared_ptr<platform::Texture> start;
     try {
         start = engine.resources()
                     .loadSprite(greyImagePath(*open.category, open.fileNumber()))
                     ->texture();
     } catch (const std::exception&) {
-        start = nullptr;
+        return nullptr;
     }
     const platform::Texture& progress = open.progressTexture();
-    if (start && (start->width() != progress.width() || start->height() != progress.height())) {
-        start = nullptr;
+    if (start == nullptr || start->width() != progress.width() ||
+        start->height() != progress.height()) {
+        return nullptr;
     }
+    return start;
+}
+
+// The grid's coloured tiles in scan order, but for those the start image already shows: they
+// were never the player's to colour. The start image is read at the first coloured tile, so a
+// picture opened with none costs no decode.
+std::vector<TileAt> colouredByPlayer(const platform::Engine& engine, const OpenPicture& open,
+                                     const GameUi& ui) {
+    std::optional<std::shared_ptr<platform::Texture>> start;
     std::vector<TileAt> coloured;
     for (const platform::Ref<Tile>& ref : ui.tiles) {
         const Tile& tile = *ref;
-        if (!tile.isColored ||
-            (start && matchesWithinTolerance(
-                          start->getPixel(tile.x, tile.y),
-                          ui.colors.at(static_cast<std::size_t>(tile.colorNumber - 1))))) {
+        if (!tile.isColored) {
+            continue;
+        }
+        if (!start) {
+            start = startImageOf(engine, open);
+        }
+        if (*start &&
+            matchesWithinTolerance((*start)->getPixel(tile.x, tile.y),
+                                   ui.colors.at(static_cast<std::size_t>(tile.colorNumber - 1)))) {
             continue;
         }
         coloured.push_back(

@@ -1,6 +1,9 @@
 #include "platform/render/internal/corner_cache.hpp"
 
+#include <algorithm>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/render/internal/draw_color.hpp"
 #include "platform/render/internal/drop_unused.hpp"
@@ -9,12 +12,21 @@
 
 namespace platform {
 
+namespace {
+
+// Which of the disc's four quarters a part of it is.
+int quarterOf(const UvRect& uv) {
+    return (uv.left > 0 ? 1 : 0) + (uv.top > 0 ? 2 : 0);
+}
+
+}  // namespace
+
 const SurfaceImage* CornerCache::get(int width, int height, const UvRect& uv, SDL_Color color,
                                      SDL_Color below) {
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
-    const int quarter = (uv.left > 0 ? 1 : 0) + (uv.top > 0 ? 2 : 0);
+    const int quarter = quarterOf(uv);
     Entry& entry =
         entries_[{width, height, quarter, packedPixel(color, order_), packedPixel(below, order_)}];
     entry.used = true;
@@ -26,25 +38,75 @@ const SurfaceImage* CornerCache::get(int width, int height, const UvRect& uv, SD
 
 bool CornerCache::make(Entry& entry, int width, int height, const UvRect& uv, SDL_Color color,
                        SDL_Color below) {
-    // The scaled quarter blitted onto the plain colour: the pixels SDL draws there.
-    const Scaled* made = scaled(width, height, uv);
-    if (made == nullptr) {
+    // The scaled quarter blitted onto the plain colour: the pixels SDL draws there. Each pixel
+    // of the blit depends on its own source pixel alone (the colour under it is the same
+    // everywhere), so SDL blits each distinct one once.
+    if (scaled(width, height, uv) == nullptr) {
         return false;
     }
-    SDL_Surface* quarter = made->pixels.get();
-    entry.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                        packedPixel({below.r, below.g, below.b, 255}, order_));
-    SdlPtr<SDL_Surface> onto(SDL_CreateRGBSurfaceWithFormatFrom(
-        entry.pixels.data(), width, height, 32, width * 4, sdlFormatOf(order_)));
-    SDL_Rect all{0, 0, width, height};
-    SDL_Rect into = all;
-    if (!onto || SDL_SetSurfaceColorMod(quarter, color.r, color.g, color.b) != 0 ||
-        SDL_SetSurfaceAlphaMod(quarter, color.a) != 0 ||
-        SDL_LowerBlit(quarter, &all, onto.get(), &into) != 0) {
-        entry.pixels.clear();
+    const int quarter = quarterOf(uv);
+    Entry& scaledEntry = entries_[{width, height, quarter, 0, 0}];
+    if (!scaledEntry.distinct && !findDistinct(scaledEntry)) {
         return false;
+    }
+    SDL_Surface* shades = scaledEntry.distinct.get();
+    std::vector<std::uint32_t> written(static_cast<std::size_t>(shades->w),
+                                       packedPixel({below.r, below.g, below.b, 255}, order_));
+    SdlPtr<SDL_Surface> onto(SDL_CreateRGBSurfaceWithFormatFrom(
+        written.data(), shades->w, 1, 32, shades->w * 4, sdlFormatOf(order_)));
+    SDL_Rect all{0, 0, shades->w, 1};
+    SDL_Rect into = all;
+    if (!onto || SDL_SetSurfaceColorMod(shades, color.r, color.g, color.b) != 0 ||
+        SDL_SetSurfaceAlphaMod(shades, color.a) != 0 ||
+        SDL_LowerBlit(shades, &all, onto.get(), &into) != 0) {
+        return false;
+    }
+    entry.pixels.clear();
+    entry.pixels.reserve(scaledEntry.placeOf.size());
+    for (const std::uint32_t place : scaledEntry.placeOf) {
+        entry.pixels.push_back(written[place]);
     }
     entry.image = {entry.pixels.data(), width, height};
+    return true;
+}
+
+bool CornerCache::findDistinct(Entry& quarter) {
+    const SDL_Surface& pixels = *quarter.scaled.pixels;
+    std::vector<std::uint32_t> shades;
+    std::unordered_map<std::uint32_t, std::uint32_t> placeOfShade;
+    quarter.placeOf.resize(static_cast<std::size_t>(pixels.w) * static_cast<std::size_t>(pixels.h));
+    auto place = quarter.placeOf.begin();
+    // A quarter is mostly runs of its clear outside and solid inside: only where a row changes
+    // shade is the shade looked up.
+    std::uint32_t last = 0;
+    std::uint32_t lastPlace = 0;
+    bool seenAny = false;
+    for (int y = 0; y < pixels.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(pixels.pixels) + y * pixels.pitch);
+        for (int x = 0; x < pixels.w; ++x) {
+            if (!seenAny || row[x] != last) {
+                const auto [at, added] =
+                    placeOfShade.try_emplace(row[x], static_cast<std::uint32_t>(shades.size()));
+                if (added) {
+                    shades.push_back(row[x]);
+                }
+                last = row[x];
+                lastPlace = at->second;
+                seenAny = true;
+            }
+            *place++ = lastPlace;
+        }
+    }
+    SdlPtr<SDL_Surface> row(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(shades.size()), 1,
+                                                           32, pixels.format->format));
+    if (!row) {
+        quarter.placeOf.clear();
+        return false;
+    }
+    std::copy(shades.begin(), shades.end(), static_cast<std::uint32_t*>(row->pixels));
+    SDL_SetSurfaceBlendMode(row.get(), SDL_BLENDMODE_BLEND);
+    quarter.distinct = std::move(row);
     return true;
 }
 
@@ -83,7 +145,7 @@ const CornerCache::Scaled* CornerCache::scaled(int width, int height, const UvRe
     if (width <= 0 || height <= 0 || (!discPixels_ && !readDisc())) {
         return nullptr;
     }
-    const int quarter = (uv.left > 0 ? 1 : 0) + (uv.top > 0 ? 2 : 0);
+    const int quarter = quarterOf(uv);
     Entry& entry = entries_[{width, height, quarter, 0, 0}];
     entry.used = true;
     if (!entry.scaled.pixels) {

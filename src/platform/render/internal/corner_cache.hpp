@@ -63,10 +63,17 @@ private:
         std::vector<std::uint32_t> pixels;
         SurfaceImage image;
         Scaled scaled;
+        // A scaled quarter's pixels once each, in one row, and where each of its pixels lies in
+        // that row: a corner made on a plain colour has SDL blit the row alone (the handful of
+        // edge shades and the inside) and spreads what it wrote, instead of blitting every
+        // pixel of the quarter for each colour.
+        SdlPtr<SDL_Surface> distinct;
+        std::vector<std::uint32_t> placeOf;
         bool used = false;
     };
     bool make(Entry& entry, int width, int height, const UvRect& uv, SDL_Color color,
               SDL_Color below);
+    static bool findDistinct(Entry& quarter);
 
     // The disc's pixels in its own format (the other order than the frame's), read back once.
     bool readDisc();

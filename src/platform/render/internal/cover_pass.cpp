@@ -12,6 +12,8 @@ namespace platform {
 namespace {
 
 constexpr int kCellShift = 7;  // cells of 128 x 128 pixels
+// Farther off than this, a position is taken to reach anywhere.
+constexpr float kFar = 1 << 24;
 
 bool cutTo(const SDL_Rect& rect, const std::optional<SDL_Rect>* clip, const SDL_Rect& screen,
            SDL_Rect& seen) {
@@ -111,6 +113,22 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
+// The pixels of the screen within a pixel of the edges given, however they round; the whole
+// screen for edges far off or not a number.
+SDL_Rect grownReach(float left, float top, float right, float bottom, const SDL_Rect& screen) {
+    for (const float edge : {left, top, right, bottom}) {
+        if (!(std::fabs(edge) <= kFar)) {
+            return screen;
+        }
+    }
+    const int x0 = static_cast<int>(std::floor(std::min(left, right))) - 1;
+    const int y0 = static_cast<int>(std::floor(std::min(top, bottom))) - 1;
+    const int x1 = static_cast<int>(std::ceil(std::max(left, right))) + 1;
+    const int y1 = static_cast<int>(std::ceil(std::max(top, bottom))) + 1;
+    SDL_Rect reach{};
+    return intersect({x0, y0, x1 - x0, y1 - y0}, screen, reach) ? reach : SDL_Rect{};
+}
+
 // Every pixel of the screen a command may write, whatever its clip: a fill's exactly, a copy's, a
 // blit's and triangles' with a pixel to spare around them however their edges round; none for a
 // clip change.
@@ -124,7 +142,6 @@ SDL_Rect reachOf(const DrawList& list, const DrawCommand& command, const SDL_Rec
     }
     // The engine writes a copy of pixels only inside its target cut to whole pixels.
     const SDL_FRect& target = command.target;
-    constexpr float kFar = 1 << 24;
     if (command.kind == DrawCommand::Kind::Copy && command.image.pixels != nullptr &&
         std::fabs(target.x) <= kFar && std::fabs(target.y) <= kFar && std::fabs(target.w) <= kFar &&
         std::fabs(target.h) <= kFar) {
@@ -147,17 +164,7 @@ SDL_Rect reachOf(const DrawList& list, const DrawCommand& command, const SDL_Rec
             bottom = std::max(bottom, vertices[i].position.y);
         }
     }
-    // Far off or not a number: taken to reach the whole screen.
-    for (const float edge : {left, top, right, bottom}) {
-        if (!(std::fabs(edge) <= kFar)) {
-            return screen;
-        }
-    }
-    const int x0 = static_cast<int>(std::floor(std::min(left, right))) - 1;
-    const int y0 = static_cast<int>(std::floor(std::min(top, bottom))) - 1;
-    const int x1 = static_cast<int>(std::ceil(std::max(left, right))) + 1;
-    const int y1 = static_cast<int>(std::ceil(std::max(top, bottom))) + 1;
-    return intersect({x0, y0, x1 - x0, y1 - y0}, screen, reach) ? reach : SDL_Rect{};
+    return grownReach(left, top, right, bottom, screen);
 }
 
 }  // namespace
@@ -166,6 +173,7 @@ const std::vector<DrawCommand>& CoverPass::apply(const DrawList& list, int width
     const SDL_Rect screen{0, 0, width, height};
     const std::vector<DrawCommand>& commands = list.commands();
     covers_.clear();
+    largeCovers_.clear();
     candidates_.clear();
     const std::optional<SDL_Rect>* clip = nullptr;
     for (std::uint32_t i = 0; i < commands.size(); ++i) {
@@ -184,14 +192,19 @@ const std::vector<DrawCommand>& CoverPass::apply(const DrawList& list, int width
         }
         if (!blendedFill) {
             covers_.push_back({i, seen});
+            if (seen.w >= kLargeCover && seen.h >= kLargeCover) {
+                largeCovers_.push_back({i, seen});
+            }
         }
         if (command.kind == DrawCommand::Kind::Fill) {
             candidates_.push_back({i, written, seen});
         }
     }
     findFolds(list, width, height);
-    if (!folding_ && (candidates_.empty() || covers_.empty() ||
-                      covers_.back().command <= candidates_.front().command)) {
+    findHiddenWhole(list, screen);
+    const bool cutting = !candidates_.empty() && !covers_.empty() &&
+                         covers_.back().command > candidates_.front().command;
+    if (!cutting && !folding_ && hiddenWhole_.empty()) {
         return commands;
     }
     fileCovers(width, height);
@@ -199,8 +212,14 @@ const std::vector<DrawCommand>& CoverPass::apply(const DrawList& list, int width
     cut_.reserve(commands.size());
     folded_.clear();
     std::size_t next = 0;
+    std::size_t nextHidden = 0;
     bool changed = false;
     for (std::uint32_t i = 0; i < commands.size(); ++i) {
+        if (nextHidden < hiddenWhole_.size() && hiddenWhole_[nextHidden] == i) {
+            ++nextHidden;
+            changed = true;
+            continue;
+        }
         if (next == candidates_.size() || candidates_[next].command != i) {
             cut_.push_back(commands[i]);
             continue;
@@ -225,6 +244,32 @@ const std::vector<DrawCommand>& CoverPass::apply(const DrawList& list, int width
         }
     }
     return changed ? cut_ : commands;
+}
+
+void CoverPass::findHiddenWhole(const DrawList& list, const SDL_Rect& screen) {
+    hiddenWhole_.clear();
+    if (largeCovers_.empty() || largeCovers_.size() > kMostLargeCovers) {
+        return;
+    }
+    // Only what comes before the last large cover can be hidden by one: nothing, in a list that
+    // starts with its background.
+    const std::vector<DrawCommand>& commands = list.commands();
+    for (std::uint32_t i = 0; i < largeCovers_.back().command; ++i) {
+        const DrawCommand& command = commands[i];
+        if (command.kind != DrawCommand::Kind::Copy && command.kind != DrawCommand::Kind::Blit) {
+            continue;
+        }
+        // Every pixel it may touch, however it is scaled and sampled.
+        const SDL_FRect& target = command.target;
+        const SDL_Rect reach =
+            grownReach(target.x, target.y, target.x + target.w, target.y + target.h, screen);
+        if (reach.w > 0 &&
+            std::any_of(largeCovers_.begin(), largeCovers_.end(), [&](const Cover& cover) {
+                return cover.command > i && contains(cover.rect, reach);
+            })) {
+            hiddenWhole_.push_back(i);
+        }
+    }
 }
 
 void CoverPass::findFolds(const DrawList& list, int width, int height) {

@@ -13,11 +13,14 @@ namespace platform {
 // unscaled, unblended copy with its pixels write every pixel of their rectangle (cut to their clip)
 // whatever lies below, so a fill drawn before them, opaque or blended, needs to write only what
 // they leave showing: the menu's background only between the cards, a card's white only around its
-// thumbnail, a tile's border only around its tile. The frame looks the same, since every pixel left
-// out is written over later. Cutting pays only where the rows are long: a hole narrower than
+// thumbnail, a tile's border only around its tile. A copy or blit is left out where one large
+// cover after it (at least kLargeCover a side) hides every pixel it may touch: the colouring
+// scene's controls under its loading card. The frame looks the same, since every pixel left out
+// is written over later. Cutting pays only where the rows are long: a hole narrower than
 // kShortestCut is left to be written twice, and so is a fill with more than kMostHoles, which would
 // cost more to cut than to write. (The category buttons' art alone makes a hundred holes, one for
-// each of its opaque rows.)
+// each of its opaque rows.) Copies are held only against a few large covers (kMostLargeCovers),
+// so a list of many small ones, a picture's tiles, pays nothing for them.
 //
 // An opaque fill wholly under a later blended fill, with nothing drawn over it between them (the
 // background around a picture under the white fade), takes the colour the blend would leave it
@@ -27,6 +30,8 @@ class CoverPass {
 public:
     static constexpr int kShortestCut = 32;
     static constexpr std::size_t kMostHoles = 512;
+    static constexpr int kLargeCover = 256;
+    static constexpr std::size_t kMostLargeCovers = 16;
 
     // The commands of `list` with each covered fill cut to the parts that show (or left
     // out), for a target of width x height pixels; the list's own commands when nothing is
@@ -48,6 +53,8 @@ private:
         std::uint32_t blended;
         SDL_Rect rect;
     };
+    // The copies and blits of the list that a later large cover hides whole, into hiddenWhole_.
+    void findHiddenWhole(const DrawList& list, const SDL_Rect& screen);
     void fileCovers(int width, int height);
     // Whether any fill may fold, and if so what the commands reach from the first that may.
     void findFolds(const DrawList& list, int width, int height);
@@ -60,6 +67,10 @@ private:
     // nothing covers it and nothing is folded into it.
     bool cut(const Candidate& fill, const DrawCommand& command,
              const std::vector<SDL_Rect>& folded);
+
+    // The large covers, and the copies and blits they hide, in drawing order.
+    std::vector<Cover> largeCovers_;
+    std::vector<std::uint32_t> hiddenWhole_;
 
     std::vector<Cover> covers_;
     std::vector<Candidate> candidates_;
