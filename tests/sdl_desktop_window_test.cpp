@@ -230,13 +230,16 @@ std::map<std::string, std::string> desktopEnvironment(const std::string& display
 }
 
 // A virtual X display of its own (Xvfb picks a free one and names it on its standard error, so
-// tests running side by side never share one), its framebuffer kept in a file in `folder`.
+// tests running side by side never share one), its framebuffer kept in a file in `folder`. It
+// never resets: by default an X server starts afresh each time its last client leaves, and a
+// client that connects meanwhile (the game, just after xdotool has looked) is refused, which a
+// loaded machine makes likely.
 class VirtualDisplay {
 public:
     VirtualDisplay(const std::filesystem::path& folder, const std::string& screen)
         : folder_(folder),
           server_({"Xvfb", "-displayfd", "2", "-screen", "0", screen, "-fbdir", folder.string(),
-                   "-nolisten", "tcp"},
+                   "-nolisten", "tcp", "-noreset"},
                   {}, folder / "xvfb.err") {}
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
