@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,8 +21,8 @@
 
 // Earlier versions' doubled data folder <dataHome>/tilepaint/tilepaint moving up into
 // <dataHome>/tilepaint, run through the real program: whole, killed at each of its steps and
-// finished by the next start, refused while another copy holds it, and left alone where the new
-// folder has files of its own or a run has a folder of its own.
+// finished by the next start, refused while another copy holds it or is moving it, and left alone
+// where the new folder has files of its own or a run has a folder of its own.
 
 namespace {
 
@@ -28,6 +30,38 @@ namespace fs = std::filesystem;
 using State = std::map<std::string, std::string>;
 
 constexpr const char* kKillVariable = "TILEPAINT_TEST_KILL_AT_MOVE_STEP";
+constexpr const char* kPauseVariable = "TILEPAINT_TEST_PAUSE_AT_MOVE_STEP";
+constexpr const char* kMoveSteps[] = {"marked", "moved-one", "moved", "old-removed"};
+
+std::string stepTestName(const ::testing::TestParamInfo<const char*>& info) {
+    std::string name = info.param;
+    std::erase(name, '-');
+    return name;
+}
+
+// The names whose entries differ between two looks at a folder, or that only one of them has.
+std::vector<std::string> changedNames(const State& before, const State& after) {
+    std::vector<std::string> names;
+    for (const auto& [name, what] : before) {
+        if (const auto found = after.find(name); found == after.end() || found->second != what) {
+            names.push_back(name);
+        }
+    }
+    for (const auto& [name, what] : after) {
+        if (!before.contains(name)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Whether the process has stopped itself (its state in /proc is "T").
+bool stopped(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto nameEnd = stat.rfind(')');
+    return nameEnd != std::string::npos && stat.compare(nameEnd + 2, 1, "T") == 0;
+}
 
 class DataFolderMoveTest : public ::testing::Test {
 protected:
@@ -36,6 +70,7 @@ protected:
           dataHome_("XDG_DATA_HOME", (temp_.path() / "data").string()),
           configHome_("XDG_CONFIG_HOME", (temp_.path() / "config").string()),
           noKill_(kKillVariable, std::nullopt),
+          noPause_(kPauseVariable, std::nullopt),
           newFolder_(temp_.path() / "data" / "tilepaint"),
           oldFolder_(newFolder_ / "tilepaint") {
         fs::create_directories(oldFolder_ / "Pictures" / "tilepaint");
@@ -98,6 +133,7 @@ protected:
     const ScopedVariable dataHome_;
     const ScopedVariable configHome_;
     const ScopedVariable noKill_;
+    const ScopedVariable noPause_;
     const fs::path newFolder_;
     const fs::path oldFolder_;
     State before_;
@@ -135,13 +171,46 @@ TEST_P(DataFolderMoveKillTest, AMoveKilledAtAnyStepLosesNothingAndTheNextStartFi
     expectMovedWhole(next);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, DataFolderMoveKillTest,
-                         ::testing::Values("marked", "moved-one", "moved", "old-removed"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Steps, DataFolderMoveKillTest, ::testing::ValuesIn(kMoveSteps),
+                         stepTestName);
+
+class DataFolderMovePauseTest : public DataFolderMoveTest,
+                                public ::testing::WithParamInterface<const char*> {};
+
+// A second copy started while the first is held still at a step of its move stops at once and
+// touches nothing, not even a move that looks cut short; the first then finishes and runs.
+TEST_P(DataFolderMovePauseTest, ACopyStartedWhileAnotherMovesStopsAndTouchesNothing) {
+    const std::vector<std::string> arguments{"--headless", "--script", "-"};
+    std::optional<ChildProcess> first;
+    {
+        const ScopedVariable pause(kPauseVariable, std::string(GetParam()));
+        first.emplace(arguments);
+    }
+    // Generous: a sanitizer build on a loaded machine starts slowly.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!stopped(first->pid()) && first->running() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(stopped(first->pid())) << "the first copy did not stop at the step:\n"
+                                       << first->errors();
+    const State during = folderState(temp_.path());
+    std::string errors;
+    EXPECT_EQ(run(errors), 2) << errors;
+    EXPECT_NE(errors.find("the data folder " + newFolder_.string() +
+                          " is in use by another running copy"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(changedNames(during, folderState(temp_.path())), std::vector<std::string>())
+        << errors;
+    first->sendSignal(SIGCONT);
+    first->closeInput();
+    ASSERT_EQ(first->wait(), 0) << first->errors();
+    expectMovedWhole(first->errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DataFolderMovePauseTest, ::testing::ValuesIn(kMoveSteps),
+                         stepTestName);
 
 TEST_F(DataFolderMoveTest, ANewFolderWithFilesOfItsOwnWinsAndTheOldOneIsLeftAlone) {
     write(newFolder_ / "progress.bin", "newer");

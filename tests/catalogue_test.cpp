@@ -36,6 +36,13 @@ protected:
         writeResource("Topgrayscaleimages/5-5", *drawPicture({"pp"}, {{'p', kPale}}));
         engine->setBuildList({setUpMenuScene, setUpColouringScene});
     }
+    // Picture 95 too, far down the first batch, out of the first view.
+    void writePicture95() {
+        writeResource("Topcoloredimages/95",
+                      *drawPicture({"gr", "rg"}, {{'r', kRed}, {'g', kBlue}}));
+        writeResource("Topgrayscaleimages/95-95",
+                      *drawPicture({"pq", "qp"}, {{'p', kPale}, {'q', grey8(120)}}));
+    }
     void startMenu() {
         engine->loadScene(kMenuSceneIndex);
         frames(1);
@@ -315,14 +322,22 @@ const platform::SpritePtr& thumbnailOf(CreateUI& menu, std::size_t n) {
     return menu.contentOf(1)->child(n)->child(0)->component<platform::UiImage>().sprite;
 }
 
+// Scrolls category 1's content so that button n is in the middle of its view.
+void centreInView(CreateUI& menu, std::size_t n) {
+    const platform::Rect view = platform::screenRectFromTransform(*menu.scrollview.at(0));
+    platform::SceneObject& content = *menu.contentOf(1);
+    const platform::Vec3 top = content.position();
+    const platform::Rect button = buttonRect(menu, n);
+    content.setPosition(
+        {top.x, top.y + (view.y + view.height / 2) - (button.y + button.height / 2), 0});
+}
+
 }  // namespace
 
 // A thumbnail far out of view is held indexed, without a texture; scrolled back into view it
 // shows the very same pixels, and a picture opened from anywhere gets its images.
 TEST_F(CatalogueTest, ThumbnailsFarOutOfViewAreHeldIndexedAndComeBackTheSame) {
-    writeResource("Topcoloredimages/95", *drawPicture({"gr", "rg"}, {{'r', kRed}, {'g', kBlue}}));
-    writeResource("Topgrayscaleimages/95-95",
-                  *drawPicture({"pq", "qp"}, {{'p', kPale}, {'q', grey8(120)}}));
+    writePicture95();
     startMenu();
     runBatch();
     CreateUI& catalogue = menu();
@@ -335,12 +350,9 @@ TEST_F(CatalogueTest, ThumbnailsFarOutOfViewAreHeldIndexedAndComeBackTheSame) {
     EXPECT_FALSE(catalogue.grayScaleSprites.at(95).shown());
     const std::vector<std::uint8_t> firstPixels = thumbnailOf(catalogue, 5)->texture()->pixels();
 
-    // Button 95 brought to the middle of the view.
-    const platform::Rect view = platform::screenRectFromTransform(*catalogue.scrollview.at(0));
     platform::SceneObject& content = *catalogue.contentOf(1);
     const platform::Vec3 top = content.position();
-    const platform::Rect far = buttonRect(catalogue, 95);
-    content.setPosition({top.x, top.y + (view.y + view.height / 2) - (far.y + far.height / 2), 0});
+    centreInView(catalogue, 95);
     frames(1);
     ASSERT_TRUE(thumbnailOf(catalogue, 95));
     EXPECT_EQ(thumbnailOf(catalogue, 95)->texture()->pixels(),
@@ -360,4 +372,25 @@ TEST_F(CatalogueTest, ThumbnailsFarOutOfViewAreHeldIndexedAndComeBackTheSame) {
               greyStartImage(engine->resources(), categoryNumbered(1), 95).texture->pixels());
     EXPECT_EQ(open.colouredTexture().pixels(),
               engine->resources().loadSprite("Topcoloredimages/95")->texture()->pixels());
+}
+
+// A window runs a frame only when one is due: the menu left alone asks for none until its
+// scheduler looks again, and a scroll made while it rests still gives the buttons it brings
+// into view their thumbnails in the frame that the scroll itself brings.
+TEST_F(CatalogueTest, TheMenuLeftAloneRestsAndAScrollStillBringsItsThumbnails) {
+    writePicture95();
+    startMenu();
+    runBatch();
+    const auto dueIn = [&] { return engine->nextWakeTime() - engine->time(); };
+    for (int settling = 0; settling < 120 && dueIn() <= 0; ++settling) {
+        engine->runFrame({}, kFrame, platform::FrameDraw::WhenChanged);
+    }
+    EXPECT_GT(dueIn(), 0) << "the menu left alone runs frame after frame";
+    EXPECT_LE(dueIn(), 0.5) << "the scheduler looks every half second";
+
+    ASSERT_FALSE(thumbnailOf(menu(), 95));
+    centreInView(menu(), 95);
+    EXPECT_LE(dueIn(), 0);
+    engine->runFrame({}, kFrame, platform::FrameDraw::WhenChanged);
+    EXPECT_TRUE(thumbnailOf(menu(), 95));
 }

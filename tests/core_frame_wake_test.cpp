@@ -22,12 +22,20 @@ public:
     bool requestFrame = false;
     double wakeAt = kNever;
     bool move = false;
+    bool started = false;
 
     Routine waitSeconds(double seconds) { co_await platform::WaitForSeconds{seconds}; }
     Routine waitNextFrame() { co_await platform::NextFrame{}; }
     Routine waitEndOfFrame() { co_await platform::EndOfFrame{}; }
+    Routine countRunFrames(int& count) {
+        for (;;) {
+            co_await platform::NextRunFrame{};
+            ++count;
+        }
+    }
 
 private:
+    void start() override { started = true; }
     void update() override {
         platform::Engine& engine = sceneObject().engine();
         if (requestFrame) {
@@ -148,6 +156,55 @@ TEST_F(FrameWakeTest, RoutinesWaitingForAFrameKeepTheLoopGoingAndTheEndOfFrameIs
     animated->startRoutine(animated->waitEndOfFrame());
     EXPECT_LE(dueIn(), 0);
     EXPECT_TRUE(frame());  // what it reads back is this frame
+}
+
+// A component on a hidden object, or disabled, waits for its start step without keeping the
+// loop going; shown or enabled, it starts in the frame that brings.
+TEST_F(FrameWakeTest, AComponentThatCannotStartYetKeepsNothingGoing) {
+    struct Case {
+        const char* name;
+        void (*hold)(platform::SceneObject&, Animated&);
+        void (*release)(platform::SceneObject&, Animated&);
+    };
+    const std::vector<Case> cases{
+        {"on a hidden object",
+         [](platform::SceneObject& object, Animated&) { object.setActive(false); },
+         [](platform::SceneObject& object, Animated&) { object.setActive(true); }},
+        {"disabled", [](platform::SceneObject&, Animated& waiting) { waiting.setEnabled(false); },
+         [](platform::SceneObject&, Animated& waiting) { waiting.setEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        const platform::ObjectRef object = engine->createObject(c.name);
+        Animated& waiting = object->addComponent<Animated>();
+        c.hold(*object, waiting);
+        settle();
+        EXPECT_FALSE(waiting.started) << c.name;
+        EXPECT_EQ(engine->nextWakeTime(), kNever) << c.name;
+        c.release(*object, waiting);
+        EXPECT_LE(dueIn(), 0) << c.name;
+        frame();
+        EXPECT_TRUE(waiting.started) << c.name;
+    }
+}
+
+// Work done in every frame there is, whatever brings it, keeps nothing going by itself.
+TEST_F(FrameWakeTest, ARoutineWaitingForTheNextFrameThatRunsAsksForNone) {
+    int runs = 0;
+    animated->startRoutine(animated->countRunFrames(runs));
+    EXPECT_EQ(engine->nextWakeTime(), kNever);
+    EXPECT_FALSE(frame());  // started between frames, it waits for the one after this
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(engine->nextWakeTime(), kNever);
+    // A frame brought by a move runs it after the per-frame step that moved.
+    animated->move = true;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(runs, 2);
+    animated->move = false;
+    frame();
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(engine->nextWakeTime(), kNever);
 }
 
 }  // namespace

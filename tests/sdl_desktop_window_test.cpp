@@ -230,13 +230,16 @@ std::map<std::string, std::string> desktopEnvironment(const std::string& display
 }
 
 // A virtual X display of its own (Xvfb picks a free one and names it on its standard error, so
-// tests running side by side never share one), its framebuffer kept in a file in `folder`.
+// tests running side by side never share one), its framebuffer kept in a file in `folder`. It
+// never resets: by default an X server starts afresh each time its last client leaves, and a
+// client that connects meanwhile (the game, just after xdotool has looked) is refused, which a
+// loaded machine makes likely.
 class VirtualDisplay {
 public:
     VirtualDisplay(const std::filesystem::path& folder, const std::string& screen)
         : folder_(folder),
           server_({"Xvfb", "-displayfd", "2", "-screen", "0", screen, "-fbdir", folder.string(),
-                   "-nolisten", "tcp"},
+                   "-nolisten", "tcp", "-noreset"},
                   {}, folder / "xvfb.err") {}
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -345,14 +348,23 @@ TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowRestsWhenIdleAndAnswersAT
               "_NET_WM_ICON = 256, 256, ");
 
     // Left alone, the menu waits instead of drawing frames that change nothing: a fraction of
-    // one core (a loop that draws every frame keeps one busy).
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const double cpuBefore = tilepaint.cpuSeconds();
-    const auto idleStart = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const double idleShare = (tilepaint.cpuSeconds() - cpuBefore) /
-                             std::chrono::duration<double>(Clock::now() - idleStart).count();
-    EXPECT_LT(idleShare, 0.2) << "an idle menu keeps " << idleShare * 100 << " % of a core busy";
+    // one core (a loop that draws every frame keeps one busy). The first start's own work (its
+    // first batch loaded, saved and laid out) can go on a while after the menu shows, the longer
+    // the busier the machine: the share is measured once a first quiet half second shows that
+    // it is over.
+    const auto shareOfACore = [&](double seconds) {
+        const double cpuBefore = tilepaint.cpuSeconds();
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return (tilepaint.cpuSeconds() - cpuBefore) /
+               std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    constexpr double kIdleShare = 0.2;
+    ASSERT_TRUE(waitFor(60, [&] { return shareOfACore(0.5) < kIdleShare; }))
+        << "the menu never comes to rest";
+    const double idleShare = shareOfACore(2);
+    EXPECT_LT(idleShare, kIdleShare)
+        << "an idle menu keeps " << idleShare * 100 << " % of a core busy";
 
     // A tap after the wait is drawn at once.
     output(xdotool + "mousemove --window " + window + " 206 192 click 1");
@@ -360,9 +372,10 @@ TEST_F(DesktopWindowTest, TheDesktopProgramDrawsAWindowRestsWhenIdleAndAnswersAT
         << "the animals button was not filled in";
 
     // SIGTERM closes the window as a click on its close button does: the app is told it pauses
-    // in one more frame, then the program ends cleanly.
+    // in one more frame, then the program ends cleanly (generous: the sanitizer's leak check
+    // runs as it ends).
     tilepaint.signal(SIGTERM);
-    EXPECT_EQ(tilepaint.wait(10), 0) << tilepaint.errors();
+    EXPECT_EQ(tilepaint.wait(60), 0) << tilepaint.errors();
     const std::string errors = tilepaint.errors();
     EXPECT_NE(errors.find("stopping on signal " + std::to_string(SIGTERM)), std::string::npos)
         << errors;

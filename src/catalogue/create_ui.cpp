@@ -199,6 +199,8 @@ platform::Routine CreateUI::keepThumbnailsEveryFrame() {
         if (sceneObject().engine().activeSceneIndex() == kMenuSceneIndex) {
             keepThumbnails();
         }
-        co_await platform::NextFrame{};
+        // Whatever moves a content or changes its buttons runs a frame of its own; a menu left
+        // alone rests.
+        co_await platform::NextRunFrame{};
     }
 }

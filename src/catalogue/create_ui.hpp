@@ -130,7 +130,8 @@ private:
     platform::Routine loadDailyImages();
     platform::Routine loadDailyImages1();
     platform::Routine loadDailyImages2();
-    // Every frame after the per-frame step (so after the scroll views moved), keepThumbnails.
+    // Every frame that runs, after the per-frame step (so after the scroll views moved),
+    // keepThumbnails; it asks for no frame itself.
     platform::Routine keepThumbnailsEveryFrame();
 
     // Places pictures first to last of category c's content, three to a row, from its creation

@@ -701,9 +701,18 @@ bool Engine::waitsForFrame(WaitKind kind) const {
     });
 }
 
+// One on a hidden object, or disabled, starts only once it is shown or enabled, which moves the
+// change count and so brings its frame: until then it keeps nothing going.
+bool Engine::startsPending() const {
+    return std::any_of(unstarted_.begin(), unstarted_.end(), [](const Ref<Component>& ref) {
+        const Component* component = ref.get();
+        return component != nullptr && !component->started_ && component->isActiveAndEnabled();
+    });
+}
+
 double Engine::nextWakeTime() const {
     const bool busy = changes_ - changesInDraw_ != changesAtFrameStart_ ||
-                      wakeAt_ <= frameStartTime_ || requestedScene_ >= 0 || !unstarted_.empty() ||
+                      wakeAt_ <= frameStartTime_ || requestedScene_ >= 0 || startsPending() ||
                       zoomGestures_.pinching() || waitsForFrame(WaitKind::NextFrame) ||
                       waitsForFrame(WaitKind::EndOfFrame);
     if (busy) {

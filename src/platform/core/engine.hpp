@@ -259,6 +259,8 @@ private:
     void tidyPerFrameList();
     void resumeOne(RunningRoutine& running, const char* where);
     bool waitsForFrame(WaitKind kind) const;
+    // Whether a component waits for its start step and can take it in the next frame.
+    bool startsPending() const;
 
     static inline Engine* current_ = nullptr;
     Services* services_;

@@ -42,6 +42,10 @@ void NextFrame::await_suspend(Routine::Handle handle) const noexcept {
     suspendUntil(handle, WaitKind::NextFrame, 0);
 }
 
+void NextRunFrame::await_suspend(Routine::Handle handle) const noexcept {
+    suspendUntil(handle, WaitKind::NextRunFrame, 0);
+}
+
 void EndOfFrame::await_suspend(Routine::Handle handle) const noexcept {
     suspendUntil(handle, WaitKind::EndOfFrame, 0);
 }

@@ -8,9 +8,9 @@ namespace platform {
 class Component;
 
 // What a suspended routine waits for.
-enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
+enum class WaitKind { None, Seconds, NextFrame, NextRunFrame, EndOfFrame };
 
-// A resumable routine: a coroutine that co_awaits one of the three waits below. It is started
+// A resumable routine: a coroutine that co_awaits one of the four waits below. It is started
 // with Component::startRoutine, which runs it up to its first wait; the engine resumes it.
 class Routine {
 public:
@@ -56,6 +56,15 @@ struct WaitForSeconds {
 
 // co_await NextFrame{}: resumes after the per-frame step of the next frame.
 struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle handle) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// co_await NextRunFrame{}: resumes after the per-frame step of the next frame that runs, but
+// asks for none: a waiting loop may sleep until something else is due. For work that follows
+// what other steps change (which asks for its frame itself), done every frame there is.
+struct NextRunFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle handle) const noexcept;
     void await_resume() const noexcept {}

@@ -20,8 +20,16 @@
 // folder N itself, so both are on one file system (checked) and each file moves by rename(2),
 // which puts a name in N and takes it out of O in one step: at every instant a file is in O or
 // in N, whole, never in both and never in neither. The steps:
-//   1. Take O's lock, so that no second copy of the game moves at the same time and no older
-//      version of the game writes into O while its files move.
+//   0. Take N's lock before looking at either folder, and hold it to the end of the move. O's
+//      lock alone cannot keep a second copy out: O and its lock file go away at the end of the
+//      move, so a copy that looked at O a moment earlier would make them again, lock them and
+//      take the move for one cut short (finishing it, or making O again as its own folder, or
+//      failing to remove an O that is no longer empty). N and its lock stay; a copy started
+//      meanwhile stops there with the in-use error and touches nothing. N's lock is let go as
+//      the move returns and taken again for the run; one that comes in between finds no O and
+//      the two then meet at the run's lock, where one of them stops.
+//   1. Take O's lock, so that no older version of the game, which knows nothing of N's lock,
+//      writes into O while its files move.
 //   2. Write the marker N/.data-folder-move, flushed with its folder. Before it, nothing has
 //      changed: a cut start begins again. Its presence tells the next start that the files in N
 //      came from O and the move is to be finished, not that N has files of its own.
@@ -40,12 +48,21 @@ namespace {
 constexpr const char* kOldName = "tilepaint";
 constexpr const char* kMarkerName = ".data-folder-move";
 constexpr const char* kKillVariable = "TILEPAINT_TEST_KILL_AT_MOVE_STEP";
+constexpr const char* kPauseVariable = "TILEPAINT_TEST_PAUSE_AT_MOVE_STEP";
 
-// The test hook: ends the program at once, as a kill would, when the step is the one named.
+bool chosenStep(const char* variable, const char* step) {
+    const char* chosen = std::getenv(variable);
+    return chosen != nullptr && std::strcmp(chosen, step) == 0;
+}
+
+// The test hooks: at the step named, the program ends at once, as a kill would, or stops until
+// it is sent SIGCONT.
 void reached(const char* step) {
-    const char* chosen = std::getenv(kKillVariable);
-    if (chosen != nullptr && std::strcmp(chosen, step) == 0) {
+    if (chosenStep(kKillVariable, step)) {
         ::kill(::getpid(), SIGKILL);
+    }
+    if (chosenStep(kPauseVariable, step)) {
+        ::kill(::getpid(), SIGSTOP);
     }
 }
 
@@ -122,6 +139,7 @@ void moveEntries(const std::filesystem::path& old, const std::filesystem::path& 
 }  // namespace
 
 std::filesystem::path moveDoubledDataFolder(const std::filesystem::path& folder, Log& log) {
+    const DataFolderLock newFolderLock(folder);
     const std::filesystem::path old = folder / kOldName;
     const std::filesystem::path marker = folder / kMarkerName;
     struct stat status {};
@@ -142,8 +160,8 @@ std::filesystem::path moveDoubledDataFolder(const std::filesystem::path& folder,
         return folder;
     }
 
-    const DataFolderLock lock(old);
-    if (!lock.held()) {
+    const DataFolderLock oldFolderLock(old);
+    if (!oldFolderLock.held()) {
         log.write("the old data folder " + old.string() +
                   " cannot be locked; it is used where it is, not moved");
         return old;
