@@ -189,6 +189,40 @@ TEST_F(ObjectMemoryTest, AComponentFindsItsObjectWhereverItIsKept) {
     }
 }
 
+// Pure data, as most of an object's components are.
+class Plain : public platform::ComponentOf<Plain> {
+public:
+    static constexpr bool kPerFrame = false;
+    int value = 0;
+};
+
+TEST_F(ObjectMemoryTest, AnObjectCountsUpTo255ComponentsCopiedAndAsManyAdded) {
+    constexpr std::size_t kMost = platform::ComponentStore::kMaxCount;
+    ObjectRef prefab = engine->createTemplate("prefab");
+    for (std::size_t i = 0; i < kMost; ++i) {
+        prefab->addComponent<Plain>().value = static_cast<int>(i);
+    }
+    EXPECT_THROW(prefab->addComponent<Plain>(), platform::IndexOutOfRangeError);
+    ObjectRef copy = engine->instantiate(prefab, {});
+    copy->addComponent<Plain>().value = static_cast<int>(kMost);
+    // A copy of that copy would have more than its count holds copied: refused whole.
+    EXPECT_THROW(engine->instantiate(copy, {}), platform::IndexOutOfRangeError);
+
+    struct Case {
+        ObjectRef object;
+        std::size_t count;
+    };
+    for (const Case& c : {Case{prefab, kMost}, Case{copy, kMost + 1}}) {
+        SCOPED_TRACE(c.object->name());
+        ASSERT_EQ(c.object->components().size(), c.count);
+        int expected = 0;
+        for (const auto& component : c.object->components()) {
+            EXPECT_EQ(dynamic_cast<const Plain&>(*component).value, expected++);
+            EXPECT_EQ(component->object(), c.object);
+        }
+    }
+}
+
 TEST_F(ObjectMemoryTest, AScaleOtherThanOneIsKeptCopiedAndForgottenWithItsObject) {
     const platform::Vec3 one{1, 1, 1};
     ObjectRef parent = engine->createObject("parent");

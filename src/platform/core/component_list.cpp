@@ -36,14 +36,14 @@ std::size_t ComponentStore::roomFor(std::size_t count) {
 }
 
 void ComponentStore::noteCopied() {
-    if (size() == kMaxCount) {
+    if (copiedCount_ == kMaxCount) {
         throwTooMany();
     }
     ++copiedCount_;
 }
 
 void ComponentStore::add(OwnedComponent*& added, OwnedComponent component) {
-    if (size() == kMaxCount) {
+    if (addedCount_ == kMaxCount) {
         throwTooMany();
     }
     const std::size_t room = roomFor(addedCount_);
@@ -68,9 +68,15 @@ void ComponentStore::destroyCopied(Component* copied) {
     copiedCount_ = 0;
 }
 
+void ComponentStore::checkCopiable(std::size_t count) {
+    if (count > kMaxCount) {
+        throwTooMany();
+    }
+}
+
 void ComponentStore::throwTooMany() {
     throw IndexOutOfRangeError("more than " + std::to_string(kMaxCount) +
-                               " components on one object");
+                               " components copied or added on one object");
 }
 
 }  // namespace platform

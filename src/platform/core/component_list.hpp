@@ -91,8 +91,8 @@ private:
 
 // What an object keeps of its components: how many were copied into its block, and how many
 // were added since. The list of those added, whose room doubles as it fills, is kept where
-// the object says (most objects, a picture's tiles, have none): four bytes, so the object that
-// holds them fills the four after them.
+// the object says (most objects, a picture's tiles, have none): two bytes, so the object that
+// holds them fills the two after them.
 class ComponentStore {
 public:
     ComponentStore() = default;
@@ -114,16 +114,18 @@ public:
     // Destroys the added ones, first to last, and gives their list back.
     void destroyAdded(OwnedComponent*& added);
 
-    // More on one object is refused (IndexOutOfRangeError).
-    static constexpr std::size_t kMaxCount = UINT16_MAX;
+    // More copied or added on one object is refused (IndexOutOfRangeError).
+    static constexpr std::size_t kMaxCount = UINT8_MAX;
+    // Refuses a copy of an object with more components than a copy can count.
+    static void checkCopiable(std::size_t count);
 
 private:
     // The room for count added components: the smallest power of two from 2 that holds them.
     static std::size_t roomFor(std::size_t count);
     [[noreturn]] static void throwTooMany();
 
-    std::uint16_t copiedCount_ = 0;
-    std::uint16_t addedCount_ = 0;
+    std::uint8_t copiedCount_ = 0;
+    std::uint8_t addedCount_ = 0;
 };
 
 }  // namespace platform

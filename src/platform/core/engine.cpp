@@ -90,7 +90,6 @@ SceneObject& Engine::allocate(Name name, std::size_t partsBytes, bool madeOnItsO
         freeSlots_.push_back(index);
         throw;
     }
-    object->blockBytes_ = static_cast<std::uint16_t>(std::min<std::size_t>(bytes, UINT16_MAX));
     object->addedListBefore_ = madeOnItsOwn;
     // Past the last id the count starts again: an old handle could then only meet an object
     // of its own slot and id after a trillion more were made.
@@ -122,6 +121,7 @@ SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) 
     // The copy and copies of its components in the original's order share one block of the
     // pool: a picture's tens of thousands of copies cost one allocation each, not one per
     // part, and the components lie one after another with no list of them.
+    ComponentStore::checkCopiable(original.components().size());
     std::size_t componentBytes = 0;
     for (const auto& component : original.components()) {
         componentBytes += component->copyBytes();

@@ -23,8 +23,18 @@ SceneObject::~SceneObject() {
     }
 }
 
+std::size_t SceneObject::blockBytes() const {
+    std::size_t bytes = (addedListBefore_ ? kAddedListRoom : 0) + kObjectBlockHead;
+    Component* copied = firstCopied();
+    for (std::size_t i = 0; i < components_.copiedCount(); ++i) {
+        bytes += copied->copyBytes();
+        copied = ComponentList::nextCopied(copied);
+    }
+    return bytes;
+}
+
 void SceneObject::operator delete(SceneObject* object, std::destroying_delete_t) noexcept {
-    const std::size_t bytes = object->blockBytes_;
+    const std::size_t bytes = object->blockBytes();
     char* block = reinterpret_cast<char*>(object) - (object->addedListBefore_ ? kAddedListRoom : 0);
     object->~SceneObject();
     giveBlock(block, bytes);

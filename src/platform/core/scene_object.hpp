@@ -139,6 +139,8 @@ private:
     // for a copy (a picture's tiles, which seldom have any).
     const OwnedComponent* addedList() const;
     OwnedComponent*& addedListRoom();
+    // Of the block the object lives in, with the room before it and its copied components.
+    std::size_t blockBytes() const;
     // Keeps the scale, in the engine's list or as the flag that it is one.
     void keepScale(Vec3 scale);
     // Moves the engine's change count and stamps this object and its parents with it.
@@ -150,10 +152,10 @@ private:
     Name tag_ = untagged();
     // Children die with their parent, so a living object's parent pointer never dangles.
     SceneObject* parent_ = nullptr;
-    Vec3 localPosition_;
     std::uint64_t subtreeChangedAt_ = 0;
-    // The flags, the engine's number and the block's size fill the four bytes the store leaves
-    // at its end.
+    Vec3 localPosition_;
+    // The flags and the engine's number fill the two bytes after the store's two, and the
+    // object's 48 bytes. Its block's size is worked out when it goes (blockBytes).
     [[no_unique_address]] ComponentStore components_;
     bool active_ : 1 = true;
     bool template_ : 1 = false;
@@ -168,9 +170,6 @@ private:
     bool scaled_ : 1 = false;
     bool addedListBefore_ : 1 = false;  // the room before the object holds its added list
     std::uint8_t engineNumber_;
-    // Of the block the object lives in; a block too large for the pool goes back to the heap,
-    // which needs no size, so a larger one is kept as the largest this holds.
-    std::uint16_t blockBytes_ = 0;
 };
 
 // Where an object's block ends and the components copied with it begin.
