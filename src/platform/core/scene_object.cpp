@@ -40,11 +40,7 @@ void SceneObject::operator delete(SceneObject* object, std::destroying_delete_t)
     giveBlock(block, bytes);
 }
 
-OwnedComponent*& SceneObject::addedListRoom() {
-    if (addedListBefore_) {
-        return *std::launder(
-            reinterpret_cast<OwnedComponent**>(reinterpret_cast<char*>(this) - kAddedListRoom));
-    }
+OwnedComponent*& SceneObject::addedListInEngine() {
     return engine().addedLists_[self_.slot()];
 }
 

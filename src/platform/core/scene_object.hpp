@@ -139,6 +139,7 @@ private:
     // for a copy (a picture's tiles, which seldom have any).
     const OwnedComponent* addedList() const;
     OwnedComponent*& addedListRoom();
+    OwnedComponent*& addedListInEngine();
     // Of the block the object lives in, with the room before it and its copied components.
     std::size_t blockBytes() const;
     // Keeps the scale, in the engine's list or as the flag that it is one.
@@ -176,6 +177,14 @@ private:
 inline constexpr std::size_t kObjectBlockHead = BlockPool::rounded(sizeof(SceneObject));
 // The room before an object made on its own, for its list of added components.
 inline constexpr std::size_t kAddedListRoom = BlockPool::rounded(sizeof(OwnedComponent*));
+
+inline OwnedComponent*& SceneObject::addedListRoom() {
+    if (addedListBefore_) {
+        return *std::launder(
+            reinterpret_cast<OwnedComponent**>(reinterpret_cast<char*>(this) - kAddedListRoom));
+    }
+    return addedListInEngine();
+}
 
 inline const OwnedComponent* SceneObject::addedList() const {
     if (components_.addedCount() == 0) {
