@@ -323,8 +323,8 @@ TEST_F(EngineTest, CopiesHoldTheSameObjectsComponentsOrderAndValues) {
 class Odd : public platform::ComponentOf<Odd> {
 public:
     static constexpr bool kPerFrame = false;
-    std::uint64_t value = 0;
     std::uint32_t extra = 0;
+    std::uint64_t value = 0;
 };
 static_assert(sizeof(Odd) % 16 == 8);
 

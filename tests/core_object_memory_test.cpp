@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,133 @@ TEST_F(ObjectMemoryTest, ComponentsCopiedAndAddedAreListedInOrderAndAllGoAway) {
     EXPECT_EQ(farewells, (std::vector<std::string>{"a gone", "b gone"}))
         << "a template's components get no callbacks";
     EXPECT_EQ(platform::blockPoolUse().blockBytes, poolBefore) << "every block is given back";
+}
+
+TEST_F(ObjectMemoryTest, AComponentFindsItsObjectWhereverItIsKept) {
+    ObjectRef made = engine->createObject("made");
+    auto& added = made->addComponent<Farewell>("added");
+    ObjectRef prefab = engine->createTemplate("prefab");
+    prefab->addComponent<Farewell>("first");
+    prefab->addComponent<Farewell>("second");
+    ObjectRef copy = engine->instantiate(prefab, {});
+    auto& addedToCopy = copy->addComponent<Farewell>("added to the copy");
+    const Farewell alone("alone");
+    const Farewell copyOfAdded(added);
+
+    struct Case {
+        const char* what;
+        const platform::Component& component;
+        ObjectRef object;
+    };
+    const Case cases[] = {
+        {"added to an object made on its own", added, made},
+        {"copied first", *copy->components()[0], copy},
+        {"copied after another", *copy->components()[1], copy},
+        {"added to a copy", addedToCopy, copy},
+        {"of the template", *prefab->components()[1], prefab},
+        {"made alone", alone, ObjectRef()},
+        {"a copy of one on an object", copyOfAdded, ObjectRef()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.component.object(), c.object);
+        if (c.object == nullptr) {
+            EXPECT_THROW(c.component.sceneObject(), platform::MissingReferenceError);
+            EXPECT_FALSE(c.component.isActiveAndEnabled());
+        } else {
+            EXPECT_EQ(&c.component.sceneObject(), c.object.get());
+        }
+    }
+}
+
+// Pure data, as most of an object's components are.
+class Plain : public platform::ComponentOf<Plain> {
+public:
+    static constexpr bool kPerFrame = false;
+    int value = 0;
+};
+
+TEST_F(ObjectMemoryTest, AnObjectCountsUpTo255ComponentsCopiedAndAsManyAdded) {
+    constexpr std::size_t kMost = platform::ComponentStore::kMaxCount;
+    ObjectRef prefab = engine->createTemplate("prefab");
+    for (std::size_t i = 0; i < kMost; ++i) {
+        prefab->addComponent<Plain>().value = static_cast<int>(i);
+    }
+    EXPECT_THROW(prefab->addComponent<Plain>(), platform::IndexOutOfRangeError);
+    ObjectRef copy = engine->instantiate(prefab, {});
+    copy->addComponent<Plain>().value = static_cast<int>(kMost);
+    // A copy of that copy would have more than its count holds copied: refused whole.
+    EXPECT_THROW(engine->instantiate(copy, {}), platform::IndexOutOfRangeError);
+
+    struct Case {
+        ObjectRef object;
+        std::size_t count;
+    };
+    for (const Case& c : {Case{prefab, kMost}, Case{copy, kMost + 1}}) {
+        SCOPED_TRACE(c.object->name());
+        ASSERT_EQ(c.object->components().size(), c.count);
+        int expected = 0;
+        for (const auto& component : c.object->components()) {
+            EXPECT_EQ(dynamic_cast<const Plain&>(*component).value, expected++);
+            EXPECT_EQ(component->object(), c.object);
+        }
+    }
+}
+
+TEST_F(ObjectMemoryTest, AScaleOtherThanOneIsKeptCopiedAndForgottenWithItsObject) {
+    const platform::Vec3 one{1, 1, 1};
+    ObjectRef parent = engine->createObject("parent");
+    parent->setLocalScale({2, 3, 1});
+    ObjectRef child = engine->createObject("child", parent);
+    EXPECT_EQ(child->localScale(), one);
+    EXPECT_EQ(child->lossyScale(), (platform::Vec3{2, 3, 1}));
+    // Moved out with its world scale kept, the child takes its parent's.
+    child->setParent(nullptr);
+    EXPECT_EQ(child->localScale(), (platform::Vec3{2, 3, 1}));
+    ObjectRef copy = engine->instantiate(parent, {});
+    EXPECT_EQ(copy->localScale(), (platform::Vec3{2, 3, 1}));
+    parent->setLocalScale(one);
+    EXPECT_EQ(parent->localScale(), one);
+    EXPECT_EQ(copy->localScale(), (platform::Vec3{2, 3, 1})) << "the copy keeps its own";
+
+    const std::uint32_t slot = copy.slot();
+    engine->destroy(copy);
+    frames(1);
+    ObjectRef reused = engine->createObject("reused");
+    ASSERT_EQ(reused.slot(), slot);
+    EXPECT_EQ(reused->localScale(), one) << "a slot's next object starts unscaled";
+}
+
+TEST_F(ObjectMemoryTest, EnginesAliveTogetherEachKeepTheirObjects) {
+    // Held by address: a handle resolves in the engine that runs (the newest).
+    std::vector<const platform::Engine*> owners{engine.get()};
+    std::vector<const platform::SceneObject*> objects{engine->createObject("the test's").get()};
+    std::vector<std::unique_ptr<platform::Engine>> engines;
+    const auto makeEngine = [&] {
+        engines.push_back(std::make_unique<platform::Engine>(*services, resources));
+        owners.push_back(engines.back().get());
+        objects.push_back(engines.back()->createObject("object").get());
+    };
+    for (int i = 0; i < 4; ++i) {
+        makeEngine();
+    }
+    // The last two dropped (as engines end, newest first): the next made take their numbers.
+    for (int i = 0; i < 2; ++i) {
+        engines.pop_back();
+        owners.pop_back();
+        objects.pop_back();
+    }
+    makeEngine();
+    ASSERT_EQ(objects.size(), 4u);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(objects[i], nullptr);
+        EXPECT_EQ(&objects[i]->engine(), owners[i]);
+        EXPECT_EQ(objects[i]->name(), i == 0 ? "the test's" : "object");
+    }
+    while (!engines.empty()) {
+        engines.pop_back();
+    }
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/hit_area.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_label_3d.hpp"
 
 // One tile of the grid: the pixel it stands for, its colour number, and whether the player has
-// coloured it. Filled in by ReadImage when the grid is built.
-class Tile : public platform::ComponentOf<Tile> {
+// coloured it. Filled in by ReadImage when the grid is built. It is its own hit area (the
+// unit square on the tile), so a tile carries one component less.
+class Tile : public platform::ComponentOf<Tile, platform::HitArea> {
 public:
     // Presses only: thousands of tiles stay out of the per-frame step and the GUI pass.
     static constexpr bool kPerFrame = false;

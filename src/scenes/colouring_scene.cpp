@@ -70,12 +70,12 @@ platform::Ref<platform::SpriteRenderer> makeFadeOverlay(platform::Engine& engine
 
 platform::ObjectRef makeTileTemplate(platform::Engine& engine, const TileLook& look) {
     platform::ObjectRef tile = engine.createTemplate("Tile");
-    // Tile and renderer first: the build looks both up on each of thousands of copies.
+    // Tile (its own hit area) and renderer first: the build looks both up on each of
+    // thousands of copies.
     tile->addComponent<Tile>();
     auto& renderer = tile->addComponent<platform::SpriteRenderer>();
     renderer.sprite = whiteSquareSprite();
     renderer.color = look.paper;
-    tile->addComponent<platform::HitArea>();
     return tile;
 }
 

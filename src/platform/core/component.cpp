@@ -1,5 +1,7 @@
 #include "platform/core/component.hpp"
 
+#include <cstddef>
+#include <new>
 #include <typeinfo>
 
 #include "platform/core/engine.hpp"
@@ -8,15 +10,42 @@
 
 namespace platform {
 
+void Component::ownedByCopy(SceneObject& object) {
+    const auto distance = reinterpret_cast<char*>(this) - reinterpret_cast<char*>(&object);
+    owner_ = Owner::Copied;
+    ownerGrains_ = static_cast<std::uint16_t>(static_cast<std::size_t>(distance) / kGrain);
+}
+
+void Component::ownedByAdding(SceneObject& object) {
+    owner_ = Owner::Added;
+    ::new (reinterpret_cast<char*>(this) - kOwnerRoom) SceneObject*(&object);
+}
+
+SceneObject* Component::owner() const {
+    const char* at = reinterpret_cast<const char*>(this);
+    switch (owner_) {
+        case Owner::Copied:
+            return reinterpret_cast<SceneObject*>(
+                const_cast<char*>(at - std::size_t{ownerGrains_} * kGrain));
+        case Owner::Added:
+            return *std::launder(reinterpret_cast<SceneObject* const*>(at - kOwnerRoom));
+        case Owner::None:
+            break;
+    }
+    return nullptr;
+}
+
 SceneObject& Component::sceneObject() const {
-    if (owner_ == nullptr) {
+    SceneObject* object = owner();
+    if (object == nullptr) {
         throwMissingReference("component's object");
     }
-    return *owner_;
+    return *object;
 }
 
 ObjectRef Component::object() const {
-    return owner_ != nullptr ? owner_->ref() : ObjectRef();
+    const SceneObject* object = owner();
+    return object != nullptr ? object->ref() : ObjectRef();
 }
 
 void Component::setEnabled(bool enabled) {
@@ -24,13 +53,14 @@ void Component::setEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
-    if (owner_ != nullptr) {
-        owner_->engine().notifyEnabledChanged(*this);
+    if (SceneObject* object = owner()) {
+        object->engine().notifyEnabledChanged(*this);
     }
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && owner_ != nullptr && owner_->activeInHierarchy();
+    const SceneObject* object = owner();
+    return enabled_ && object != nullptr && object->activeInHierarchy();
 }
 
 void Component::startRoutine(Routine routine) {

@@ -22,11 +22,13 @@ ComponentPtr ComponentList::operator[](std::size_t index) const {
     return ComponentPtr(at);
 }
 
-ComponentStore::~ComponentStore() {
-    std::destroy(added_, added_ + addedCount_);
-    if (added_ != nullptr) {
-        giveBlock(added_, roomFor(addedCount_) * sizeof(OwnedComponent));
+void ComponentStore::destroyAdded(OwnedComponent*& added) {
+    std::destroy(added, added + addedCount_);
+    if (added != nullptr) {
+        giveBlock(added, roomFor(addedCount_) * sizeof(OwnedComponent));
     }
+    added = nullptr;
+    addedCount_ = 0;
 }
 
 std::size_t ComponentStore::roomFor(std::size_t count) {
@@ -34,26 +36,26 @@ std::size_t ComponentStore::roomFor(std::size_t count) {
 }
 
 void ComponentStore::noteCopied() {
-    if (size() == kMaxCount) {
+    if (copiedCount_ == kMaxCount) {
         throwTooMany();
     }
     ++copiedCount_;
 }
 
-void ComponentStore::add(OwnedComponent component) {
-    if (size() == kMaxCount) {
+void ComponentStore::add(OwnedComponent*& added, OwnedComponent component) {
+    if (addedCount_ == kMaxCount) {
         throwTooMany();
     }
     const std::size_t room = roomFor(addedCount_);
     if (addedCount_ == room) {
         const std::size_t bigger = roomFor(addedCount_ + 1);
         auto* items = static_cast<OwnedComponent*>(takeBlock(bigger * sizeof(OwnedComponent)));
-        std::uninitialized_move(added_, added_ + addedCount_, items);
-        std::destroy(added_, added_ + addedCount_);
-        giveBlock(added_, room * sizeof(OwnedComponent));
-        added_ = items;
+        std::uninitialized_move(added, added + addedCount_, items);
+        std::destroy(added, added + addedCount_);
+        giveBlock(added, room * sizeof(OwnedComponent));
+        added = items;
     }
-    ::new (added_ + addedCount_) OwnedComponent(std::move(component));
+    ::new (added + addedCount_) OwnedComponent(std::move(component));
     ++addedCount_;
 }
 
@@ -66,9 +68,15 @@ void ComponentStore::destroyCopied(Component* copied) {
     copiedCount_ = 0;
 }
 
+void ComponentStore::checkCopiable(std::size_t count) {
+    if (count > kMaxCount) {
+        throwTooMany();
+    }
+}
+
 void ComponentStore::throwTooMany() {
     throw IndexOutOfRangeError("more than " + std::to_string(kMaxCount) +
-                               " components on one object");
+                               " components copied or added on one object");
 }
 
 }  // namespace platform

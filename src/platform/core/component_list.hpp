@@ -89,39 +89,43 @@ private:
     std::size_t addedCount_;
 };
 
-// What an object keeps of its components: how many were copied into its block, and those
-// added since, in a list of their own whose room doubles as it fills. Twelve bytes, so the
-// object that holds it fills the four after them.
+// What an object keeps of its components: how many were copied into its block, and how many
+// were added since. The list of those added, whose room doubles as it fills, is kept where
+// the object says (most objects, a picture's tiles, have none): two bytes, so the object that
+// holds them fills the two after them.
 class ComponentStore {
 public:
     ComponentStore() = default;
     ComponentStore(const ComponentStore&) = delete;
     ComponentStore& operator=(const ComponentStore&) = delete;
-    // Destroys the added ones; the copied ones are destroyed by their object (destroyCopied).
-    ~ComponentStore();
 
-    ComponentList list(Component* copied) const {
-        return {copied, copiedCount_, added_, addedCount_};
+    ComponentList list(Component* copied, const OwnedComponent* added) const {
+        return {copied, copiedCount_, added, addedCount_};
     }
     std::size_t copiedCount() const { return copiedCount_; }
+    std::size_t addedCount() const { return addedCount_; }
     std::size_t size() const { return copiedCount_ + addedCount_; }
     // One more copied into the object's block, after the others; before any is added.
     void noteCopied();
-    void add(OwnedComponent component);
+    // Into the list of those added, which this may move.
+    void add(OwnedComponent*& added, OwnedComponent component);
     // Destroys the copied components, first to last, beginning at the first.
     void destroyCopied(Component* copied);
+    // Destroys the added ones, first to last, and gives their list back.
+    void destroyAdded(OwnedComponent*& added);
 
-    // More on one object is refused (IndexOutOfRangeError).
-    static constexpr std::size_t kMaxCount = UINT16_MAX;
+    // More copied or added on one object is refused (IndexOutOfRangeError).
+    static constexpr std::size_t kMaxCount = UINT8_MAX;
+    // Refuses a copy of an object with more components than a copy can count.
+    static void checkCopiable(std::size_t count);
 
 private:
     // The room for count added components: the smallest power of two from 2 that holds them.
     static std::size_t roomFor(std::size_t count);
     [[noreturn]] static void throwTooMany();
 
-    OwnedComponent* added_ = nullptr;
-    std::uint16_t copiedCount_ = 0;
-    std::uint16_t addedCount_ = 0;
+    std::uint8_t copiedCount_ = 0;
+    std::uint8_t addedCount_ = 0;
 };
 
 }  // namespace platform

@@ -23,7 +23,7 @@ static_assert(alignof(SceneObject) <= BlockPool::kGrain &&
 }  // namespace
 
 Engine::Engine(Services& services, Resources& resources)
-    : services_(&services), resources_(&resources), previous_(current_) {
+    : number_(*this), services_(&services), resources_(&resources), previous_(current_) {
     current_ = this;
 }
 
@@ -63,7 +63,7 @@ void logLine(const std::string& line) {
     Engine::current().log().write(line);
 }
 
-SceneObject& Engine::allocate(Name name, std::size_t partsBytes) {
+SceneObject& Engine::allocate(Name name, std::size_t partsBytes, bool madeOnItsOwn) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -76,17 +76,21 @@ SceneObject& Engine::allocate(Name name, std::size_t partsBytes) {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
     }
-    const std::size_t bytes = kObjectBlockHead + partsBytes;
-    void* block = takeBlock(bytes);
+    const std::size_t before = madeOnItsOwn ? kAddedListRoom : 0;
+    const std::size_t bytes = before + kObjectBlockHead + partsBytes;
+    char* block = static_cast<char*>(takeBlock(bytes));
+    if (madeOnItsOwn) {
+        ::new (block) OwnedComponent*(nullptr);
+    }
     SceneObject* object;
     try {
-        object = ::new (block) SceneObject(*this, name);
+        object = ::new (block + before) SceneObject(number_, name);
     } catch (...) {
         giveBlock(block, bytes);
         freeSlots_.push_back(index);
         throw;
     }
-    object->blockBytes_ = static_cast<std::uint16_t>(std::min<std::size_t>(bytes, UINT16_MAX));
+    object->addedListBefore_ = madeOnItsOwn;
     // Past the last id the count starts again: an old handle could then only meet an object
     // of its own slot and id after a trillion more were made.
     object->self_ = ObjectRef(index, nextObjectId);
@@ -117,15 +121,18 @@ SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) 
     // The copy and copies of its components in the original's order share one block of the
     // pool: a picture's tens of thousands of copies cost one allocation each, not one per
     // part, and the components lie one after another with no list of them.
+    ComponentStore::checkCopiable(original.components().size());
     std::size_t componentBytes = 0;
     for (const auto& component : original.components()) {
         componentBytes += component->copyBytes();
     }
-    SceneObject& copy = allocate(original.name_, componentBytes);
+    SceneObject& copy = allocate(original.name_, componentBytes, false);
     copy.tag_ = original.tag_;
     copy.active_ = original.active_;
     copy.localPosition_ = original.localPosition_;
-    copy.localScale_ = original.localScale_;
+    if (original.scaled_) {
+        copy.keepScale(original.localScale());
+    }
     if (parent != nullptr) {
         copy.parent_ = parent;
         parent->ownChildren().push_back(copy.self_);
@@ -134,7 +141,7 @@ SceneObject& Engine::copyTree(const SceneObject& original, SceneObject* parent) 
     for (const auto& component : original.components()) {
         Component* made = component->copyInto(place);
         place += component->copyBytes();
-        made->owner_ = &copy;
+        made->ownedByCopy(copy);
         copy.components_.noteCopied();
         if (component->perFrame_) {
             listPerFrame(copy, copy.components_.size() - 1);

@@ -203,7 +203,7 @@ public:
     void listPerFrame(const SceneObject& object, std::size_t index);
 
 private:
-    friend class SceneObject;  // keeps its children in childLists_
+    friend class SceneObject;  // keeps its children, scale and added components here
     // A free slot holds no object; a living object keeps its id itself (in its handle), so a
     // slot is one pointer: a picture has three objects a tile.
     struct Slot {
@@ -230,8 +230,9 @@ private:
         Call call;
     };
 
-    // A new object in a block of the pool with partsBytes more after it, for its components.
-    SceneObject& allocate(Name name, std::size_t partsBytes = 0);
+    // A new object in a block of the pool with partsBytes more after it, for its components,
+    // and for an object made on its own room before it, for the list of those added to it.
+    SceneObject& allocate(Name name, std::size_t partsBytes = 0, bool madeOnItsOwn = true);
     SceneObject& copyTree(const SceneObject& original, SceneObject* parent);
     void awakenTree(SceneObject& object);
     // Calls visit(child) for each child of the object, walking its list where it lies rather
@@ -263,12 +264,18 @@ private:
     bool startsPending() const;
 
     static inline Engine* current_ = nullptr;
+    // First, so the engine keeps its number until the last of its objects is gone.
+    EngineNumber number_;
     Services* services_;
     Resources* resources_;
     std::vector<Slot> slots_;
     // The children of the objects that have any, by the parent's slot: node-based, so a list
     // stays where it is while others are made.
     std::unordered_map<std::uint32_t, std::vector<ObjectRef>> childLists_;
+    // The local scales other than one, by the object's slot.
+    std::unordered_map<std::uint32_t, Vec3> localScales_;
+    // The lists of components added to copies, by the copy's slot.
+    std::unordered_map<std::uint32_t, OwnedComponent*> addedLists_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<ObjectRef> pendingDestroy_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;

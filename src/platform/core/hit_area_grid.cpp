@@ -26,15 +26,15 @@ void HitAreaGrid::add(HitArea& area, ListPlace& place) {
         return;
     }
     std::uint32_t slot = 0;
-    if (freeSlots_.empty()) {
+    if (firstFree_ == kNoSlot) {
         slot = static_cast<std::uint32_t>(areas_.size());
         areas_.emplace_back();
         states_.emplace_back(State::Free);
     } else {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
+        slot = firstFree_;
+        firstFree_ = areas_[slot].nextFree;
     }
-    areas_[slot] = &area;
+    areas_[slot].area = &area;
     place.index = slot;
     ++live_;
     makeLoose(slot);
@@ -50,8 +50,8 @@ void HitAreaGrid::remove(ListPlace& place) {
         --binned_;
     }
     state = State::Free;
-    areas_[slot] = nullptr;
-    freeSlots_.push_back(slot);
+    areas_[slot].nextFree = firstFree_;
+    firstFree_ = slot;
     place.index = ListPlace::kNone;
     --live_;
     if (live_ == 0) {
@@ -110,7 +110,7 @@ void HitAreaGrid::bin() {
         if (state == State::Free) {
             continue;
         }
-        const HitArea::WorldRect rect = areas_[slot]->worldRect();
+        const HitArea::WorldRect rect = areas_[slot].area->worldRect();
         const Vec2 c = rect.center;
         const Vec2 h = rect.half;
         // A little wider than the area, so rounding in the test against the point never

@@ -35,12 +35,12 @@ public:
         bin();
         for (const std::uint32_t slot : wide_) {
             if (states_[slot] == State::Wide) {
-                f(*areas_[slot]);
+                f(*areas_[slot].area);
             }
         }
         for (const std::uint32_t slot : loose_) {
             if (states_[slot] == State::Loose) {
-                f(*areas_[slot]);
+                f(*areas_[slot].area);
             }
         }
         const long cell = cellAt(world);
@@ -51,7 +51,7 @@ public:
         for (std::uint32_t i = cellStarts_[at]; i < cellStarts_[at + 1]; ++i) {
             const std::uint32_t slot = cellSlots_[i];
             if (states_[slot] == State::Binned) {
-                f(*areas_[slot]);
+                f(*areas_[slot].area);
             }
         }
     }
@@ -69,10 +69,17 @@ private:
     int column(float x) const;
     int row(float y) const;
 
+    // A slot's area, or while the slot is free the next free one: the free slots make a list
+    // of their own room, so a picture's teardown, which frees every tile's, takes no more.
+    union Entry {
+        HitArea* area;
+        std::uint32_t nextFree;
+    };
+    static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
     // By slot, apart so that a slot takes nine bytes, not sixteen: every tile has an area.
-    std::vector<HitArea*> areas_;
+    std::vector<Entry> areas_;
     std::vector<State> states_;
-    std::vector<std::uint32_t> freeSlots_;
+    std::uint32_t firstFree_ = kNoSlot;  // the slot freed last
     // Listed only once the areas have been binned: before that every area is loose and the
     // first look-up bins them all, so a picture's build lists none.
     bool binnedOnce_ = false;

@@ -1,6 +1,7 @@
 #include "platform/core/scene_object.hpp"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "platform/core/engine.hpp"
@@ -11,12 +12,36 @@ namespace platform {
 SceneObject::~SceneObject() {
     // First to last, the copied ones first, as they were added.
     components_.destroyCopied(firstCopied());
+    if (components_.addedCount() != 0) {
+        components_.destroyAdded(addedListRoom());
+        if (!addedListBefore_) {
+            engine().addedLists_.erase(self_.slot());
+        }
+    }
+    if (scaled_) {
+        engine().localScales_.erase(self_.slot());
+    }
+}
+
+std::size_t SceneObject::blockBytes() const {
+    std::size_t bytes = (addedListBefore_ ? kAddedListRoom : 0) + kObjectBlockHead;
+    Component* copied = firstCopied();
+    for (std::size_t i = 0; i < components_.copiedCount(); ++i) {
+        bytes += copied->copyBytes();
+        copied = ComponentList::nextCopied(copied);
+    }
+    return bytes;
 }
 
 void SceneObject::operator delete(SceneObject* object, std::destroying_delete_t) noexcept {
-    const std::size_t bytes = object->blockBytes_;
+    const std::size_t bytes = object->blockBytes();
+    char* block = reinterpret_cast<char*>(object) - (object->addedListBefore_ ? kAddedListRoom : 0);
     object->~SceneObject();
-    giveBlock(object, bytes);
+    giveBlock(block, bytes);
+}
+
+OwnedComponent*& SceneObject::addedListInEngine() {
+    return engine().addedLists_[self_.slot()];
 }
 
 void SceneObject::setActive(bool active) {
@@ -25,7 +50,7 @@ void SceneObject::setActive(bool active) {
     }
     const bool wasActive = activeInHierarchy();
     active_ = active;
-    engine_->notifyActiveChanged(*this, wasActive);
+    engine().notifyActiveChanged(*this, wasActive);
 }
 
 void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
@@ -50,14 +75,14 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorldPosition) {
         target->ownChildren().push_back(self_);
     }
     noteChange();  // the new ones
-    engine_->hitAreaGrid().objectMoved(*this);
+    engine().hitAreaGrid().objectMoved(*this);
     if (keepWorldPosition) {
         const Vec3 parentScale = target != nullptr ? target->lossyScale() : Vec3{1, 1, 1};
-        localScale_ = divided(worldScale, parentScale);
+        keepScale(divided(worldScale, parentScale));
         setPosition(worldPosition);
     }
     if (wasActive != activeInHierarchy()) {
-        engine_->notifyActiveChanged(*this, wasActive);
+        engine().notifyActiveChanged(*this, wasActive);
     }
 }
 
@@ -70,12 +95,12 @@ ObjectRef SceneObject::child(std::size_t index) const {
 }
 
 const std::vector<ObjectRef>& SceneObject::listedChildren() const {
-    return engine_->childLists_.find(self_.slot())->second;
+    return engine().childLists_.find(self_.slot())->second;
 }
 
 std::vector<ObjectRef>& SceneObject::ownChildren() {
     hasChildren_ = true;
-    return engine_->childLists_[self_.slot()];
+    return engine().childLists_[self_.slot()];
 }
 
 Vec3 SceneObject::position() const {
@@ -87,8 +112,8 @@ Vec3 SceneObject::position() const {
 }
 
 void SceneObject::noteChange(bool structural) {
-    engine_->noteChange(structural);
-    const std::uint64_t now = engine_->changeCount();
+    engine().noteChange(structural);
+    const std::uint64_t now = engine().changeCount();
     for (SceneObject* at = this; at != nullptr; at = at->parent_) {
         at->subtreeChangedAt_ = now;
     }
@@ -98,15 +123,31 @@ void SceneObject::setLocalPosition(Vec3 position) {
     if (position != localPosition_) {
         localPosition_ = position;
         noteChange(false);
-        engine_->hitAreaGrid().objectMoved(*this);
+        engine().hitAreaGrid().objectMoved(*this);
     }
 }
 
+Vec3 SceneObject::localScale() const {
+    return scaled_ ? engine().localScales_.find(self_.slot())->second : Vec3{1, 1, 1};
+}
+
+void SceneObject::keepScale(Vec3 scale) {
+    if (scale == Vec3{1, 1, 1}) {
+        if (scaled_) {
+            engine().localScales_.erase(self_.slot());
+            scaled_ = false;
+        }
+        return;
+    }
+    engine().localScales_[self_.slot()] = scale;
+    scaled_ = true;
+}
+
 void SceneObject::setLocalScale(Vec3 scale) {
-    if (scale != localScale_) {
-        localScale_ = scale;
+    if (scale != localScale()) {
+        keepScale(scale);
         noteChange(false);
-        engine_->hitAreaGrid().objectMoved(*this);
+        engine().hitAreaGrid().objectMoved(*this);
     }
 }
 
@@ -118,19 +159,19 @@ void SceneObject::setPosition(Vec3 world) {
 
 Vec3 SceneObject::lossyScale() const {
     const SceneObject* parent = parent_;
-    return parent == nullptr ? localScale_ : scaled(parent->lossyScale(), localScale_);
+    return parent == nullptr ? localScale() : scaled(parent->lossyScale(), localScale());
 }
 
 void SceneObject::attach(OwnedComponent component) {
-    component->owner_ = this;
+    component->ownedByAdding(*this);
     const bool perFrame = component->perFrame_;
-    components_.add(std::move(component));
+    components_.add(addedListRoom(), std::move(component));
     if (perFrame) {
-        engine_->listPerFrame(*this, components_.size() - 1);
+        engine().listPerFrame(*this, components_.size() - 1);
     }
     noteChange();
     if (!isTemplate() && activeInHierarchy()) {
-        engine_->awaken(*this);
+        engine().awaken(*this);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/component_cast.hpp"
 #include "platform/core/component_list.hpp"
+#include "platform/core/engine_number.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/name.hpp"
 #include "platform/core/vec.hpp"
@@ -77,7 +78,7 @@ public:
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 position);
-    Vec3 localScale() const { return localScale_; }
+    Vec3 localScale() const;
     void setLocalScale(Vec3 scale);
     Vec3 position() const;  // world
     void setPosition(Vec3 world);
@@ -117,11 +118,12 @@ public:
     Ref<T> getComponentInChildren() const;
     ComponentList components() const;
 
-    Engine& engine() const { return *engine_; }
+    Engine& engine() const { return EngineNumber::engineOf(engineNumber_); }
 
 private:
     friend class Engine;
-    SceneObject(Engine& engine, Name name) : engine_(&engine), name_(name) {}
+    SceneObject(const EngineNumber& engine, Name name)
+        : name_(name), engineNumber_(engine.value()) {}
     void attach(OwnedComponent component);
     // Where the components copied with the object begin (there may be none).
     Component* firstCopied() const;
@@ -132,20 +134,29 @@ private:
     // The list of children, kept by the engine and made with the first child.
     const std::vector<ObjectRef>& listedChildren() const;
     std::vector<ObjectRef>& ownChildren();
+    // The list of the components added since the object was made, or nullptr when there are
+    // none; and where it is kept: in the room before an object made on its own, by the engine
+    // for a copy (a picture's tiles, which seldom have any).
+    const OwnedComponent* addedList() const;
+    OwnedComponent*& addedListRoom();
+    OwnedComponent*& addedListInEngine();
+    // Of the block the object lives in, with the room before it and its copied components.
+    std::size_t blockBytes() const;
+    // Keeps the scale, in the engine's list or as the flag that it is one.
+    void keepScale(Vec3 scale);
     // Moves the engine's change count and stamps this object and its parents with it.
     void noteChange(bool structural = true);
 
-    Engine* engine_;
     ObjectRef self_;
     // Shared with every copy: a copy's name and tag are its template's.
     Name name_;
     Name tag_ = untagged();
     // Children die with their parent, so a living object's parent pointer never dangles.
     SceneObject* parent_ = nullptr;
-    Vec3 localPosition_;
-    Vec3 localScale_{1, 1, 1};
     std::uint64_t subtreeChangedAt_ = 0;
-    // The flags and the block's size fill the four bytes the store leaves at its end.
+    Vec3 localPosition_;
+    // The flags and the engine's number fill the two bytes after the store's two, and the
+    // object's 48 bytes. Its block's size is worked out when it goes (blockBytes).
     [[no_unique_address]] ComponentStore components_;
     bool active_ : 1 = true;
     bool template_ : 1 = false;
@@ -155,13 +166,32 @@ private:
     // tile's three) never have one, and hold not even a pointer to one.
     bool hasChildren_ : 1 = false;
     bool destroyCallbacksRun_ : 1 = false;  // each runs once, however the tree changes meanwhile
-    // Of the block the object lives in; a block too large for the pool goes back to the heap,
-    // which needs no size, so a larger one is kept as the largest this holds.
-    std::uint16_t blockBytes_ = 0;
+    // A scale other than one is kept by the engine, by the object's slot: most objects (a
+    // tile's three, but while it pulses) are never scaled.
+    bool scaled_ : 1 = false;
+    bool addedListBefore_ : 1 = false;  // the room before the object holds its added list
+    std::uint8_t engineNumber_;
 };
 
 // Where an object's block ends and the components copied with it begin.
 inline constexpr std::size_t kObjectBlockHead = BlockPool::rounded(sizeof(SceneObject));
+// The room before an object made on its own, for its list of added components.
+inline constexpr std::size_t kAddedListRoom = BlockPool::rounded(sizeof(OwnedComponent*));
+
+inline OwnedComponent*& SceneObject::addedListRoom() {
+    if (addedListBefore_) {
+        return *std::launder(
+            reinterpret_cast<OwnedComponent**>(reinterpret_cast<char*>(this) - kAddedListRoom));
+    }
+    return addedListInEngine();
+}
+
+inline const OwnedComponent* SceneObject::addedList() const {
+    if (components_.addedCount() == 0) {
+        return nullptr;
+    }
+    return const_cast<SceneObject*>(this)->addedListRoom();
+}
 
 inline Component* SceneObject::firstCopied() const {
     // The copied components are the object's own, as changeable as those added.
@@ -170,7 +200,7 @@ inline Component* SceneObject::firstCopied() const {
 }
 
 inline ComponentList SceneObject::components() const {
-    return components_.list(firstCopied());
+    return components_.list(firstCopied(), addedList());
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/color.hpp"
@@ -18,15 +19,17 @@ public:
     std::string text;
     Color color = Color::black();
     TextAlignment alignment = TextAlignment::Center;
-    bool bold = true;
+    // The flags and the order in three bytes after the one-byte alignment, with the ink's square
+    // after them: every tile's number is eight bytes smaller than with an int and two bools.
+    bool bold : 1 = true;
     // Centres the ink of its glyphs on its position, both ways, on whole pixels, instead of
     // their advances and line: a number in the middle of its tile, single digits included.
-    bool centreInk = false;
+    bool centreInk : 1 = false;
+    std::int16_t sortingOrder = 0;
     // With centreInk, the side (world units, before the scale) of the square about its position
     // whose middle the ink is centred on, its edges on whole pixels as a plain sprite's are: the
     // middle of the tile as drawn. None centres on the position itself.
     float inkSquare = 0;
-    int sortingOrder = 0;
 };
 
 }  // namespace platform
