@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,21 @@ TEST_F(ObjectMemoryTest, AComponentFindsItsObjectWhereverItIsKept) {
             EXPECT_EQ(&c.component.sceneObject(), c.object.get());
         }
     }
+}
+
+// A class whose first base is not Component would have the room kept in front of it written
+// over where its other base lies: adding one is refused, and the object stays as it was.
+struct Listener {
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+class ListenerFirst : public Listener, public platform::ComponentOf<ListenerFirst> {};
+
+TEST_F(ObjectMemoryTest, AComponentWhoseFirstBaseIsAnotherClassIsRefused) {
+    ObjectRef made = engine->createObject("made");
+    made->addComponent<Farewell>("kept");
+    EXPECT_THROW(made->addComponent<ListenerFirst>(), std::logic_error);
+    EXPECT_EQ(labelsOf(*made), std::vector<std::string>{"kept"});
 }
 
 // Pure data, as most of an object's components are.

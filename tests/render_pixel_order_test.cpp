@@ -68,7 +68,7 @@ void showTheGuiPanel(platform::Engine& engine) {
 }
 
 // How many pixels of the surface differ from the frame read back, the surface's bytes taken
-// in `order`: red, green, blue at bytes 0, 1, 2 for Abgr, at 2, 1, 0 for Argb, and alpha 255.
+// in `order`: red, green, blue at bytes 0, 1, 2 for Abgr, at 2, 1, 0 for Argb.
 std::size_t surfaceMismatches(const DrawnGameFrame& frame, PixelOrder order) {
     const std::size_t red = order == PixelOrder::Abgr ? 0 : 2;
     const std::size_t blue = 2 - red;

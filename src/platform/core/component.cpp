@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <new>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "platform/core/engine.hpp"
@@ -17,6 +18,12 @@ void Component::ownedByCopy(SceneObject& object) {
 }
 
 void Component::ownedByAdding(SceneObject& object) {
+    // operator new keeps the room in front of the whole object, which is where this part of it
+    // begins only while Component is its class's first base.
+    if (dynamic_cast<void*>(this) != static_cast<void*>(this)) {
+        throw std::logic_error(demangle(typeid(*this).name()) +
+                               " cannot be added to an object: Component must be its first base");
+    }
     owner_ = Owner::Added;
     ::new (reinterpret_cast<char*>(this) - kOwnerRoom) SceneObject*(&object);
 }
@@ -25,8 +32,8 @@ SceneObject* Component::owner() const {
     const char* at = reinterpret_cast<const char*>(this);
     switch (owner_) {
         case Owner::Copied:
-            return reinterpret_cast<SceneObject*>(
-                const_cast<char*>(at - std::size_t{ownerGrains_} * kGrain));
+            return std::launder(reinterpret_cast<SceneObject*>(
+                const_cast<char*>(at - std::size_t{ownerGrains_} * kGrain)));
         case Owner::Added:
             return *std::launder(reinterpret_cast<SceneObject* const*>(at - kOwnerRoom));
         case Owner::None:

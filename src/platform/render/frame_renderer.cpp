@@ -54,9 +54,12 @@ SdlPtr<SDL_Texture> loadUiImage(SDL_Renderer* renderer, const std::filesystem::p
     }
     const int pitch = pixels.width * 4;
     std::vector<std::uint8_t> held(pixels.bytes.size());
-    SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, pixels.bytes.data(),
-                      pitch, format, held.data(), pitch);
-    SDL_UpdateTexture(texture.get(), nullptr, held.data(), pitch);
+    if (SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, pixels.bytes.data(),
+                          pitch, format, held.data(), pitch) != 0 ||
+        SDL_UpdateTexture(texture.get(), nullptr, held.data(), pitch) != 0) {
+        throw std::runtime_error("cannot take in UI image " + file.string() + ": " +
+                                 SDL_GetError());
+    }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     return texture;

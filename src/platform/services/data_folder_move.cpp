@@ -140,6 +140,11 @@ void moveEntries(const std::filesystem::path& old, const std::filesystem::path& 
 
 std::filesystem::path moveDoubledDataFolder(const std::filesystem::path& folder, Log& log) {
     const DataFolderLock newFolderLock(folder);
+    if (!newFolderLock.held()) {
+        log.write("the data folder " + folder.string() +
+                  " cannot be locked; a copy of the game started meanwhile is not kept out of "
+                  "a move of the old data folder");
+    }
     const std::filesystem::path old = folder / kOldName;
     const std::filesystem::path marker = folder / kMarkerName;
     struct stat status {};

@@ -34,7 +34,7 @@ public:
 
     explicit BlendRuns(const SurfaceImage& image);
     // Whether keeping these beats blending every pixel: spans where strokes have solid ink to
-    // copy, prepared pixels where the label is small enough to keep them twice over.
+    // copy, prepared pixels (12 bytes a pixel, three times the image's) where the label is small.
     static bool pay(const SurfaceImage& image);
 
     // Spans are walked; otherwise the prepared pixels are blended.

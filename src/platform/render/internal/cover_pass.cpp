@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/render/internal/rect_cut.hpp"
 #include "platform/render/internal/surface_fill.hpp"
@@ -50,9 +51,8 @@ SDL_Rect writtenWhole(const DrawCommand& command) {
     }
     // An unscaled copy writes each of its pixels as it is.
     const SDL_Rect texels = wholeTexels(source, command.image.width, command.image.height);
-    const SDL_Rect placed{static_cast<int>(target.x), static_cast<int>(target.y),
-                          static_cast<int>(target.w), static_cast<int>(target.h)};
-    return placed.w == texels.w && placed.h == texels.h ? placed : SDL_Rect{};
+    const std::optional<SDL_Rect> placed = placedCopy(target);
+    return placed && placed->w == texels.w && placed->h == texels.h ? *placed : SDL_Rect{};
 }
 
 // Calls `visit` with each cell of a grid `columns` cells wide that `rect` reaches, row by row,
@@ -140,14 +140,12 @@ SDL_Rect reachOf(const DrawList& list, const DrawCommand& command, const SDL_Rec
     if (command.kind == DrawCommand::Kind::Fill) {
         return intersect(fillPixels(command.target), screen, reach) ? reach : SDL_Rect{};
     }
-    // The engine writes a copy of pixels only inside its target cut to whole pixels.
+    // The engine writes a copy of pixels only where copyImage places it.
     const SDL_FRect& target = command.target;
-    if (command.kind == DrawCommand::Kind::Copy && command.image.pixels != nullptr &&
-        std::fabs(target.x) <= kFar && std::fabs(target.y) <= kFar && std::fabs(target.w) <= kFar &&
-        std::fabs(target.h) <= kFar) {
-        const SDL_Rect placed{static_cast<int>(target.x), static_cast<int>(target.y),
-                              static_cast<int>(target.w), static_cast<int>(target.h)};
-        return intersect(placed, screen, reach) ? reach : SDL_Rect{};
+    if (command.kind == DrawCommand::Kind::Copy && command.image.pixels != nullptr) {
+        if (const std::optional<SDL_Rect> placed = placedCopy(target)) {
+            return intersect(*placed, screen, reach) ? reach : SDL_Rect{};
+        }
     }
     float left = target.x;
     float top = target.y;
@@ -373,7 +371,6 @@ bool CoverPass::cut(const Candidate& fill, const DrawCommand& command,
     if (!intersect(placed, cells, region)) {
         return false;
     }
-    holes_.clear();
     holes_ = folded;
     const std::size_t mostHoles = holes_.size() + kMostHoles;
     const std::uint32_t stamp = fill.command + 1;

@@ -88,8 +88,9 @@ private:
             return std::hash<std::string_view>{}(key);
         }
     };
-    // What an owner got last: kept while the owner draws it every frame. What is compared first
-    // comes first, and one fits a pair of cache lines, which the processor fetches together.
+    // What an owner got last: kept while the owner draws it every frame. The fixed-size fields
+    // it is compared by come first (the text, compared after the owner, last), and one fits a
+    // pair of cache lines, which the processor fetches together.
     struct alignas(128) Remembered {
         const void* owner = nullptr;  // none: a free slot
         Entry* entry = nullptr;

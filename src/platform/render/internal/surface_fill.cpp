@@ -1091,18 +1091,24 @@ void blendFillRects(const SurfaceTarget& into, const SDL_FRect* rects, int count
     }
 }
 
-void copyImage(const SurfaceTarget& into, const SurfaceImage& image, const SDL_Rect& source,
-               const SDL_FRect& target, SDL_Color tint, bool blend) {
-    // A copy reaching past this from the corner is no picture a screen shows, and its whole
-    // pixels would overflow: it is left out (as one that is not a number).
+std::optional<SDL_Rect> placedCopy(const SDL_FRect& target) {
     constexpr float kFarthestPixel = 1 << 24;
     if (!(std::fabs(target.x) <= kFarthestPixel && std::fabs(target.y) <= kFarthestPixel &&
           std::fabs(target.w) <= kFarthestPixel && std::fabs(target.h) <= kFarthestPixel)) {
+        return std::nullopt;
+    }
+    return SDL_Rect{static_cast<int>(target.x), static_cast<int>(target.y),
+                    static_cast<int>(target.w), static_cast<int>(target.h)};
+}
+
+void copyImage(const SurfaceTarget& into, const SurfaceImage& image, const SDL_Rect& source,
+               const SDL_FRect& target, SDL_Color tint, bool blend) {
+    const std::optional<SDL_Rect> written = placedCopy(target);
+    if (!written) {
         return;
     }
-    const SDL_Rect placed{static_cast<int>(target.x) + into.corner.x,
-                          static_cast<int>(target.y) + into.corner.y, static_cast<int>(target.w),
-                          static_cast<int>(target.h)};
+    const SDL_Rect placed{written->x + into.corner.x, written->y + into.corner.y, written->w,
+                          written->h};
     if (placed.w <= 0 || placed.h <= 0 || source.w <= 0 || source.h <= 0 || into.area.w <= 0) {
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 #include "platform/render/internal/blend_runs.hpp"
 
@@ -35,6 +36,10 @@ SurfaceTarget surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface);
 // Where SDL puts a filled rectangle: at whole pixels, at least one wide and high, cut to the
 // target's area (not to its band); empty when none of it shows.
 SDL_Rect placedFill(const SurfaceTarget& into, const SDL_FRect& rect);
+// The pixels a copy of pixels writes (before its clip): its target's corner and size cut to whole
+// pixels apiece. None for a target reaching past 2^24 from the corner, or not a number: no screen
+// shows it and its whole pixels would overflow, so copyImage leaves it out.
+std::optional<SDL_Rect> placedCopy(const SDL_FRect& target);
 // A placed fill's part inside the target's band: written as it is, or blended as SDL blends.
 void fillPlaced(const SurfaceTarget& into, const SDL_Rect& placed, SDL_Color color, bool blend);
 
