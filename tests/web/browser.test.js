@@ -262,8 +262,7 @@ function frameDifference(web, desktop) {
 
 // The opening view of a picture in the page, its card dismissed and a colour chosen, drawn
 // pixel for pixel as the native program draws the same picture in the same state: the tiles,
-// their numbers and borders, the chosen colour's tint and the colour bar. Both sides run a second
-// after the last tap, so that the card's fade and the bar's highlight have come to rest.
+// their borders, the chosen colour's tint and the colour bar.
 async function assertColouringDrawnAsNative(page, native, thumbnail, colour) {
     // The menu's loading veil takes touches for its first half second, as in the page.
     let state = await native.send(
@@ -272,12 +271,19 @@ async function assertColouringDrawnAsNative(page, native, thumbnail, colour) {
         assert.ok(wait < 30, `the native program did not open the picture: scene ${state.scene}`);
         state = await native.send(['frames 10']);
     }
-    const shot = native.screenshot('colouring.png');
-    state = await native.send([
+    return assertFrameDrawnAsNative(page, native, [
         'click Canvas/Instruction/Card/Ok', 'frames 10',
-        `click Canvas/ColourBar/Buttons/Colour ${colour}`, 'frames 60', `screenshot ${shot}`
+        `click Canvas/ColourBar/Buttons/Colour ${colour}`
     ]);
-    await nextFrames(page, 60);
+}
+
+// The page's frame after what was done in it, against the native one after the same lines; both
+// sides then run `frames` more (a second unless told), so that fades and highlights have come
+// to rest and the two frames show the same still state.
+async function assertFrameDrawnAsNative(page, native, lines, frames = 60) {
+    const shot = native.screenshot(`frame-${native.dumps}.png`);
+    const state = await native.send([...lines, `frames ${frames}`, `screenshot ${shot}`]);
+    await nextFrames(page, frames);
     const seen = await snapshot(page);
     assert.deepEqual(seen.camera, state.camera);
     assert.deepEqual(
@@ -404,6 +410,18 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
     assert.deepEqual(chosen.map((tile) => isColoured(state, tile)), [true, true, true]);
 
     phase('tiles coloured');
+    // The hint glides the camera in over a tile of the chosen colour: the tiles' view with their
+    // numbers, reached by the same camera on both sides. The glide eases to its end, which the
+    // camera reaches to the last bit only after about three seconds, so both sides wait that long.
+    await tapButton(page, cdp, 'Canvas/Controls/Hint');
+    const hinted = await assertFrameDrawnAsNative(
+        page, native,
+        [...chosen.map((tile) => `tile ${tile.x} ${tile.y}`), 'click Canvas/Controls/Hint'], 180);
+    t.diagnostic(
+        `the hint's view: ${hinted.rounded} pixels a level or two from the native ` +
+        `frame's, none further; numbers shown: ${hinted.numbers}`);
+
+    phase('tiles view checked');
     // Two fingers apart into the tiles' view, then together past the switch to the whole picture,
     // which saves it.
     await pinch(page, cdp, kScreen.width * 0.25, kScreen.width * 0.8);
