@@ -218,6 +218,88 @@ async function assertMenuDrawnAsNative(page, native, devicePixels) {
     return menu;
 }
 
+// The page's canvas as it holds the frame, read exactly (no screenshot's scaling or colour
+// management between): every pixel as [r, g, b], top row first.
+async function canvasImage(page) {
+    const png = await page.evaluate(() => Module.canvas.toDataURL('image/png'));
+    return readPng(Buffer.from(png.slice(png.indexOf(',') + 1), 'base64'));
+}
+
+// The native program blends its frames with SDL's vectorised blitters, the page with SDL's plain
+// ones, which round a partly covered pixel (a number's or a border's edge) up to two levels apart.
+const kBlendRounding = 2;
+
+// The page's frame against the native one, every pixel compared: how many differ at all, how
+// many by more than the blend's rounding (their bounds and first few, to tell a region from a
+// scattered few), and how many of the native ones are coloured enough for a swap of red and
+// blue to show.
+function frameDifference(web, desktop) {
+    assert.deepEqual([web.width, web.height], [desktop.width, desktop.height]);
+    const found = {rounded: 0, coloured: 0, count: 0, box: [], first: []};
+    for (let y = 0; y < web.height; ++y) {
+        for (let x = 0; x < web.width; ++x) {
+            const seen = web.pixel(x, y);
+            const drawn = desktop.pixel(x, y);
+            found.coloured += Math.abs(drawn[0] - drawn[2]) > 2 * kBlendRounding;
+            const apart =
+                Math.max(...seen.map((value, channel) => Math.abs(value - drawn[channel])));
+            found.rounded += apart > 0 && apart <= kBlendRounding;
+            if (apart <= kBlendRounding) {
+                continue;
+            }
+            ++found.count;
+            found.box = found.box.length === 0 ? [x, y, x, y] : [
+                Math.min(found.box[0], x), Math.min(found.box[1], y), Math.max(found.box[2], x),
+                Math.max(found.box[3], y)
+            ];
+            if (found.first.length < 5) {
+                found.first.push(`(${x}, ${y}) ${seen} natively ${drawn}`);
+            }
+        }
+    }
+    return found;
+}
+
+// The opening view of a picture in the page, its card dismissed and a colour chosen, drawn
+// pixel for pixel as the native program draws the same picture in the same state: the tiles,
+// their borders, the chosen colour's tint and the colour bar.
+async function assertColouringDrawnAsNative(page, native, thumbnail, colour) {
+    // The menu's loading veil takes touches for its first half second, as in the page.
+    let state = await native.send(
+        ['frames 30', `touch down 1 ${thumbnail.join(' ')}`, 'frames 1', 'touch up 1', 'frames 1']);
+    for (let wait = 0; !state.colouring?.panels.instruction; ++wait) {
+        assert.ok(wait < 30, `the native program did not open the picture: scene ${state.scene}`);
+        state = await native.send(['frames 10']);
+    }
+    return assertFrameDrawnAsNative(page, native, [
+        'click Canvas/Instruction/Card/Ok', 'frames 10',
+        `click Canvas/ColourBar/Buttons/Colour ${colour}`
+    ]);
+}
+
+// The page's frame after what was done in it, against the native one after the same lines; both
+// sides then run `frames` more (a second unless told), so that fades and highlights have come
+// to rest and the two frames show the same still state.
+async function assertFrameDrawnAsNative(page, native, lines, frames = 60) {
+    const shot = native.screenshot(`frame-${native.dumps}.png`);
+    const state = await native.send([...lines, `frames ${frames}`, `screenshot ${shot}`]);
+    await nextFrames(page, frames);
+    const seen = await snapshot(page);
+    assert.deepEqual(seen.camera, state.camera);
+    assert.deepEqual(
+        [seen.colouring.showNumber, seen.colouring.panels.instruction],
+        [state.colouring.showNumber, state.colouring.panels.instruction]);
+    const difference = frameDifference(await canvasImage(page), readPng(fs.readFileSync(shot)));
+    assert.ok(
+        difference.coloured > 10000,
+        `only ${difference.coloured} pixels of the native frame tell red from blue`);
+    assert.equal(
+        difference.count, 0,
+        `${difference.count} pixels apart from the native frame's, within ${
+            difference.box} (top-down), the first ${difference.first.join('; ')}`);
+    return {...difference, numbers: seen.colouring.showNumber};
+}
+
 // The native program's colouring frame of the same picture, whole, at the same size: the time of
 // 60 frames and a dump less that of a dump alone, the best of five runs.
 async function nativeColouringFrame() {
@@ -311,6 +393,14 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
     assert.ok(inView(colour) >= 4, `at most ${inView(colour)} tiles of one colour in view`);
     const [later, ...chosen] = onScreen.filter((tile) => tile.colorNumber === colour).slice(0, 4);
     await tapButton(page, cdp, `Canvas/ColourBar/Buttons/Colour ${colour}`);
+    const colouring =
+        await assertColouringDrawnAsNative(page, native, centreOf(picture.rect), colour);
+    t.diagnostic(
+        `the opening view: ${colouring.rounded} pixels a level or two from the native ` +
+        `frame's, none further; ${colouring.coloured} of them coloured; numbers shown: ${
+            colouring.numbers}`);
+
+    phase('colouring frame checked');
     for (const tile of chosen) {
         await tap(page, cdp, tilePoint(state, tile));
     }
@@ -320,6 +410,18 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
     assert.deepEqual(chosen.map((tile) => isColoured(state, tile)), [true, true, true]);
 
     phase('tiles coloured');
+    // The hint glides the camera in over a tile of the chosen colour: the tiles' view with their
+    // numbers, reached by the same camera on both sides. The glide eases to its end, which the
+    // camera reaches to the last bit only after about three seconds, so both sides wait that long.
+    await tapButton(page, cdp, 'Canvas/Controls/Hint');
+    const hinted = await assertFrameDrawnAsNative(
+        page, native,
+        [...chosen.map((tile) => `tile ${tile.x} ${tile.y}`), 'click Canvas/Controls/Hint'], 180);
+    t.diagnostic(
+        `the hint's view: ${hinted.rounded} pixels a level or two from the native ` +
+        `frame's, none further; numbers shown: ${hinted.numbers}`);
+
+    phase('tiles view checked');
     // Two fingers apart into the tiles' view, then together past the switch to the whole picture,
     // which saves it.
     await pinch(page, cdp, kScreen.width * 0.25, kScreen.width * 0.8);
