@@ -22,8 +22,9 @@ protected:
     GuiFontAtlasTest() {
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        atlas = std::make_unique<GuiFontAtlas>(
-            renderer, std::filesystem::path(TILEPAINT_ASSETS) / "fonts", 20.0f);
+        atlas = std::make_unique<GuiFontAtlas>(renderer,
+                                               std::filesystem::path(TILEPAINT_ASSETS) / "fonts",
+                                               20.0f, platform::PixelOrder::Argb);
     }
     ~GuiFontAtlasTest() override {
         atlas.reset();

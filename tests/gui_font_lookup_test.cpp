@@ -47,14 +47,16 @@ TEST_F(FontLookupTest, EveryFontLoadReadsTheFilesTheLookupNames) {
         EXPECT_NE(std::string(error.what()).find(fonts.string()), std::string::npos)
             << error.what();
     }
-    EXPECT_THROW(platform::GlyphAtlas(renderer, fonts), platform::MissingResourceError);
-    EXPECT_THROW(platform::GuiFontAtlas(renderer, fonts, 20.0f), platform::MissingResourceError);
+    EXPECT_THROW(platform::GlyphAtlas(renderer, fonts, platform::PixelOrder::Argb),
+                 platform::MissingResourceError);
+    EXPECT_THROW(platform::GuiFontAtlas(renderer, fonts, 20.0f, platform::PixelOrder::Argb),
+                 platform::MissingResourceError);
 
     platform::setFontFileLookup(&bundledFontWherever);
     EXPECT_NO_THROW(platform::FrameRenderer::checkAssets(assets));
-    platform::GlyphAtlas atlas(renderer, fonts);
+    platform::GlyphAtlas atlas(renderer, fonts, platform::PixelOrder::Argb);
     EXPECT_GT(atlas.heightRatio(platform::FontFace::Icons), 0.0f);
-    platform::GuiFontAtlas gui(renderer, fonts, 20.0f);
+    platform::GuiFontAtlas gui(renderer, fonts, 20.0f, platform::PixelOrder::Argb);
     EXPECT_TRUE(gui.holds(false, 20));
 }
 

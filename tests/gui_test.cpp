@@ -135,7 +135,8 @@ TEST_F(GuiFontSizesTest, TheFirstFrameDrawsFromFontsBakedAtItsSizes) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {
         platform::GuiRenderer drawer(renderer, nullptr,
-                                     std::filesystem::path(TILEPAINT_ASSETS) / "fonts");
+                                     std::filesystem::path(TILEPAINT_ASSETS) / "fonts",
+                                     platform::PixelOrder::Argb);
         drawer.draw(*engine);
         EXPECT_TRUE(drawer.fonts().holds(false, 30));   // the label style the panel sets
         EXPECT_TRUE(drawer.fonts().holds(false, 24));   // the buttons and the slider

@@ -53,7 +53,7 @@ protected:
           directBatch(directRenderer.get()),
           sdl(sdlRenderer.get(), sdlBatch),
           surface(directRenderer.get(), direct.get(), directBatch),
-          corners(directRenderer.get(), directDisc.get()) {}
+          corners(directRenderer.get(), directDisc.get(), platform::PixelOrder::Argb) {}
 
     static platform::SdlPtr<SDL_Surface> background() {
         platform::SdlPtr<SDL_Surface> surface(

@@ -317,7 +317,8 @@ TEST(AlphaPartsTest, CutsAPictureIntoOpaqueRectanglesAndBlendedRuns) {
         h, o, o,          o, o, h,  //
         t, h, 0x40FFFFFF, h, o, t,
     };
-    const platform::AlphaParts parts = platform::alphaPartsOf({pixels.data(), 6, 4});
+    const platform::AlphaParts parts =
+        platform::alphaPartsOf({pixels.data(), 6, 4}, platform::PixelOrder::Argb);
     ASSERT_EQ(parts.opaque.size(), 3u);
     EXPECT_EQ(parts.opaque[0].x, 4);  // row 0
     EXPECT_EQ(parts.opaque[1].y, 1);  // rows 1 and 2 together

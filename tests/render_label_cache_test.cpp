@@ -21,7 +21,8 @@ protected:
         surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
         atlas = std::make_unique<platform::GlyphAtlas>(
-            renderer, std::filesystem::path(TILEPAINT_ASSETS) / "fonts");
+            renderer, std::filesystem::path(TILEPAINT_ASSETS) / "fonts",
+            platform::PixelOrder::Argb);
         layouter = std::make_unique<platform::TextLayouter>(*atlas);
         cache = std::make_unique<platform::LabelCache>(renderer, *atlas);
     }

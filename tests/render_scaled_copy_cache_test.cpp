@@ -6,8 +6,8 @@
 
 #include "platform/image/texture.hpp"
 #include "platform/render/internal/scaled_copy_cache.hpp"
-#include "platform/render/sdl_ptr.hpp"
 #include "platform/render/internal/texture_cache.hpp"
+#include "platform/render/sdl_ptr.hpp"
 
 using platform::ScaledCopyCache;
 using platform::Texture;
@@ -36,8 +36,8 @@ protected:
     platform::SdlPtr<SDL_Surface> surface{
         SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888)};
     platform::SdlPtr<SDL_Renderer> renderer{SDL_CreateSoftwareRenderer(surface.get())};
-    platform::TextureCache textures{renderer.get()};
-    ScaledCopyCache cache{renderer.get()};
+    platform::TextureCache textures{renderer.get(), platform::PixelOrder::Argb};
+    ScaledCopyCache cache{renderer.get(), platform::PixelOrder::Argb};
     std::vector<std::shared_ptr<Texture>> pictures;
 };
 

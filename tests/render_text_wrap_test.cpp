@@ -20,7 +20,7 @@ protected:
     TextWrapTest() {
         TTF_Init();
         atlas = std::make_unique<platform::GlyphAtlas>(
-            nullptr, std::filesystem::path(TILEPAINT_ASSETS) / "fonts");
+            nullptr, std::filesystem::path(TILEPAINT_ASSETS) / "fonts", platform::PixelOrder::Argb);
         layouter = std::make_unique<platform::TextLayouter>(*atlas);
     }
     ~TextWrapTest() override {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/image/texture.hpp"
-#include "platform/render/sdl_ptr.hpp"
 #include "platform/render/internal/texture_cache.hpp"
+#include "platform/render/sdl_ptr.hpp"
 
 using platform::Color;
 using platform::Texture;
@@ -31,7 +31,7 @@ protected:
     platform::SdlPtr<SDL_Surface> surface{
         SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888)};
     platform::SdlPtr<SDL_Renderer> renderer{SDL_CreateSoftwareRenderer(surface.get())};
-    platform::TextureCache cache{renderer.get()};
+    platform::TextureCache cache{renderer.get(), platform::PixelOrder::Argb};
 };
 
 TEST_F(TextureCacheTest, ATextureIsUploadedAgainWhenItChangesAndTheOthersStayAsTheyAre) {

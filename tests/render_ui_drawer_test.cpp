@@ -239,8 +239,9 @@ protected:
     UiDrawerRowsTest()
         : surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer(SDL_CreateSoftwareRenderer(surface.get())),
-          textures(renderer.get()),
-          atlas(renderer.get(), std::filesystem::path(TILEPAINT_ASSETS) / "fonts"),
+          textures(renderer.get(), platform::PixelOrder::Argb),
+          atlas(renderer.get(), std::filesystem::path(TILEPAINT_ASSETS) / "fonts",
+                platform::PixelOrder::Argb),
           labels(renderer.get(), atlas),
           drawer(renderer.get(), textures, atlas, labels, nullptr) {
         engine->setScreenSize(540, 960);

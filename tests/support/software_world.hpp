@@ -24,8 +24,8 @@ struct SoftwareWorld {
     SoftwareWorld(int width, int height, const std::filesystem::path& fonts)
         : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer(SDL_CreateSoftwareRenderer(surface.get())),
-          textures(renderer.get()),
-          atlas(renderer.get(), fonts),
+          textures(renderer.get(), platform::PixelOrder::Argb),
+          atlas(renderer.get(), fonts, platform::PixelOrder::Argb),
           labels(renderer.get(), atlas),
           batch(renderer.get()),
           bySdl(renderer.get(), batch),

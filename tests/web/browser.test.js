@@ -397,8 +397,8 @@ test('a player colours tiles in Chromium and finds them coloured after a reload'
         await assertColouringDrawnAsNative(page, native, centreOf(picture.rect), colour);
     t.diagnostic(
         `the opening view: ${colouring.rounded} pixels a level or two from the native ` +
-        `frame's, none further; ${colouring.coloured} of them coloured; numbers shown: ${
-            colouring.numbers}`);
+        `frame's, none further; ${colouring.coloured} native pixels tell red from blue; ` +
+        `numbers shown: ${colouring.numbers}`);
 
     phase('colouring frame checked');
     for (const tile of chosen) {

@@ -32,7 +32,7 @@ public:
     // Comfortaa regular and bold from `fontsFolder`, starting with regular at `startSize`; the
     // texture is made in the frame's pixel order.
     GuiFontAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder, float startSize,
-                 PixelOrder order = PixelOrder::Argb);
+                 PixelOrder order);
     GuiFontAtlas(const GuiFontAtlas&) = delete;
     GuiFontAtlas& operator=(const GuiFontAtlas&) = delete;
     ~GuiFontAtlas();

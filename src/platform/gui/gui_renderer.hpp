@@ -25,7 +25,7 @@ public:
     // The fonts are Comfortaa regular and bold from `fontsFolder`, baked at the sizes drawn, in
     // the frame's pixel order. SDL packs the vertex colours by the frame's own format.
     GuiRenderer(SDL_Renderer* renderer, SDL_Window* window,
-                const std::filesystem::path& fontsFolder, PixelOrder order = PixelOrder::Argb);
+                const std::filesystem::path& fontsFolder, PixelOrder order);
     GuiRenderer(const GuiRenderer&) = delete;
     GuiRenderer& operator=(const GuiRenderer&) = delete;
     ~GuiRenderer();

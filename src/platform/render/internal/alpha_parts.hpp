@@ -27,7 +27,7 @@ struct AlphaParts {
     std::vector<Run> blended;
 };
 
-AlphaParts alphaPartsOf(const SurfaceImage& image, PixelOrder order = PixelOrder::Argb);
+AlphaParts alphaPartsOf(const SurfaceImage& image, PixelOrder order);
 
 // Pixels for SDL's blit cut in two, in their own coordinates: rectangles of opaque white, which
 // the blit with an opaque tint writes as the tint itself whatever lies under them, and the rest

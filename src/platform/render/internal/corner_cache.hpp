@@ -24,7 +24,7 @@ namespace platform {
 // the next one ends.
 class CornerCache {
 public:
-    CornerCache(SDL_Renderer* renderer, SDL_Texture* disc, PixelOrder order = PixelOrder::Argb)
+    CornerCache(SDL_Renderer* renderer, SDL_Texture* disc, PixelOrder order)
         : renderer_(renderer), disc_(disc), order_(order) {}
 
     // The `uv` part of the disc drawn as a width x height corner in `color` over `below`, in

@@ -42,8 +42,7 @@ public:
 
     // Loads the fonts from `fontsFolder`; throws MissingResourceError naming a missing file.
     // The texture and the labels made from the atlas are in the frame's pixel order.
-    GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder,
-               PixelOrder order = PixelOrder::Argb);
+    GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontsFolder, PixelOrder order);
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
     ~GlyphAtlas();

@@ -41,7 +41,7 @@ public:
         AlphaParts parts;                // when a draw asked for them
     };
 
-    explicit ScaledCopyCache(SDL_Renderer* renderer, PixelOrder order = PixelOrder::Argb)
+    explicit ScaledCopyCache(SDL_Renderer* renderer, PixelOrder order)
         : renderer_(renderer), order_(order) {}
 
     // `uploaded`, the renderer's copy of `texture`, cut to `source` and scaled to width x

@@ -39,7 +39,7 @@ public:
 
     // Uploads in the frame's pixel order, so the software renderer copies them row by row and
     // the engine's own rasteriser copies the kept pixels as they are.
-    explicit TextureCache(SDL_Renderer* renderer, PixelOrder order = PixelOrder::Argb)
+    explicit TextureCache(SDL_Renderer* renderer, PixelOrder order)
         : renderer_(renderer), order_(order) {}
 
     const Uploaded& get(const std::shared_ptr<Texture>& texture, bool keepPixels = false);
